@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// The quest text being edited, as every command sees it.
+//
+// Offsets are 0-based and count a line break as the two characters CR and LF.
+// The buffer always holds CR LF line breaks: text given to setText() or
+// setSelText() may end its lines with CR LF, a bare LF or a bare CR, and each
+// of them becomes one CR LF (a U+2029 paragraph separator too). An offset that
+// falls between the CR and the LF of one line break is taken as the offset of
+// that CR. Offsets outside 0..length() are clamped.
+class EditorBuffer
+{
+public:
+    enum FindFlag { NoFlags = 0, NoHighlight = 1 };
+
+    virtual ~EditorBuffer() = default;
+
+    // The whole text. Copies it: commands that only need a part use textRange().
+    virtual QString text() const = 0;
+    // Replaces everything; the selection becomes empty at offset 0.
+    virtual void setText(const QString &text) = 0;
+    // Characters + 2 per line break; O(1).
+    virtual int length() const = 0;
+    // The text from start, at most len characters.
+    virtual QString textRange(int start, int len) const = 0;
+
+    // Caret, or start of the selection.
+    virtual int selStart() const = 0;
+    // Moves the caret there, empties the selection and scrolls it into view.
+    virtual void setSelStart(int offset) = 0;
+    virtual int selLength() const = 0;
+    // Selects len characters from selStart().
+    virtual void setSelLength(int len) = 0;
+    QString selText() const { return textRange(selStart(), selLength()); }
+    // Replaces the selection (or inserts at the caret); the caret ends behind the new text.
+    virtual void setSelText(const QString &text) = 0;
+
+    // First match of `what` lying wholly in [start, end), ignoring letter case
+    // (Latin and Cyrillic, Ё/ё included), or -1. Without NoHighlight a match
+    // becomes the selection. Reads only the searched range.
+    int find(const QString &what, int start, int end, int flags = NoFlags);
+
+    virtual bool isEnabled() const = 0;
+    // A disabled buffer takes no key or mouse input.
+    virtual void setEnabled(bool enabled) = 0;
+    virtual void setFocus() = 0;
+};

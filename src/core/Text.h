@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Text helpers shared by every subsystem. Case-insensitive matching folds each
+// UTF-16 unit on its own (Latin and Cyrillic alike, Ё/ё included), so a match
+// always has the length of what was searched for.
+
+// How many times `search` occurs in `text` without overlapping, counted left to
+// right and ignoring case, as a decimal string; "-1" for an empty text, "0" for
+// an empty search string.
+QString CountText(QStringView text, QStringView search);
+
+// Offset of the first case-insensitive occurrence of `what` at or after `from`
+// (a negative `from` counts as 0), or -1. An empty `what` is never found.
+int findNoCase(QStringView text, QStringView what, int from = 0);
+bool containsNoCase(QStringView text, QStringView what);
+
+// Remove U+0020 only (a tab is text) from both ends, the start or the end.
+QString trimSpaces(QStringView text);
+QString trimLeadingSpaces(QStringView text);
+QString trimTrailingSpaces(QStringView text);
+
+// Splits at every CR LF; the last piece is whatever follows the last CR LF, so ""
+// gives one empty line and "a\r\n" gives "a" and "".
+QStringList splitCrLf(QStringView text);
+
+// Turns CR LF, a bare LF, a bare CR and U+2029 each into one CR LF.
+QString normalizeLineEnds(QStringView text);
+// The same; gives back `text` itself (shared, not copied) when nothing changes.
+QString normalizeLineEnds(const QString &text);
