@@ -1,0 +1,281 @@
+#include "Settings.h"
+
+#include "core/Text.h"
+#include "core/TextFile.h"
+
+#include <QByteArray>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Int16Min = -32768;
+constexpr int Int16Max = 32767;
+
+const QString NumKey = u"[num]="_s;
+const QString FontKey = u"[WA font]="_s;
+const QString FontSizeKey = u"[WA font size]="_s;
+const QString CharsetKey = u"[WA font charset]="_s;
+const QString StatusOffKey = u"[Status Indicator?]=False"_s;
+const QString QstKey = u"[QST]="_s;
+const QString UrqKey = u"[URQ]="_s;
+const QString UrqDosKey = u"[URQDOS]="_s;
+const QString Qst2ExeKey = u"[QST2EXE]="_s;
+
+const QString EmptyRecentEntry = u"[пусто]"_s;
+
+// Nearest whole number, an exact half to the even neighbour; infinities stay.
+double roundHalfEvenWhole(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double below = std::floor(value);
+    const double fraction = value - below; // exact for every finite double
+    if (fraction < 0.5)
+        return below;
+    if (fraction > 0.5)
+        return below + 1;
+    return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The decimal number at the start of `text`: an optional sign, digits with an
+// optional decimal point, an optional exponent. *end receives the offset just
+// behind it. Nothing when no digit comes first. Numbers too large for a double
+// give an infinity, too small ones 0.
+std::optional<double> leadingNumber(QStringView text, qsizetype *end)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+
+    // value = significant * 10^(exponent - decimals)
+    QByteArray significant; // digits from the first non-zero one on
+    qint64 decimals = 0;
+    int digits = 0;
+    const auto takeDigit = [&significant](QChar c) {
+        if (!significant.isEmpty() || c != u'0')
+            significant.append(char(c.unicode()));
+    };
+    for (; i < n && isDigit(text[i]); ++i, ++digits)
+        takeDigit(text[i]);
+    if (i < n && text[i] == u'.') {
+        for (++i; i < n && isDigit(text[i]); ++i, ++digits, ++decimals)
+            takeDigit(text[i]);
+    }
+    if (digits == 0)
+        return std::nullopt;
+
+    qint64 exponent = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        bool negativeExponent = false;
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            negativeExponent = text[j++] == u'-';
+        const qsizetype firstExponentDigit = j;
+        for (; j < n && isDigit(text[j]); ++j) {
+            if (exponent < 1'000'000'000) // far beyond any double already
+                exponent = exponent * 10 + (text[j].unicode() - u'0');
+        }
+        if (j > firstExponentDigit) {
+            i = j;
+            if (negativeExponent)
+                exponent = -exponent;
+        }
+    }
+    *end = i;
+
+    if (significant.isEmpty())
+        return 0.0;
+    // Forty significant digits are more than a double holds.
+    constexpr qsizetype maxDigits = 40;
+    if (significant.size() > maxDigits) {
+        decimals -= significant.size() - maxDigits;
+        significant.truncate(maxDigits);
+    }
+    const qint64 scale = exponent - decimals;
+    const qint64 magnitude = significant.size() - 1 + scale; // the power of ten of the first digit
+    const double huge = std::numeric_limits<double>::infinity();
+    double value = 0.0;
+    if (magnitude > 400) {
+        value = huge;
+    } else if (magnitude >= -400) {
+        bool ok = false;
+        value = (significant + 'e' + QByteArray::number(scale)).toDouble(&ok); // C locale always
+        if (!ok) // beyond a double's range
+            value = magnitude > 0 ? huge : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+// A whole 16-bit value: the text, spaces trimmed, must be one number that rounds
+// into -32768..32767.
+std::optional<int> parseInt16(QStringView value)
+{
+    const QString text = trimSpaces(value);
+    qsizetype end = 0;
+    const std::optional<double> number = leadingNumber(text, &end);
+    if (!number || end != text.size())
+        return std::nullopt;
+    const double whole = roundHalfEvenWhole(*number);
+    if (!(whole >= Int16Min && whole <= Int16Max))
+        return std::nullopt;
+    return int(whole);
+}
+
+// The stored run counter plus one: the value's leading number (spaces and tabs
+// before it skipped, 0 when there is none) plus one, rounded half to even. It
+// sticks at the ends of the 16-bit range instead of wrapping.
+int nextRunNumber(QStringView value)
+{
+    qsizetype start = 0;
+    while (start < value.size() && (value[start] == u' ' || value[start] == u'\t'))
+        ++start;
+    qsizetype end = 0;
+    const double stored = leadingNumber(value.mid(start), &end).value_or(0.0);
+    const double next = roundHalfEvenWhole(stored + 1);
+    if (std::isnan(next))
+        return 1;
+    if (next >= Int16Max)
+        return Int16Max;
+    if (next <= Int16Min)
+        return Int16Min;
+    return int(next);
+}
+
+// The file's lines; CR LF, CR and LF all end one, and a final line end does not
+// start another.
+QStringList fileLines(QStringView text)
+{
+    QStringList lines = splitCrLf(normalizeLineEnds(text));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString boolText(bool value)
+{
+    return value ? u"True"_s : u"False"_s;
+}
+
+} // namespace
+
+int roundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double whole = roundHalfEvenWhole(value);
+    if (whole >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (whole <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(whole);
+}
+
+namespace SettingsFile {
+
+TarvelSettings missingFileDefaults(const QString &programDir)
+{
+    TarvelSettings settings;
+    settings.parNum = 1;
+    settings.parWF = u"Courier New"_s;
+    settings.parWS = 9;
+    settings.parWC = 204;
+    fillDefaultToolPaths(settings, programDir);
+    return settings;
+}
+
+TarvelSettings read(QStringView text)
+{
+    TarvelSettings settings;
+    bool numFound = false;
+    int recentIndex = 0;
+    const QStringList lines = fileLines(text);
+    for (const QString &line : lines) {
+        if (!line.contains(u'[')) {
+            // A line without any "[" is a recent-file path; blank lines count.
+            if (recentIndex < TarvelSettings::RecentFileCount)
+                settings.lastFiles[recentIndex] = line;
+            ++recentIndex;
+            continue;
+        }
+        // Every key is tried; its value is taken as if the line began with it.
+        if (line.contains(NumKey)) {
+            settings.parNum = nextRunNumber(QStringView(line).mid(NumKey.size()));
+            numFound = true;
+        }
+        if (line.contains(FontKey))
+            settings.parWF = line.mid(FontKey.size());
+        if (line.contains(FontSizeKey))
+            settings.parWS
+                = parseInt16(QStringView(line).mid(FontSizeKey.size())).value_or(settings.parWS);
+        if (line.contains(CharsetKey))
+            settings.parWC
+                = parseInt16(QStringView(line).mid(CharsetKey.size())).value_or(settings.parWC);
+        if (line.contains(StatusOffKey))
+            settings.statusIndicator = false;
+        if (line.contains(QstKey))
+            settings.parQST = line.mid(QstKey.size());
+        if (line.contains(UrqKey))
+            settings.parURQ = line.mid(UrqKey.size());
+        if (line.contains(UrqDosKey))
+            settings.parURQDOS = line.mid(UrqDosKey.size());
+        if (line.contains(Qst2ExeKey))
+            settings.parQST2EXE = line.mid(Qst2ExeKey.size());
+    }
+    // A file without a run counter line counts as having stored 0.
+    if (!numFound)
+        settings.parNum = 1;
+    return settings;
+}
+
+QString write(const TarvelSettings &settings)
+{
+    QStringList lines{
+        NumKey + QString::number(settings.parNum),
+        u"[-(WA)-]"_s,
+        FontKey + settings.parWF,
+        FontSizeKey + QString::number(settings.parWS),
+        CharsetKey + QString::number(settings.parWC),
+        u"[-(Options)-]"_s,
+        u"[Status Indicator?]="_s + boolText(settings.statusIndicator),
+        u"[Label Sort?]="_s + boolText(settings.labelSort),
+        u"[-(Paths)-]"_s,
+        QstKey + settings.parQST,
+        UrqKey + settings.parURQ,
+        UrqDosKey + settings.parURQDOS,
+        Qst2ExeKey + settings.parQST2EXE,
+        u"[-(Files)-]"_s,
+    };
+    for (int i = 0; i < TarvelSettings::RecentFileCount; ++i) {
+        const QString path = settings.lastFiles.value(i);
+        lines << (path.isEmpty() ? EmptyRecentEntry : path);
+    }
+    return lines.join(u"\r\n"_s);
+}
+
+void fillDefaultToolPaths(TarvelSettings &settings, const QString &programDir)
+{
+    const auto fill = [&programDir](QString &path, const QString &name) {
+        if (!path.isEmpty())
+            return;
+        const QString candidate = programDir + u'/' + name;
+        if (FileExists(candidate))
+            path = candidate;
+    };
+    fill(settings.parURQ, u"urq(Win).exe"_s);
+    fill(settings.parURQDOS, u"urq_dos.exe"_s);
+    fill(settings.parQST2EXE, u"qst2exe.com"_s);
+}
+
+} // namespace SettingsFile
