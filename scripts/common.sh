@@ -1,0 +1,36 @@
+# Shared by run.sh, test.sh and bench.sh: installs the Debian packages the
+# project needs when any is missing, then configures and builds in build/.
+
+TARVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+TARVEL_BUILD="$TARVEL_ROOT/build"
+
+TARVEL_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-dejavu-core
+)
+
+tarvel_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "${TARVEL_PACKAGES[@]}" "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+tarvel_build() {
+    local build_type="${1:-RelWithDebInfo}"
+    if [ ! -f "$TARVEL_BUILD/CMakeCache.txt" ]; then
+        cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+    fi
+    cmake --build "$TARVEL_BUILD" --parallel "$(nproc)"
+}

@@ -1,0 +1,78 @@
+#include "app/EditorWidget.h"
+
+#include "app/Colours.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+
+namespace {
+// X11 key code of the V key on a PC keyboard (evdev), the same on every layout.
+constexpr quint32 kVKeyScanCode = 55;
+constexpr int kCyrillicCapitalEm = 0x041C; // "М", on the V key of the Russian layout
+} // namespace
+
+EditorWidget::EditorWidget(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setBackground(Colours::inactive());
+}
+
+bool EditorWidget::isPasteKey(const QKeyEvent &event)
+{
+    const auto mods
+        = event.modifiers()
+          & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods != Qt::ControlModifier)
+        return false;
+    return event.key() == Qt::Key_V || event.key() == kCyrillicCapitalEm
+           || (event.nativeScanCode() == kVKeyScanCode && event.key() != Qt::Key_unknown);
+}
+
+void EditorWidget::pastePlainText()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data || data->hasImage())
+        return;
+    textCursor().insertText(QApplication::clipboard()->text());
+    ensureCursorVisible();
+}
+
+void EditorWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (isPasteKey(*event)) {
+        // Swallowed in every case, so the control's own paste never runs.
+        pastePlainText();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void EditorWidget::insertFromMimeData(const QMimeData *source)
+{
+    // Drops and the other paste keys bring plain text only, never a picture.
+    if (source && !source->hasImage() && source->hasText())
+        textCursor().insertText(source->text());
+}
+
+void EditorWidget::focusInEvent(QFocusEvent *event)
+{
+    setBackground(QApplication::palette().color(QPalette::Base));
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void EditorWidget::focusOutEvent(QFocusEvent *event)
+{
+    setBackground(Colours::inactive());
+    QPlainTextEdit::focusOutEvent(event);
+}
+
+void EditorWidget::setBackground(const QColor &colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, colour);
+    setPalette(p);
+}

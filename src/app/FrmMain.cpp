@@ -1,0 +1,562 @@
+#include "app/FrmMain.h"
+
+#include "app/Colours.h"
+#include "app/EditorWidget.h"
+#include "app/HelpMessages.h"
+#include "app/Holidays.h"
+#include "app/MainLayout.h"
+#include "app/StatusLine.h"
+#include "core/Cp1251.h"
+#include "core/TextFile.h"
+#include "document/KeyboardLayout.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+constexpr double kTwipsPerPixel = 15;
+
+int px(double twips)
+{
+    return qRound(twips / kTwipsPerPixel);
+}
+
+QRect pixels(const QRectF &twips)
+{
+    return QRect(px(twips.left()), px(twips.top()), px(twips.width()), px(twips.height()));
+}
+
+void fillWith(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(role, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+QString settingsPath(const QString &programDir)
+{
+    return programDir + QStringLiteral("/tarvel.ini");
+}
+} // namespace
+
+FrmMain::FrmMain(Context context, QWidget *parent)
+    : QMainWindow(parent)
+    , m_context(std::move(context))
+    , m_dlgCD(*m_context.dialogs)
+    , m_txt1(new EditorWidget)
+    , m_buffer(m_txt1)
+    , m_document(m_buffer, m_dlgCD, *m_context.dialogs, *this, m_context.programDir)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tarvel"));
+    fillWith(this, QPalette::Window, Colours::inactive());
+    buildControls();
+    buildMenus();
+
+    // Restored size and place; the window itself starts maximized.
+    resize(px(8880), px(6510));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connect(&m_document, &QuestDocument::titleChanged, this, [this](const QString &title) {
+        // Qt reads "[*]" in a title as a placeholder; doubled, it shows as written.
+        setWindowTitle(QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    });
+    connect(m_txt1, &QPlainTextEdit::textChanged, this, &FrmMain::onEditorChanged);
+    connect(m_txt1, &QPlainTextEdit::cursorPositionChanged, this, &FrmMain::UpdateStatusLine);
+    connect(m_txt1, &QPlainTextEdit::selectionChanged, this, &FrmMain::UpdateStatusLine);
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::buildControls()
+{
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+
+    for (int i = 0; i < 3; ++i) {
+        m_rmk[i] = new QFrame(client);
+        m_rmk[i]->setObjectName(QStringLiteral("rmk(%1)").arg(i));
+    }
+
+    m_sb = new QLabel(idleStatusText(), m_rmk[0]);
+    m_sb->setObjectName(QStringLiteral("sb"));
+    m_sb->setAlignment(Qt::AlignCenter);
+    fillWith(m_sb, QPalette::Window, Colours::statusLine());
+
+    m_lblToolBar0 = new QLabel(QStringLiteral(":"), m_rmk[1]);
+    m_lblToolBar0->setObjectName(QStringLiteral("lblToolBar(0)"));
+    m_lblToolBar0->setGeometry(px(45), px(150), px(510), px(210));
+    fillWith(m_lblToolBar0, QPalette::Window, Colours::inactive());
+
+    const QString moveCaptions[2] = {QStringLiteral("-выше-"), QStringLiteral("-ниже-")};
+    for (int i = 0; i < 2; ++i) {
+        m_lblMove[i] = new QLabel(moveCaptions[i], m_rmk[1]);
+        m_lblMove[i]->setObjectName(QStringLiteral("lblMove(%1)").arg(i));
+        m_lblMove[i]->setAlignment(Qt::AlignCenter);
+        QFont small = m_lblMove[i]->font();
+        small.setPointSize(6);
+        m_lblMove[i]->setFont(small);
+    }
+
+    m_txt1->setParent(client);
+    m_txt1->setObjectName(QStringLiteral("txt1"));
+    m_txt1->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_txt1->setCharset(204);
+
+    m_linv = new QListWidget(client);
+    m_linv->setObjectName(QStringLiteral("linv"));
+    m_linv->setSortingEnabled(true);
+    m_lLab = new QListWidget(client);
+    m_lLab->setObjectName(QStringLiteral("lLab"));
+    for (QListWidget *list : {m_linv, m_lLab}) {
+        QPalette p = list->palette();
+        p.setColor(QPalette::Base, Colours::inactive());
+        list->setPalette(p);
+        list->installEventFilter(this);
+    }
+
+    m_lblTools0 = new QLabel(QStringLiteral("< назад"), m_rmk[2]);
+    m_lblTools0->setObjectName(QStringLiteral("lblTools(0)"));
+    m_lblTools0->setAlignment(Qt::AlignCenter);
+    m_lblTools0->setWordWrap(true);
+    m_lblTools0->setGeometry(px(45), px(45), px(1200), px(345));
+
+    m_txtTest = new QLineEdit(client);
+    m_txtTest->setObjectName(QStringLiteral("txtTest"));
+    m_txtTest->hide();
+    m_File1 = new QListWidget(client);
+    m_File1->setObjectName(QStringLiteral("File1"));
+    m_File1->hide();
+
+    m_Command1 = new QPushButton(QStringLiteral("Command1"), client);
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Command1->setGeometry(px(4020), px(4380), px(1215), px(495));
+    m_Command1->hide();
+    connect(m_Command1, &QPushButton::clicked, this, &FrmMain::showHistoryStart);
+}
+
+void FrmMain::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto menu = [&](const char *name, const QString &title) {
+        QMenu *m = bar->addMenu(title);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto submenu = [](QMenu *parent, const char *name, const QString &title) {
+        QMenu *m = parent->addMenu(title);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto item
+        = [](QMenu *m, const char *name, const QString &caption, const QKeySequence &key = {}) {
+              QAction *a = m->addAction(caption);
+              a->setObjectName(QLatin1String(name));
+              a->setShortcut(key);
+              return a;
+          };
+    auto separator = [](QMenu *m, const char *name) {
+        QAction *s = m->addSeparator();
+        s->setObjectName(QLatin1String(name));
+        return s;
+    };
+    auto check = [](QAction *a, bool checked) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+        return a;
+    };
+
+    QMenu *mQ = menu("mQ", QStringLiteral("&Квест"));
+    connect(item(mQ, "Mnew", QStringLiteral("Новый")),
+            &QAction::triggered,
+            &m_document,
+            &QuestDocument::newDocument);
+    connect(item(mQ, "mOpenQ", QStringLiteral("Открыть"), QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered,
+            &m_document,
+            &QuestDocument::open);
+    QAction *mSaveQ = item(mQ, "mSaveQ", QStringLiteral("Записать"), QKeySequence(Qt::Key_F2));
+    mSaveQ->setEnabled(false);
+    connect(mSaveQ, &QAction::triggered, &m_document, &QuestDocument::saveQ);
+    connect(item(mQ, "mSaveAsQ", QStringLiteral("Записать как...")),
+            &QAction::triggered,
+            &m_document,
+            &QuestDocument::saveAs);
+    separator(mQ, "s5");
+    item(mQ, "mUrq_dos", QStringLiteral("Запустить urq_dos"), QKeySequence(Qt::Key_F5));
+    item(mQ, "mURQ", QStringLiteral("Запустить URQ Win 2.xx"));
+    item(mQ, "mTarvel", QStringLiteral("Запустить Tarvel"));
+    item(mQ, "mQST2EXE", QStringLiteral("Скомпилировать  в exe"));
+    separator(mQ, "s9");
+    item(mQ, "mInfoQ", QStringLiteral("Информация о квесте"), QKeySequence(Qt::Key_F1));
+    separator(mQ, "s7");
+    item(mQ, "mLast(0)", QString())->setVisible(false);
+    separator(mQ, "s17")->setVisible(false);
+    connect(
+        item(mQ, "mEx", QStringLiteral("Выход")), &QAction::triggered, this, &FrmMain::endProgram);
+    // A click on the title runs before the menu opens.
+    connect(mQ, &QMenu::aboutToShow, this, [this, mSaveQ] {
+        mSaveQ->setEnabled(m_document.saveEnabled());
+    });
+
+    QMenu *mEdit = menu("MEdit", QStringLiteral("&Правка"));
+    connect(item(mEdit, "mCopy", QStringLiteral("Скопировать")),
+            &QAction::triggered,
+            m_txt1,
+            &QPlainTextEdit::copy);
+    connect(item(mEdit, "mPaste", QStringLiteral("Вставить")),
+            &QAction::triggered,
+            m_txt1,
+            &EditorWidget::pastePlainText);
+    separator(mEdit, "s3");
+    item(mEdit, "mFind", QStringLiteral("Найти и заменить"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    item(mEdit, "mFindN", QStringLiteral("Искать дальше"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QAction *mRepl = item(mEdit, "mRepl", QStringLiteral("Заменить"));
+    // "Заменить" opens find and replace, like "Найти и заменить".
+    connect(mRepl, &QAction::triggered, action("mFind"), &QAction::trigger);
+    separator(mEdit, "s8");
+    QMenu *dateTime = submenu(mEdit, "mDateTime", QStringLiteral("Дата/время"));
+    item(dateTime, "mDate(0)", QStringLiteral("день.месяц.год"));
+    item(dateTime, "mDate(1)", QStringLiteral("месяц день"));
+    item(dateTime, "mTime(0)", QStringLiteral("часы:минуты"));
+    item(dateTime, "mTime(1)", QStringLiteral("часы:минуты:секунды"));
+    item(dateTime, "mTIMEnDATE", QStringLiteral("[дд.мм.гг чч.мм]"));
+
+    QMenu *mView = menu("MView", QStringLiteral("&Вид"));
+    QAction *mvLab = check(item(mView, "mvLab", QStringLiteral("панель навигации (метки)")), true);
+    // The label panel is always shown: the item keeps its check mark.
+    connect(mvLab, &QAction::toggled, mvLab, [mvLab] { mvLab->setChecked(true); });
+    QAction *mvInv = check(item(mView, "mvInv", QStringLiteral("инвентарь")), true);
+    connect(mvInv, &QAction::toggled, this, &FrmMain::setInventoryShown);
+    separator(mView, "s13");
+    connect(item(mView, "mFont", QStringLiteral("Шрифт...")),
+            &QAction::triggered,
+            this,
+            &FrmMain::chooseFont);
+
+    QMenu *mText = menu("MText", QStringLiteral("&Текст"));
+    item(mText, "mComment", QStringLiteral("Закомментировать"));
+    item(mText, "mCommentRemove", QStringLiteral("Раскомментировать"));
+    item(mText, "mCommentSet", QStringLiteral("<x> + <текст>"));
+    item(mText, "mCommentSetRemove", QStringLiteral("<x> - <текст>"));
+    separator(mText, "s22");
+    item(mText, "mFormat", QStringLiteral("Форматирование текста:..."));
+    item(mText, "mLeft", QStringLiteral("По левому краю"));
+    item(mText, "mCenter", QStringLiteral("По центру"));
+    item(mText, "mRight", QStringLiteral("По правому краю"));
+    item(mText, "mJustify", QStringLiteral("Равномерно"));
+    separator(mText, "s21");
+    item(mText, "mUCase", QStringLiteral("ВЕРХНИЙ РЕГИСТР"));
+    item(mText, "mLCase", QStringLiteral("нижний регистр"));
+    item(mText, "mAnagram", QStringLiteral("Шифровка \"Анаграмма\""))->setVisible(false);
+    item(mText, "mMirror", QStringLiteral("ОтражениееинежартО"))->setVisible(false);
+
+    QMenu *mService = menu("MService", QStringLiteral("&Инструменты"));
+    item(mService, "mRefreshAll", QStringLiteral("Обновить все панели"), QKeySequence(Qt::Key_F6));
+    item(mService,
+         "mRefresh",
+         QStringLiteral("Обновить панель навигации"),
+         QKeySequence(Qt::Key_F7));
+    item(mService, "mRefreshInv", QStringLiteral("Обновить инвентарь"), QKeySequence(Qt::Key_F8));
+    separator(mService, "s23");
+    item(mService, "mRedBtn", QStringLiteral("редактор ссылок (btn)"), QKeySequence(Qt::Key_F11));
+    item(mService, "mRedLoc", QStringLiteral("редактор локаций"), QKeySequence(Qt::Key_F12));
+    separator(mService, "s20");
+    QMenu *templates = submenu(mService, "mTemplate", QStringLiteral("Шаблон"));
+    item(templates, "mTemp(0)", QStringLiteral("шаблон"))->setEnabled(false);
+    item(templates, "mTHelp(0)", QStringLiteral("помошь по шаблону"))->setVisible(false);
+
+    QMenu *mOpt = menu("mOpt", QStringLiteral("&Настройки"));
+    check(item(mOpt, "mSortL", QStringLiteral("Сортировать метки")), false);
+    QAction *mWatch
+        = check(item(mOpt, "mWatch", QStringLiteral("Индикатор изменений текста")), true);
+    connect(mWatch, &QAction::triggered, this, &FrmMain::SaveTarvelSettings);
+
+    QMenu *mHelp = menu("MHelp", QStringLiteral("&Справка"));
+    auto helpItem = [&](QMenu *m, const char *name, HelpTopic topic) {
+        const HelpMessage message = helpMessage(topic);
+        connect(item(m, name, message.caption), &QAction::triggered, this, [this, message] {
+            m_context.dialogs->message(message.text,
+                                       Dialogs::Buttons::Ok,
+                                       message.icon == HelpMessage::Icon::Information
+                                           ? Dialogs::Icon::Information
+                                           : Dialogs::Icon::None,
+                                       message.title);
+        });
+    };
+    helpItem(mHelp, "m_Help", HelpTopic::Help);
+    QMenu *questions = submenu(mHelp, "mQestions", QStringLiteral("Вопросы"));
+    helpItem(questions, "mQAuth", HelpTopic::Author);
+    helpItem(questions, "mQNew", HelpTopic::NewVersion);
+    helpItem(questions, "mQProj", HelpTopic::Project);
+    helpItem(mHelp, "mTips", HelpTopic::Tips);
+    helpItem(mHelp, "mSupp", HelpTopic::Support);
+    item(mHelp, "mAbout", QStringLiteral("О программе"));
+
+    // Shown in the menu bar only by the about window's hidden mode.
+    QMenu *mTray = menu("MTray", QStringLiteral("[Tray]"));
+    connect(item(mTray, "mMax", QStringLiteral("Maximize")),
+            &QAction::triggered,
+            this,
+            &QWidget::showMaximized);
+    connect(item(mTray, "mMin", QStringLiteral("Minimize")),
+            &QAction::triggered,
+            this,
+            &QWidget::showMinimized);
+    connect(item(mTray, "mExit", QStringLiteral("Exit")),
+            &QAction::triggered,
+            this,
+            &FrmMain::endProgram);
+    QMenu *mnuEdit = menu("mnuEdit", QStringLiteral("[RichTextBox]"));
+    item(mnuEdit, "mnuBTN", QStringLiteral("прыгнуть по ссылке"));
+    item(mnuEdit, "mnuLastPos", QStringLiteral("последнее положение"));
+    QMenu *mLoc = menu("MLoc", QStringLiteral("[Панель навигации]"));
+    item(mLoc, "menLab", QStringLiteral("<метка>"));
+    item(mLoc, "menbtn", QStringLiteral("btn <метка>, <имя>"));
+    item(mLoc, "menGoto", QStringLiteral("goto <метка>"));
+    item(mLoc, "menProc", QStringLiteral("proc <метка>"));
+    item(mLoc, "menCount", QStringLiteral("count_<метка>"));
+    QMenu *mInv = menu("MInv", QStringLiteral("[Инвентарь]"));
+    item(mInv, "menInv", QStringLiteral("<предмет>"));
+    item(mInv, "menInvPlus", QStringLiteral("inv+ <предмет>"));
+    item(mInv, "menInvMinus", QStringLiteral("inv- <предмет>"));
+    item(mInv, "menInv_", QStringLiteral("inv_<предмет>"));
+    item(mInv, "menInvPlusS", QStringLiteral("inv+ <штук>,<предмет>"));
+    item(mInv, "menInvMinusS", QStringLiteral("inv- <штук>,<предмет>"));
+    item(mInv, "menInvUse", QStringLiteral(":Use_<предмет>"));
+    item(mInv, "menInvUseJump", QStringLiteral("=> :Use_<предмет>"));
+    for (QMenu *hidden : {mTray, mnuEdit, mLoc, mInv})
+        hidden->menuAction()->setVisible(false);
+}
+
+QAction *FrmMain::action(const char *name) const
+{
+    return findChild<QAction *>(QLatin1String(name));
+}
+
+void FrmMain::colourMenus()
+{
+    // The menu bar, every drop-down and the pop-up menus share the window's grey.
+    fillWith(menuBar(), QPalette::Window, Colours::inactive());
+    for (QMenu *menu : findChildren<QMenu *>()) {
+        QPalette p = menu->palette();
+        p.setColor(QPalette::Window, Colours::inactive());
+        p.setColor(QPalette::Base, Colours::inactive());
+        menu->setPalette(p);
+    }
+}
+
+void FrmMain::startUp()
+{
+    m_history.fill(0);
+    colourMenus();
+    showHolidayGreeting();
+    readSettings();
+    // The recent-file entries, the keyword toolbar and the date and time captions
+    // of later steps are built by their own parts of the window.
+    applyEditorFont();
+    SaveTarvelSettings();
+    m_document.openFromCommandLine(m_context.arguments);
+}
+
+void FrmMain::showHolidayGreeting()
+{
+    const QString greeting = holidayGreeting(m_context.today());
+    if (!greeting.isEmpty())
+        m_sb->setText(greeting);
+}
+
+void FrmMain::readSettings()
+{
+    const QString path = settingsPath(m_context.programDir);
+    if (!FileExists(path)) {
+        m_settings = SettingsFile::missingFileDefaults(m_context.programDir);
+    } else {
+        m_textLen = 78;
+        m_txtRem = QStringLiteral("pln ");
+        if (const auto bytes = readWholeFile(path))
+            m_settings = SettingsFile::read(Cp1251::decode(*bytes));
+    }
+    action("mWatch")->setChecked(m_settings.statusIndicator);
+}
+
+void FrmMain::applyEditorFont()
+{
+    // Each value separately; one the editor cannot take leaves its initial value.
+    QFont font = m_txt1->font();
+    if (!m_settings.parWF.isEmpty())
+        font.setFamily(m_settings.parWF);
+    if (m_settings.parWS > 0)
+        font.setPointSize(m_settings.parWS);
+    m_txt1->setFont(font);
+    m_txt1->setCharset(m_settings.parWC);
+}
+
+void FrmMain::SaveTarvelSettings()
+{
+    const QFont font = m_txt1->font();
+    m_settings.parWF = font.family();
+    m_settings.parWS = roundHalfEven(font.pointSizeF());
+    m_settings.parWC = m_txt1->charset();
+    m_settings.statusIndicator = action("mWatch")->isChecked();
+    m_settings.labelSort = action("mSortL")->isChecked();
+    SettingsFile::fillDefaultToolPaths(m_settings, m_context.programDir);
+    // A folder that cannot be written to is passed over without a word.
+    writeWholeFile(settingsPath(m_context.programDir),
+                   Cp1251::encode(SettingsFile::write(m_settings)));
+}
+
+void FrmMain::chooseFont()
+{
+    const QFont current = m_txt1->font();
+    m_dlgCD.FontName = current.family();
+    m_dlgCD.FontSize = current.pointSizeF();
+    if (!m_dlgCD.ShowFont())
+        return;
+    // Name and size only: no bold, italic or effects, and always the Cyrillic set.
+    QFont chosen(m_dlgCD.FontName);
+    if (m_dlgCD.FontSize > 0)
+        chosen.setPointSizeF(m_dlgCD.FontSize);
+    m_txt1->setFont(chosen);
+    m_txt1->setCharset(204);
+    SaveTarvelSettings();
+}
+
+void FrmMain::UpdateStatusLine()
+{
+    if (!action("mWatch")->isChecked())
+        return;
+    m_sb->setText(statusLineText(m_lLab->count(),
+                                 m_buffer.length(),
+                                 m_buffer.selLength(),
+                                 QLocale::system().decimalPoint()));
+}
+
+void FrmMain::onEditorChanged()
+{
+    m_document.markChanged();
+    UpdateStatusLine();
+}
+
+void FrmMain::showHistoryStart()
+{
+    QStringList entries;
+    for (int i = 1; i <= 10; ++i)
+        entries.append(QString::number(m_history[i]));
+    m_context.dialogs->message(entries.join(QStringLiteral("\r\n")),
+                               Dialogs::Buttons::Ok,
+                               Dialogs::Icon::None,
+                               QStringLiteral("Tarvel"));
+}
+
+void FrmMain::endProgram()
+{
+    // Ends at once: the settings file is left as it was.
+    if (m_document.confirmDiscardChanges() && m_context.quit)
+        m_context.quit();
+}
+
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_document.confirmDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    SaveTarvelSettings();
+    event->accept();
+}
+
+void FrmMain::setInventoryShown(bool shown)
+{
+    if (!shown)
+        m_linv->clear();
+    m_linv->setVisible(shown);
+    ReSiZeR();
+}
+
+void FrmMain::ReSiZeR()
+{
+    if (isMinimized())
+        return;
+    const QSize outer = frameGeometry().size();
+    const MainLayout l = MainLayout::compute(outer.width() * kTwipsPerPixel,
+                                             outer.height() * kTwipsPerPixel,
+                                             action("mvInv")->isChecked());
+    m_rmk[0]->setGeometry(pixels(l.rmk0));
+    m_sb->setGeometry(pixels(l.sb));
+    m_rmk[2]->setGeometry(pixels(l.rmk2));
+    m_rmk[1]->setGeometry(pixels(l.rmk1));
+    m_txt1->setGeometry(pixels(l.txt1));
+    if (action("mvInv")->isChecked())
+        m_linv->setGeometry(pixels(l.linv));
+    m_lLab->setGeometry(pixels(l.lLab));
+    for (int i = 0; i < 2; ++i)
+        fillWith(m_lblMove[i], QPalette::Window, Colours::statusLine());
+    m_lblMove[0]->setGeometry(pixels(l.lblMove0));
+    m_lblMove[1]->setGeometry(pixels(l.lblMove1));
+}
+
+void FrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    ReSiZeR();
+}
+
+void FrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A window restored from the task bar is laid out again.
+    if (event->type() == QEvent::WindowStateChange)
+        ReSiZeR();
+}
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto *list = qobject_cast<QListWidget *>(watched)) {
+            QPalette p = list->palette();
+            p.setColor(QPalette::Base,
+                       event->type() == QEvent::FocusIn ? Colours::focusedList()
+                                                        : Colours::inactive());
+            list->setPalette(p);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMain::clearPanels()
+{
+    m_lLab->clear();
+    m_linv->clear();
+}
+
+void FrmMain::refreshPanels()
+{
+    // The label and inventory scans come with the panels themselves.
+}
+
+void FrmMain::resetTemplateAdditions()
+{
+    // Templates add no toolbar buttons yet, so there is nothing to take back.
+}
+
+void FrmMain::registerRecentFile(const QString &)
+{
+    // The recent-file list of the "Квест" menu records opened files.
+}
+
+void FrmMain::switchKeyboardToRussian()
+{
+    KeyboardLayout::switchToRussian();
+}

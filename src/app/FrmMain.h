@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "core/CommonDialog.h"
+#include "core/PlainTextEditBuffer.h"
+#include "document/DocumentHost.h"
+#include "document/QuestDocument.h"
+
+#include <QDate>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class EditorWidget;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+// The main window: holds the quest, the settings and every control and menu,
+// runs start-up and hands each command to the code that does its work.
+class FrmMain : public QMainWindow, private DocumentHost
+{
+    Q_OBJECT
+
+public:
+    // What the window takes from the world around it.
+    struct Context
+    {
+        QString programDir;    // holds tarvel.ini and the tools
+        QStringList arguments; // the command line without the program
+        Dialogs *dialogs = nullptr;
+        std::function<QDate()> today = [] {
+            return QDate::currentDate();
+        };
+        std::function<void()> quit; // ends the program at once
+    };
+
+    explicit FrmMain(Context context, QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    // The start-up sequence; runs once, before the window is first shown.
+    void startUp();
+
+    // Writes tarvel.ini from the current state.
+    void SaveTarvelSettings();
+    // Writes the label count and the text's size into the status line.
+    void UpdateStatusLine();
+    // Places every control for the window's current size.
+    void ReSiZeR();
+
+    QString title() const { return m_document.title(); }
+    QuestDocument &document() { return m_document; }
+    EditorBuffer &buffer() { return m_buffer; }
+    const TarvelSettings &settings() const { return m_settings; }
+    int textLen() const { return m_textLen; }
+    QString txtRem() const { return m_txtRem; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // DocumentHost
+    void clearPanels() override;
+    void refreshPanels() override;
+    void resetTemplateAdditions() override;
+    void registerRecentFile(const QString &path) override;
+    QString questFolder() const override { return m_settings.parQST; }
+    void setQuestFolder(const QString &folder) override { m_settings.parQST = folder; }
+    void saveSettings() override { SaveTarvelSettings(); }
+    void switchKeyboardToRussian() override;
+
+    void buildControls();
+    void buildMenus();
+    void colourMenus();
+    QAction *action(const char *name) const;
+
+    void readSettings();
+    void applyEditorFont();
+    void showHolidayGreeting();
+    void chooseFont();
+    void showHistoryStart();
+    void endProgram();
+    void onEditorChanged();
+    void setInventoryShown(bool shown);
+
+    Context m_context;
+    CommonDialog m_dlgCD;
+    TarvelSettings m_settings;
+
+    QFrame *m_rmk[3] = {};
+    QLabel *m_sb = nullptr;
+    QLabel *m_lblToolBar0 = nullptr;
+    QLabel *m_lblMove[2] = {};
+    EditorWidget *m_txt1 = nullptr;
+    QListWidget *m_linv = nullptr;
+    QListWidget *m_lLab = nullptr;
+    QLabel *m_lblTools0 = nullptr;
+    QLineEdit *m_txtTest = nullptr;
+    QListWidget *m_File1 = nullptr;
+    QPushButton *m_Command1 = nullptr;
+
+    PlainTextEditBuffer m_buffer;
+    QuestDocument m_document;
+
+    // Cursor positions remembered for going back; slot 0 is unused.
+    std::array<int, 501> m_history{};
+    int m_textLen = 0; // wrap width
+    QString m_txtRem;  // default of the prompted line prefix
+};

@@ -1,0 +1,46 @@
+#include "app/MainLayout.h"
+
+#include <algorithm>
+
+namespace {
+QRectF box(double left, double top, double width, double height)
+{
+    return QRectF(left, top, std::max(0.0, width), std::max(0.0, height));
+}
+
+constexpr double kMoveLeft = 45;
+constexpr double kMoveWidth = 510;
+constexpr double kMoveHeight = 180;
+} // namespace
+
+MainLayout MainLayout::compute(double W, double H, bool inventoryShown)
+{
+    MainLayout l;
+    l.rmk0 = box(15, -60, W - 135, 375);
+    l.sb = box(45, 135, l.rmk0.width() - 90, 195);
+    const double rmk2Height = 435;
+    l.rmk2 = box(15, H - rmk2Height - 700, W - 135, rmk2Height);
+    l.rmk1 = box(15, 255, 600, l.rmk2.top() - l.rmk0.height() + 180);
+
+    if (inventoryShown) {
+        const double invWidth = W * 0.19;
+        l.linv
+            = box(W - invWidth - 120, 345, invWidth, (H - l.sb.height() - l.rmk2.height()) * 0.3);
+        l.lLab = box(l.linv.left(),
+                     l.rmk0.height() + l.linv.height(),
+                     l.linv.width(),
+                     l.rmk1.height() - l.linv.height());
+        l.txt1 = box(
+            645, 345, l.lLab.left() - 80 - l.rmk1.width(), l.linv.height() + l.lLab.height() + 35);
+    } else {
+        const double labWidth = W * 0.2;
+        l.lLab = box(
+            W - labWidth - 125, 345, labWidth, H - l.sb.height() + 60 - l.rmk2.height() - 800);
+        l.txt1 = box(645, 345, l.lLab.left() - 80 - l.rmk1.width(), l.lLab.height());
+    }
+
+    const double columnFoot = l.rmk0.height() + l.rmk1.height();
+    l.lblMove1 = box(kMoveLeft, columnFoot - 540 - 50, kMoveWidth, kMoveHeight);
+    l.lblMove0 = box(kMoveLeft, columnFoot - 50 - 720, kMoveWidth, kMoveHeight);
+    return l;
+}

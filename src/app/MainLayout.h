@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QRectF>
+
+// Where the controls of the main window go for a window of a given outer size,
+// in twips (15 twips are one pixel). Sizes that would fall below zero in a tiny
+// window are clamped to zero.
+struct MainLayout
+{
+    QRectF rmk0;     // status strip, in the client area
+    QRectF sb;       // status line, inside rmk0
+    QRectF rmk2;     // tools strip
+    QRectF rmk1;     // toolbar strip
+    QRectF txt1;     // editor
+    QRectF linv;     // inventory panel (meaningful only while shown)
+    QRectF lLab;     // label panel
+    QRectF lblMove0; // "-выше-", inside rmk1
+    QRectF lblMove1; // "-ниже-", inside rmk1
+
+    // ReSiZeR's formulas for a window W x H twips (frame, title and menu included).
+    static MainLayout compute(double W, double H, bool inventoryShown);
+};

@@ -1,0 +1,141 @@
+#include "app/QtDialogs.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace {
+// Our texts break lines with CR LF; Qt's boxes want LF.
+QString forDisplay(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString orProgramTitle(const QString &title)
+{
+    return title.isEmpty() ? QStringLiteral("Tarvel") : title;
+}
+} // namespace
+
+Dialogs::Answer
+QtDialogs::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(orProgramTitle(title));
+    box.setText(forDisplay(text));
+    switch (icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        // Esc or the close box: OK for a plain message, otherwise the most careful answer.
+        return buttons == Buttons::Ok      ? Answer::Ok
+               : buttons == Buttons::YesNo ? Answer::No
+                                           : Answer::Cancel;
+    }
+}
+
+std::optional<QString>
+QtDialogs::input(const QString &prompt, const QString &title, const QString &defaultAnswer)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(
+        m_parent, orProgramTitle(title), forDisplay(prompt), QLineEdit::Normal, defaultAnswer, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+std::optional<QString> QtDialogs::openFile(const FileRequest &request)
+{
+    return showFileDialog(request, false);
+}
+
+std::optional<QString> QtDialogs::saveFile(const FileRequest &request)
+{
+    return showFileDialog(request, true);
+}
+
+std::optional<QString> QtDialogs::showFileDialog(const FileRequest &request, bool save)
+{
+    QFileDialog dialog(m_parent, request.title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program asks about overwriting itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = nameFilters(request.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!request.initialDir.isEmpty())
+        dialog.setDirectory(request.initialDir);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<Dialogs::Font> QtDialogs::chooseFont(const Font &preset)
+{
+    QFont initial(preset.family);
+    if (preset.pointSize > 0)
+        initial.setPointSizeF(preset.pointSize);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, m_parent);
+    if (!ok)
+        return std::nullopt;
+    return Font{chosen.family(), chosen.pointSizeF()};
+}
+
+QStringList QtDialogs::nameFilters(const QString &filter)
+{
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i);
+        description.remove(trailingPatterns);
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns) {
+            pattern = pattern.trimmed();
+            // "*.*" means every file on Windows; here it would miss names without a dot.
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        if (patterns.isEmpty())
+            continue;
+        result.append(description + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+                      + QLatin1Char(')'));
+    }
+    return result;
+}

@@ -1,0 +1,27 @@
+#include "app/FrmMain.h"
+#include "app/QtDialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvel"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
+
+    QtDialogs dialogs;
+    FrmMain::Context context;
+    context.programDir = QApplication::applicationDirPath();
+    context.arguments = QApplication::arguments().mid(1);
+    context.dialogs = &dialogs;
+    // Ends at once, without the close event that would write the settings.
+    context.quit = [] {
+        QCoreApplication::exit(0);
+    };
+
+    FrmMain window(std::move(context));
+    dialogs.setParent(&window);
+    window.startUp();
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What the quest document asks of the window around it after loading, saving
+// and starting anew.
+class DocumentHost
+{
+public:
+    virtual ~DocumentHost() = default;
+
+    // Empties the label and inventory panels.
+    virtual void clearPanels() = 0;
+    // Rescans the label panel, and the inventory panel while it is shown.
+    virtual void refreshPanels() = 0;
+    // Removes the toolbar buttons that templates added and enables the templates again.
+    virtual void resetTemplateAdditions() = 0;
+    virtual void registerRecentFile(const QString &path) = 0;
+    // The folder the open dialog starts in (`parQST`), with its trailing "/".
+    virtual QString questFolder() const = 0;
+    virtual void setQuestFolder(const QString &folder) = 0;
+    virtual void saveSettings() = 0;
+    virtual void switchKeyboardToRussian() = 0;
+};

@@ -1,0 +1,203 @@
+#include "document/QuestDocument.h"
+
+#include "core/CommonDialog.h"
+#include "core/Cp1251.h"
+#include "core/Dialogs.h"
+#include "core/EditorBuffer.h"
+#include "core/Text.h"
+#include "core/TextFile.h"
+#include "document/DocumentHost.h"
+
+namespace {
+const QString kAskSave = QStringLiteral("Текст, вроде, изменялся... Может все же сохранить его?");
+const QString kWarningTitle = QStringLiteral("П Р Е Д У П Р Е Ж Д Е Н И Е");
+const QString kErrorTitle = QStringLiteral("О Ш И Б К А");
+} // namespace
+
+QuestDocument::QuestDocument(EditorBuffer &buffer,
+                             CommonDialog &dlgCD,
+                             Dialogs &dialogs,
+                             DocumentHost &host,
+                             const QString &programDir,
+                             QObject *parent)
+    : QObject(parent)
+    , m_buffer(buffer)
+    , m_dlgCD(dlgCD)
+    , m_dialogs(dialogs)
+    , m_host(host)
+    , m_programDir(programDir)
+{}
+
+QString QuestDocument::title() const
+{
+    if (m_changed)
+        return QStringLiteral("Tarvel [") + m_curFile + QStringLiteral("*]");
+    if (m_bound)
+        return QStringLiteral("Tarvel [") + m_curFile + QLatin1Char(']');
+    return QStringLiteral("Tarvel");
+}
+
+void QuestDocument::setTitleState(bool bound, bool changed)
+{
+    const QString before = title();
+    m_bound = bound;
+    m_changed = changed;
+    if (title() != before)
+        Q_EMIT titleChanged(title());
+}
+
+void QuestDocument::markChanged()
+{
+    if (!m_changed)
+        setTitleState(m_bound, true);
+}
+
+bool QuestDocument::readQuest(const QString &path, QString &text) const
+{
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        return false;
+    // Quests come with CR LF, bare LF or bare CR line ends; the editor holds CR LF.
+    text = normalizeLineEnds(Cp1251::decode(*bytes));
+    return true;
+}
+
+void QuestDocument::showLoaded(const QString &text)
+{
+    m_host.switchKeyboardToRussian();
+    m_buffer.setText(text);
+    setTitleState(true, false);
+}
+
+bool QuestDocument::load(const QString &path)
+{
+    QString text;
+    if (!readQuest(path, text))
+        return false;
+    m_curFile = path;
+    showLoaded(text);
+    return true;
+}
+
+bool QuestDocument::confirmDiscardChanges()
+{
+    // An empty document without a file holds nothing to lose.
+    if (!m_changed || (m_curFile.isEmpty() && m_buffer.length() == 0))
+        return true;
+    switch (m_dialogs.message(
+        kAskSave, Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None, QStringLiteral("Tarvel"))) {
+    case Dialogs::Answer::Yes:
+        return save(m_curFile);
+    case Dialogs::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void QuestDocument::newDocument()
+{
+    if (!confirmDiscardChanges())
+        return;
+    m_curFile.clear();
+    setTitleState(true, false);
+    m_host.clearPanels();
+    // Emptying a text is a change, and marks the title.
+    if (m_buffer.length() > 0)
+        m_buffer.setText(QString());
+    m_host.resetTemplateAdditions();
+}
+
+void QuestDocument::open()
+{
+    if (!confirmDiscardChanges())
+        return;
+    m_dlgCD.DialogTitle = QStringLiteral("Открытие файла");
+    m_dlgCD.Filter = QuestFilter;
+    const QString folder = m_host.questFolder();
+    m_dlgCD.InitDir = folder.isEmpty() ? m_programDir : folder;
+    QString text;
+    if (m_dlgCD.ShowOpen() && FileExists(m_dlgCD.FileName) && readQuest(m_dlgCD.FileName, text)) {
+        m_curFile = m_dlgCD.FileName;
+        // The chosen path cut before the first occurrence of the file's own name.
+        const qsizetype cut = m_curFile.indexOf(m_dlgCD.FileTitle);
+        m_host.setQuestFolder(cut >= 0 ? m_curFile.left(cut) : m_curFile);
+        m_host.saveSettings();
+        showLoaded(text);
+        m_host.registerRecentFile(m_curFile);
+    }
+    // Whatever came of it: the panels are scanned anew.
+    m_host.clearPanels();
+    m_host.resetTemplateAdditions();
+    m_host.refreshPanels();
+}
+
+bool QuestDocument::save(const QString &name)
+{
+    const QString previousFile = m_curFile;
+    if (!name.isEmpty()) {
+        m_curFile = name;
+    } else {
+        m_dlgCD.DialogTitle.clear();
+        m_dlgCD.Filter = QuestFilter;
+        if (!m_dlgCD.ShowSave())
+            return false;
+        const QString chosen = m_dlgCD.FileName;
+        if (FileExists(chosen)
+            && m_dialogs.message(QStringLiteral("Файл ") + chosen
+                                     + QStringLiteral(" уже существует. Записать поверх него?"),
+                                 Dialogs::Buttons::YesNo,
+                                 Dialogs::Icon::None,
+                                 QStringLiteral("Э?!"))
+                   != Dialogs::Answer::Yes) {
+            // Declining the overwrite writes nothing anywhere.
+            return false;
+        }
+        m_curFile = chosen;
+    }
+    if (!writeQuest()) {
+        m_curFile = previousFile;
+        return false;
+    }
+    if (m_changed)
+        m_host.refreshPanels();
+    setTitleState(true, false);
+    return true;
+}
+
+bool QuestDocument::writeQuest()
+{
+    if (m_curFile.isEmpty())
+        return false;
+    const QString text = m_buffer.text();
+    const QStringList lost = Cp1251::unmappable(text);
+    if (!lost.isEmpty()) {
+        const QString question
+            = QStringLiteral("В тексте есть знаки, которых нет в кодировке Windows-1251: ")
+              + lost.mid(0, 20).join(QLatin1Char(' '))
+              + (lost.size() > 20 ? QStringLiteral(" ...") : QString())
+              + QStringLiteral("\r\nЗаписать их как \"?\"");
+        if (m_dialogs.message(
+                question, Dialogs::Buttons::YesNo, Dialogs::Icon::Warning, kWarningTitle)
+            != Dialogs::Answer::Yes)
+            return false;
+    }
+    if (!writeWholeFile(m_curFile, Cp1251::encode(text))) {
+        m_dialogs.message(QStringLiteral("Не удалось записать файл ") + m_curFile
+                              + QStringLiteral(". Текст не сохранен."),
+                          Dialogs::Buttons::Ok,
+                          Dialogs::Icon::Error,
+                          kErrorTitle);
+        return false;
+    }
+    return true;
+}
+
+void QuestDocument::openFromCommandLine(const QStringList &arguments)
+{
+    const QString path = arguments.join(QLatin1Char(' '));
+    if (path.isEmpty() || !FileExists(path) || !load(path))
+        return;
+    m_host.registerRecentFile(path);
+    m_host.refreshPanels();
+}

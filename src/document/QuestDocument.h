@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class CommonDialog;
+class Dialogs;
+class DocumentHost;
+class EditorBuffer;
+
+// The one quest being edited: its text in the editor buffer, the file it belongs
+// to (`curFile`), the change star, and the commands that load and write it.
+class QuestDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString QuestFilter
+        = QStringLiteral("Quests (*.qst)|*.qst|All Files(*.*)|*.*|");
+
+    QuestDocument(EditorBuffer &buffer,
+                  CommonDialog &dlgCD,
+                  Dialogs &dialogs,
+                  DocumentHost &host,
+                  const QString &programDir,
+                  QObject *parent = nullptr);
+
+    QString curFile() const { return m_curFile; }
+    // "Tarvel", "Tarvel [file]" or, after a change, "Tarvel [file*]".
+    QString title() const;
+    // True from the first change after a load or save until the next one.
+    bool isChanged() const { return m_changed; }
+
+    // The editor's text changed.
+    void markChanged();
+
+    // Reads a quest file into the editor and binds the document to it; false
+    // (and nothing changed) when the file cannot be read.
+    bool load(const QString &path);
+
+    void newDocument();                       // "Новый"
+    void open();                              // "Открыть"
+    bool save(const QString &name);           // "" asks for a file
+    bool saveQ() { return save(m_curFile); }  // "Записать"
+    bool saveAs() { return save(QString()); } // "Записать как..."
+    // The program's arguments joined by single spaces name a quest to open.
+    void openFromCommandLine(const QStringList &arguments);
+    // Whether "Записать" is offered: a file to write to and a change to write.
+    bool saveEnabled() const { return !m_curFile.isEmpty() && m_changed; }
+
+    // Asks whether to keep unsaved changes before they would be lost. Returns
+    // false when the user cancelled, or chose to save and the save failed.
+    bool confirmDiscardChanges();
+
+Q_SIGNALS:
+    void titleChanged(const QString &title);
+
+private:
+    bool readQuest(const QString &path, QString &text) const;
+    void showLoaded(const QString &text);
+    bool writeQuest();
+    void setTitleState(bool bound, bool changed);
+
+    EditorBuffer &m_buffer;
+    CommonDialog &m_dlgCD;
+    Dialogs &m_dialogs;
+    DocumentHost &m_host;
+    QString m_programDir;
+    QString m_curFile;
+    bool m_bound = false; // the title names a file (possibly "")
+    bool m_changed = false;
+};

@@ -1,0 +1,307 @@
+// The quest document's commands through the real main window, with scripted
+// dialogs and real files in a temporary folder.
+#include "WindowHarness.h"
+#include "core/Cp1251.h"
+#include "core/Text.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+using Answer = Dialogs::Answer;
+
+QByteArray allBytesButLineEnds()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            bytes.append(char(b));
+    return bytes;
+}
+} // namespace
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void realQuestsSurviveOpenAndSave_data()
+    {
+        QTest::addColumn<QString>("quest");
+        const QDir quests(QStringLiteral(TARVEL_QUESTS_DIR));
+        const QStringList names = quests.entryList({QStringLiteral("*.qst")}, QDir::Files);
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names)
+            QTest::newRow(qPrintable(name)) << quests.filePath(name);
+    }
+    void realQuestsSurviveOpenAndSave()
+    {
+        QFETCH(QString, quest);
+        WindowHarness h;
+        const QString copy = h.path(QStringLiteral("quest.qst"));
+        QVERIFY(QFile::copy(quest, copy));
+        FrmMain &w = h.start({copy});
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + copy + QLatin1Char(']'));
+
+        const QString saved = h.path(QStringLiteral("saved.qst"));
+        h.dialogs.answerSave(saved);
+        QVERIFY(w.document().saveAs());
+        const QByteArray original = h.read(quest);
+        // Bare LF and bare CR line ends come back as CR LF; every other byte as it was.
+        const QByteArray expected = Cp1251::encode(normalizeLineEnds(Cp1251::decode(original)));
+        QCOMPARE(h.read(saved), expected);
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + saved + QLatin1Char(']'));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void everyByteValueSurvivesOpenAndSave()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("bytes.qst"));
+        const QByteArray bytes = "line one\r\n" + allBytesButLineEnds() + "\r\n:end";
+        h.write(file, bytes);
+        FrmMain &w = h.start({file});
+        QVERIFY(w.document().saveQ());
+        QCOMPARE(h.read(file), bytes);
+    }
+
+    void openThroughTheDialog()
+    {
+        WindowHarness h;
+        QDir(h.dir.path()).mkdir(QStringLiteral("game.qst"));
+        const QString file = h.path(QStringLiteral("game.qst/game.qst"));
+        h.write(file, Cp1251::encode(QStringLiteral("pln Привет\n:start\r\nend")));
+        FrmMain &w = h.start();
+        h.dialogs.answerOpen(file);
+        h.action("mOpenQ")->trigger();
+        const auto &asked = h.dialogs.asked.constLast();
+        QCOMPARE(asked.title, QStringLiteral("Открытие файла"));
+        QCOMPARE(asked.request.filter, QStringLiteral("Quests (*.qst)|*.qst|All Files(*.*)|*.*|"));
+        QCOMPARE(asked.request.initialDir, h.dir.path()); // no quest folder yet
+        QCOMPARE(w.buffer().text(), QStringLiteral("pln Привет\r\n:start\r\nend"));
+        QCOMPARE(w.document().curFile(), file);
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + file + QLatin1Char(']'));
+        // The folder is cut before the first occurrence of the file's name.
+        QCOMPARE(w.settings().parQST, h.dir.path() + QLatin1Char('/'));
+        QVERIFY(h.read(h.iniPath())
+                    .contains(Cp1251::encode(QStringLiteral("[QST]=") + h.dir.path()
+                                             + QStringLiteral("/\r\n"))));
+
+        // The next open starts in that folder; cancelling changes nothing.
+        h.dialogs.answerOpen(std::nullopt);
+        h.action("mOpenQ")->trigger();
+        QCOMPARE(h.dialogs.asked.constLast().request.initialDir, h.dir.path() + QLatin1Char('/'));
+        QCOMPARE(w.document().curFile(), file);
+        QCOMPARE(w.buffer().text(), QStringLiteral("pln Привет\r\n:start\r\nend"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void commandLineOpensOnlyAnExistingUnquotedPath_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("path with a space, in two arguments")
+            << QStringList{QStringLiteral("my"), QStringLiteral("quest.qst")} << true;
+        QTest::newRow("quoted") << QStringList{QStringLiteral("\"my quest.qst\"")} << false;
+        QTest::newRow("missing") << QStringList{QStringLiteral("none.qst")} << false;
+        QTest::newRow("a folder") << QStringList{QStringLiteral(".")} << false;
+    }
+    void commandLineOpensOnlyAnExistingUnquotedPath()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, opens);
+        WindowHarness h;
+        h.write(h.path(QStringLiteral("my quest.qst")), ":a\r\n");
+        // Arguments are relative to the program folder here.
+        arguments.first().prepend(h.dir.path() + QLatin1Char('/'));
+        FrmMain &w = h.start(arguments);
+        if (opens) {
+            QCOMPARE(w.buffer().text(), QStringLiteral(":a\r\n"));
+            QCOMPARE(w.title(),
+                     QStringLiteral("Tarvel [") + arguments.join(QLatin1Char(' '))
+                         + QLatin1Char(']'));
+        } else {
+            QCOMPARE(w.buffer().length(), 0);
+            QCOMPARE(w.title(), QStringLiteral("Tarvel"));
+        }
+        QVERIFY(h.dialogs.asked.isEmpty());
+    }
+
+    void saveIsOfferedOnlyForAChangedFile()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("q.qst"));
+        h.write(file, "abc");
+        FrmMain &w = h.start();
+        QAction *save = h.action("mSaveQ");
+        w.buffer().setSelText(QStringLiteral("new"));
+        h.openMenu("mQ");
+        QVERIFY(!save->isEnabled()); // changed, but no file
+
+        QVERIFY(w.document().load(file));
+        h.openMenu("mQ");
+        QVERIFY(!save->isEnabled()); // a file, but no change
+
+        w.buffer().setSelText(QStringLiteral("x"));
+        h.openMenu("mQ");
+        QVERIFY(save->isEnabled());
+        save->trigger();
+        QCOMPARE(h.read(file), QByteArray("xabc"));
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + file + QLatin1Char(']'));
+    }
+
+    void aStarInThePathIsNoChangeMark()
+    {
+        WindowHarness h;
+        QDir(h.dir.path()).mkdir(QStringLiteral("a*b"));
+        const QString file = h.path(QStringLiteral("a*b/q*.qst"));
+        h.write(file, "abc");
+        FrmMain &w = h.start({file});
+        QVERIFY(w.title().contains(QLatin1Char('*')));
+        h.openMenu("mQ");
+        QVERIFY(!h.action("mSaveQ")->isEnabled());
+        QVERIFY(!w.document().isChanged());
+        QVERIFY(w.close()); // nothing to ask about
+        QVERIFY(h.dialogs.asked.isEmpty());
+    }
+
+    void saveAsOntoAnExistingFile()
+    {
+        WindowHarness h;
+        const QString mine = h.path(QStringLiteral("mine.qst"));
+        const QString other = h.path(QStringLiteral("other.qst"));
+        h.write(mine, "mine");
+        h.write(other, "other");
+        FrmMain &w = h.start({mine});
+        w.buffer().setSelText(QStringLiteral("edited "));
+
+        // Declined: nothing is written anywhere and the change stays marked.
+        h.dialogs.answerSave(other);
+        h.dialogs.answerMessage(Answer::No);
+        QVERIFY(!w.document().saveAs());
+        QCOMPARE(h.dialogs.asked.constLast().title, QStringLiteral("Э?!"));
+        QCOMPARE(h.dialogs.asked.constLast().text,
+                 QStringLiteral("Файл ") + other
+                     + QStringLiteral(" уже существует. Записать поверх него?"));
+        QCOMPARE(h.read(mine), QByteArray("mine"));
+        QCOMPARE(h.read(other), QByteArray("other"));
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + mine + QStringLiteral("*]"));
+
+        // The dialog starts with the file chosen last.
+        h.dialogs.answerSave(other);
+        h.dialogs.answerMessage(Answer::Yes);
+        QVERIFY(w.document().saveAs());
+        QCOMPARE(h.dialogs.asked.at(h.dialogs.asked.size() - 2).request.fileName, other);
+        QCOMPARE(h.read(other), QByteArray("edited mine"));
+        QCOMPARE(w.document().curFile(), other);
+
+        // A document without a file, declined: nothing written, no message.
+        h.action("Mnew")->trigger(); // saved just now: nothing to ask
+        w.buffer().setSelText(QStringLiteral("fresh"));
+        h.dialogs.answerSave(mine);
+        h.dialogs.answerMessage(Answer::No);
+        QVERIFY(!w.document().saveAs());
+        QCOMPARE(h.read(mine), QByteArray("mine"));
+        QVERIFY2(h.dialogs.unexpected.isEmpty(), qPrintable(h.dialogs.unexpected.join(u',')));
+        QCOMPARE(h.dialogs.pending(), 0);
+    }
+
+    void cancelledSaveDialogWritesNothing()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.buffer().setSelText(QStringLiteral("text"));
+        h.dialogs.answerSave(std::nullopt);
+        h.action("mSaveAsQ")->trigger();
+        QCOMPARE(QDir(h.dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("tarvel.ini")});
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [*]"));
+    }
+
+    void unsavedChangesAreAskedAbout()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("q.qst"));
+        h.write(file, "abc");
+        FrmMain &w = h.start({file});
+        w.buffer().setSelText(QStringLiteral("1"));
+
+        // Cancel stops the command before its dialog.
+        h.dialogs.answerMessage(Answer::Cancel);
+        h.action("mOpenQ")->trigger();
+        QCOMPARE(h.dialogs.asked.size(), 1);
+        h.dialogs.answerMessage(Answer::Cancel);
+        h.action("Mnew")->trigger();
+        QCOMPARE(w.buffer().text(), QStringLiteral("1abc"));
+
+        // Yes saves first, then the command goes on.
+        h.dialogs.answerMessage(Answer::Yes);
+        h.dialogs.answerOpen(std::nullopt);
+        h.action("mOpenQ")->trigger();
+        QCOMPARE(h.read(file), QByteArray("1abc"));
+        QCOMPARE(h.dialogs.asked.constLast().kind, ScriptedDialogs::Kind::Open);
+
+        // Nothing changed since: nothing asked.
+        h.action("Mnew")->trigger();
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [*]")); // emptying the text is a change
+        QCOMPARE(w.buffer().length(), 0);
+        h.action("Mnew")->trigger(); // an empty document without a file: nothing to lose
+        QCOMPARE(w.title(), QStringLiteral("Tarvel []"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+        QCOMPARE(h.dialogs.pending(), 0);
+    }
+
+    void newOnChangedTextAnsweredYesThenCancelledKeepsTheText()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.buffer().setSelText(QStringLiteral("draft"));
+        h.dialogs.answerMessage(Answer::Yes);
+        h.dialogs.answerSave(std::nullopt);
+        h.action("Mnew")->trigger();
+        QCOMPARE(w.buffer().text(), QStringLiteral("draft"));
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [*]"));
+    }
+
+    void charactersOutsideTheCodePageAreAskedAbout()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("q.qst"));
+        h.write(file, "old");
+        FrmMain &w = h.start({file});
+        w.buffer().setText(QStringLiteral("smile \U0001F600 and 中"));
+
+        h.dialogs.answerMessage(Answer::No);
+        QVERIFY(!w.document().saveQ());
+        const auto &asked = h.dialogs.asked.constLast();
+        QCOMPARE(asked.title, QStringLiteral("П Р Е Д У П Р Е Ж Д Е Н И Е"));
+        QVERIFY(asked.text.contains(QStringLiteral("\U0001F600 中")));
+        QCOMPARE(h.read(file), QByteArray("old"));
+        QVERIFY(w.document().isChanged());
+
+        h.dialogs.answerMessage(Answer::Yes);
+        QVERIFY(w.document().saveQ());
+        QCOMPARE(h.read(file), QByteArray("smile ? and ?"));
+        QVERIFY(!w.document().isChanged());
+    }
+
+    void aFailedSaveKeepsTheStarAndTheFile()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("q.qst"));
+        h.write(file, "old");
+        FrmMain &w = h.start({file});
+        w.buffer().setSelText(QStringLiteral("new "));
+        const QString unwritable = h.path(QStringLiteral("missing-folder/q.qst"));
+        h.dialogs.answerSave(unwritable);
+        h.dialogs.answerMessage(Answer::Ok);
+        QVERIFY(!w.document().saveAs());
+        QCOMPARE(h.dialogs.asked.constLast().icon, Dialogs::Icon::Error);
+        QCOMPARE(w.document().curFile(), file);
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + file + QStringLiteral("*]"));
+        QCOMPARE(h.read(file), QByteArray("old"));
+    }
+};
+
+QTEST_MAIN(TestDocument)
+#include "test_document.moc"

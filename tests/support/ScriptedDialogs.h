@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <variant>
+
+// Answers the program's boxes and dialogs from a script, in order, and records
+// what was asked. A box nobody scripted is answered with a cancel and noted in
+// `unexpected`, so a test sees it instead of hanging on a modal window.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    enum class Kind { Message, Input, Open, Save, Font };
+
+    struct Asked
+    {
+        Kind kind;
+        QString text; // message or prompt
+        QString title;
+        Buttons buttons = Buttons::Ok;
+        Icon icon = Icon::None;
+        FileRequest request;
+        QString defaultAnswer;
+    };
+
+    void answerMessage(Answer answer) { m_script.append(Step{Kind::Message, answer}); }
+    void answerInput(std::optional<QString> text) { m_script.append(Step{Kind::Input, text}); }
+    void answerOpen(std::optional<QString> path) { m_script.append(Step{Kind::Open, path}); }
+    void answerSave(std::optional<QString> path) { m_script.append(Step{Kind::Save, path}); }
+    void answerFont(std::optional<Font> font) { m_script.append(Step{Kind::Font, font}); }
+
+    // Answers scripted but never asked for.
+    int pending() const { return int(m_script.size()); }
+
+    QList<Asked> asked;
+    QStringList unexpected;
+
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override
+    {
+        asked.append({Kind::Message, text, title, buttons, icon, {}, {}});
+        if (auto answer = next<Answer>(Kind::Message))
+            return *answer;
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+    std::optional<QString>
+    input(const QString &prompt, const QString &title, const QString &defaultAnswer) override
+    {
+        asked.append({Kind::Input, prompt, title, Buttons::Ok, Icon::None, {}, defaultAnswer});
+        return next<std::optional<QString>>(Kind::Input).value_or(std::nullopt);
+    }
+    std::optional<QString> openFile(const FileRequest &request) override
+    {
+        asked.append({Kind::Open, {}, request.title, Buttons::Ok, Icon::None, request, {}});
+        return next<std::optional<QString>>(Kind::Open).value_or(std::nullopt);
+    }
+    std::optional<QString> saveFile(const FileRequest &request) override
+    {
+        asked.append({Kind::Save, {}, request.title, Buttons::Ok, Icon::None, request, {}});
+        return next<std::optional<QString>>(Kind::Save).value_or(std::nullopt);
+    }
+    std::optional<Font> chooseFont(const Font &preset) override
+    {
+        asked.append({Kind::Font, preset.family, {}, Buttons::Ok, Icon::None, {}, {}});
+        return next<std::optional<Font>>(Kind::Font).value_or(std::nullopt);
+    }
+
+private:
+    struct Step
+    {
+        Kind kind;
+        std::variant<Answer, std::optional<QString>, std::optional<Font>> value;
+    };
+
+    template<typename T>
+    std::optional<T> next(Kind kind)
+    {
+        if (m_script.isEmpty() || m_script.constFirst().kind != kind) {
+            unexpected.append(QStringLiteral("unscripted %1: %2")
+                                  .arg(int(kind))
+                                  .arg(asked.constLast().text + asked.constLast().title));
+            return std::nullopt;
+        }
+        const Step step = m_script.takeFirst();
+        return std::get<T>(step.value);
+    }
+
+    QList<Step> m_script;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "app/FrmMain.h"
+#include "core/TextFile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A main window started in a temporary program folder, with scripted dialogs
+// and a pinned date.
+struct WindowHarness
+{
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    QDate today{2026, 1, 2}; // a day without a holiday
+    int quitCalls = 0;
+    std::unique_ptr<FrmMain> window;
+
+    FrmMain &start(const QStringList &arguments = {})
+    {
+        FrmMain::Context context;
+        context.programDir = dir.path();
+        context.arguments = arguments;
+        context.dialogs = &dialogs;
+        context.today = [date = today] {
+            return date;
+        };
+        context.quit = [this] {
+            ++quitCalls;
+        };
+        window = std::make_unique<FrmMain>(std::move(context));
+        window->startUp();
+        return *window;
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString iniPath() const { return path(QStringLiteral("tarvel.ini")); }
+
+    QByteArray read(const QString &file) const { return readWholeFile(file).value_or("<missing>"); }
+    void write(const QString &file, const QByteArray &bytes) const
+    {
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+
+    QAction *action(const char *name) const
+    {
+        return window->findChild<QAction *>(QLatin1String(name));
+    }
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
+    // Opens a top-level menu the way a click on its title does, then closes it.
+    void openMenu(const char *name) const
+    {
+        QMenu *menu = child<QMenu>(name);
+        Q_EMIT menu->aboutToShow();
+    }
+};
