@@ -1,0 +1,182 @@
+// The editor widget's buffer against the plain string buffer, and its offset mapping.
+#include "core/Cp1251.h"
+#include "core/PlainTextEditBuffer.h"
+#include "core/StringBuffer.h"
+
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"';
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            *os << char(c.unicode());
+        else
+            *os << "\\u" << std::hex << int(c.unicode()) << std::dec;
+    }
+    *os << '"';
+}
+
+namespace {
+
+// Pieces random texts are made of: letters of both alphabets, U+00A0, NUL and
+// other control characters, a surrogate pair, U+2028, and every kind of line end.
+const QString kPieces[] = {
+    u"a"_s,      u"Z"_s,      u"ж"_s,          u"Ё"_s,
+    u"ё"_s,      u" "_s,      u"\u00a0"_s,     QString(QChar(0)),
+    u"\t"_s,     u"\x01"_s,   u"\x1f"_s,       u"\x7f"_s,
+    u"\x98"_s,   u"\u2028"_s, u"\U0001F600"_s, u"\r\n"_s,
+    u"\r\n"_s,   u"\n"_s,     u"\r"_s,         u"\u2029"_s,
+    u"\r\r\n"_s, u"\n\r"_s,
+};
+
+QString randomText(QRandomGenerator &rng, int maxPieces)
+{
+    QString text;
+    const int pieces = int(rng.bounded(maxPieces + 1));
+    for (int i = 0; i < pieces; ++i)
+        text += kPieces[rng.bounded(int(std::size(kPieces)))];
+    return text;
+}
+
+// An offset a little beyond both ends now and then, to exercise clamping.
+int randomOffset(QRandomGenerator &rng, int length)
+{
+    return int(rng.bounded(-3, length + 4));
+}
+
+// The widget position of a text offset, worked out the slow way.
+int widgetPositionOf(const QString &text, int offset)
+{
+    if (offset > 0 && offset < text.size() && text.at(offset) == u'\n')
+        --offset;
+    return offset - int(QStringView(text).first(offset).count(u'\n'));
+}
+
+class PlainTextEditBufferTest : public ::testing::Test
+{
+protected:
+    QPlainTextEdit edit;
+    PlainTextEditBuffer widget{&edit};
+};
+
+} // namespace
+
+TEST_F(PlainTextEditBufferTest, AgreesWithStringBufferUnderRandomEdits)
+{
+    QRandomGenerator rng(20240611);
+    StringBuffer plain;
+    for (int step = 0; step < 4000; ++step) {
+        const int length = plain.length();
+        QString op;
+        switch (rng.bounded(10)) {
+        case 0:
+            if (rng.bounded(8) == 0) { // rarely: throw the text away
+                const QString text = randomText(rng, 200);
+                op = u"setText"_s;
+                plain.setText(text);
+                widget.setText(text);
+                break;
+            }
+            Q_FALLTHROUGH();
+        case 1:
+        case 2: {
+            const int at = randomOffset(rng, length);
+            op = u"setSelStart %1"_s.arg(at);
+            plain.setSelStart(at);
+            widget.setSelStart(at);
+            break;
+        }
+        case 3:
+        case 4: {
+            const int len = int(rng.bounded(-2, 12));
+            op = u"setSelLength %1"_s.arg(len);
+            plain.setSelLength(len);
+            widget.setSelLength(len);
+            break;
+        }
+        case 5:
+        case 6:
+        case 7: {
+            const QString text = randomText(rng, 6);
+            op = u"setSelText"_s;
+            plain.setSelText(text);
+            widget.setSelText(text);
+            break;
+        }
+        default: { // a search that selects what it finds
+            const int from = randomOffset(rng, length);
+            const QString what = plain.textRange(from, int(rng.bounded(1, 4))).toUpper();
+            const int start = randomOffset(rng, length);
+            const int end = randomOffset(rng, length);
+            op = u"find %1..%2"_s.arg(start).arg(end);
+            ASSERT_EQ(widget.find(what, start, end), plain.find(what, start, end)) << step;
+            break;
+        }
+        }
+        SCOPED_TRACE(testing::Message() << "step " << step << ": " << op.toStdString());
+
+        ASSERT_EQ(widget.length(), plain.length());
+        ASSERT_EQ(widget.text(), plain.text());
+        ASSERT_EQ(widget.selStart(), plain.selStart());
+        ASSERT_EQ(widget.selLength(), plain.selLength());
+        ASSERT_EQ(widget.selText(), plain.selText());
+        for (int probe = 0; probe < 3; ++probe) {
+            const int start = randomOffset(rng, plain.length());
+            const int len = int(rng.bounded(-1, 12));
+            ASSERT_EQ(widget.textRange(start, len), plain.textRange(start, len))
+                << start << "+" << len;
+            const QString what = plain.textRange(randomOffset(rng, plain.length()), 2);
+            const int end = randomOffset(rng, plain.length());
+            ASSERT_EQ(widget.find(what, start, end, EditorBuffer::NoHighlight),
+                      plain.find(what, start, end, EditorBuffer::NoHighlight))
+                << start << ".." << end;
+        }
+    }
+}
+
+// Line lengths that throw the mapping's estimates off: long lines among many
+// empty ones, and both at the ends of the document.
+TEST_F(PlainTextEditBufferTest, MapsEveryOffsetAndBack)
+{
+    const QString longLine(3000, u'ы');
+    const QString empties = u"\r\n"_s.repeated(1500);
+    const QString texts[] = {
+        QString(),
+        u"\r\n"_s,
+        empties,
+        longLine + empties,
+        empties + longLine,
+        empties + longLine + empties + u"x"_s,
+        (u"ab\r\n"_s + longLine.first(500) + u"\r\n\r\n"_s).repeated(5),
+    };
+    for (const QString &text : texts) {
+        widget.setText(text);
+        ASSERT_EQ(widget.length(), text.size());
+        for (int offset = 0; offset <= text.size(); ++offset) {
+            const int position = widget.toWidget(offset);
+            ASSERT_EQ(position, widgetPositionOf(text, offset)) << offset;
+            const bool onLf = offset > 0 && text.at(offset - 1) == u'\r' && offset < text.size()
+                              && text.at(offset) == u'\n';
+            ASSERT_EQ(widget.toOffset(position), onLf ? offset - 1 : offset) << offset;
+        }
+    }
+}
+
+TEST_F(PlainTextEditBufferTest, EveryCp1251ByteButLineEndsSurvivesTheWidget)
+{
+    QByteArray bytes;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte != '\r' && byte != '\n')
+            bytes += char(byte);
+    }
+    widget.setText(Cp1251::decode(bytes));
+    EXPECT_EQ(Cp1251::encode(widget.text()), bytes);
+    EXPECT_EQ(Cp1251::encode(widget.textRange(0, widget.length())), bytes);
+}
