@@ -3,7 +3,8 @@
 #include "core/Text.h"
 #include "core/TextFile.h"
 
-#include <QByteArray>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -42,80 +43,25 @@ double roundHalfEvenWhole(double value)
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// The decimal number at the start of `text`: an optional sign, digits with an
-// optional decimal point, an optional exponent. *end receives the offset just
-// behind it. Nothing when no digit comes first. Numbers too large for a double
-// give an infinity, too small ones 0.
+// The decimal number at the start of `text` (sign, digits, decimal point,
+// exponent), or nothing when no digit comes first; *end receives the offset just
+// behind it. Beyond a double's range a value becomes an infinity, or 0 when it is
+// vanishingly small.
 std::optional<double> leadingNumber(QStringView text, qsizetype *end)
 {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-
-    // value = significant * 10^(exponent - decimals)
-    QByteArray significant; // digits from the first non-zero one on
-    qint64 decimals = 0;
-    int digits = 0;
-    const auto takeDigit = [&significant](QChar c) {
-        if (!significant.isEmpty() || c != u'0')
-            significant.append(char(c.unicode()));
-    };
-    for (; i < n && isDigit(text[i]); ++i, ++digits)
-        takeDigit(text[i]);
-    if (i < n && text[i] == u'.') {
-        for (++i; i < n && isDigit(text[i]); ++i, ++digits, ++decimals)
-            takeDigit(text[i]);
-    }
-    if (digits == 0)
+    static const QRegularExpression number(u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"_s);
+    const QRegularExpressionMatch match = number.match(text.toString());
+    if (!match.hasMatch())
         return std::nullopt;
-
-    qint64 exponent = 0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        bool negativeExponent = false;
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            negativeExponent = text[j++] == u'-';
-        const qsizetype firstExponentDigit = j;
-        for (; j < n && isDigit(text[j]); ++j) {
-            if (exponent < 1'000'000'000) // far beyond any double already
-                exponent = exponent * 10 + (text[j].unicode() - u'0');
-        }
-        if (j > firstExponentDigit) {
-            i = j;
-            if (negativeExponent)
-                exponent = -exponent;
-        }
-    }
-    *end = i;
-
-    if (significant.isEmpty())
+    *end = match.capturedLength();
+    bool ok = false;
+    const double value = QLocale::c().toDouble(match.captured(), &ok);
+    if (ok)
+        return value;
+    if (match.captured(2).contains(u'-'))
         return 0.0;
-    // Forty significant digits are more than a double holds.
-    constexpr qsizetype maxDigits = 40;
-    if (significant.size() > maxDigits) {
-        decimals -= significant.size() - maxDigits;
-        significant.truncate(maxDigits);
-    }
-    const qint64 scale = exponent - decimals;
-    const qint64 magnitude = significant.size() - 1 + scale; // the power of ten of the first digit
     const double huge = std::numeric_limits<double>::infinity();
-    double value = 0.0;
-    if (magnitude > 400) {
-        value = huge;
-    } else if (magnitude >= -400) {
-        bool ok = false;
-        value = (significant + 'e' + QByteArray::number(scale)).toDouble(&ok); // C locale always
-        if (!ok) // beyond a double's range
-            value = magnitude > 0 ? huge : 0.0;
-    }
-    return negative ? -value : value;
+    return match.captured().startsWith(u'-') ? -huge : huge;
 }
 
 // A whole 16-bit value: the text, spaces trimmed, must be one number that rounds
