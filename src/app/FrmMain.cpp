@@ -220,11 +220,12 @@ void FrmMain::buildMenus()
             m_txt1,
             &EditorWidget::pastePlainText);
     separator(mEdit, "s3");
-    item(mEdit, "mFind", QStringLiteral("Найти и заменить"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction *mFind = item(
+        mEdit, "mFind", QStringLiteral("Найти и заменить"), QKeySequence(Qt::CTRL | Qt::Key_F));
     item(mEdit, "mFindN", QStringLiteral("Искать дальше"), QKeySequence(Qt::CTRL | Qt::Key_L));
     QAction *mRepl = item(mEdit, "mRepl", QStringLiteral("Заменить"));
     // "Заменить" opens find and replace, like "Найти и заменить".
-    connect(mRepl, &QAction::triggered, action("mFind"), &QAction::trigger);
+    connect(mRepl, &QAction::triggered, mFind, &QAction::trigger);
     separator(mEdit, "s8");
     QMenu *dateTime = submenu(mEdit, "mDateTime", QStringLiteral("Дата/время"));
     item(dateTime, "mDate(0)", QStringLiteral("день.месяц.год"));
@@ -237,8 +238,8 @@ void FrmMain::buildMenus()
     QAction *mvLab = check(item(mView, "mvLab", QStringLiteral("панель навигации (метки)")), true);
     // The label panel is always shown: the item keeps its check mark.
     connect(mvLab, &QAction::toggled, mvLab, [mvLab] { mvLab->setChecked(true); });
-    QAction *mvInv = check(item(mView, "mvInv", QStringLiteral("инвентарь")), true);
-    connect(mvInv, &QAction::toggled, this, &FrmMain::setInventoryShown);
+    m_mvInv = check(item(mView, "mvInv", QStringLiteral("инвентарь")), true);
+    connect(m_mvInv, &QAction::toggled, this, &FrmMain::setInventoryShown);
     separator(mView, "s13");
     connect(item(mView, "mFont", QStringLiteral("Шрифт...")),
             &QAction::triggered,
@@ -278,10 +279,9 @@ void FrmMain::buildMenus()
     item(templates, "mTHelp(0)", QStringLiteral("помошь по шаблону"))->setVisible(false);
 
     QMenu *mOpt = menu("mOpt", QStringLiteral("&Настройки"));
-    check(item(mOpt, "mSortL", QStringLiteral("Сортировать метки")), false);
-    QAction *mWatch
-        = check(item(mOpt, "mWatch", QStringLiteral("Индикатор изменений текста")), true);
-    connect(mWatch, &QAction::triggered, this, &FrmMain::SaveTarvelSettings);
+    m_mSortL = check(item(mOpt, "mSortL", QStringLiteral("Сортировать метки")), false);
+    m_mWatch = check(item(mOpt, "mWatch", QStringLiteral("Индикатор изменений текста")), true);
+    connect(m_mWatch, &QAction::triggered, this, &FrmMain::SaveTarvelSettings);
 
     QMenu *mHelp = menu("MHelp", QStringLiteral("&Справка"));
     auto helpItem = [&](QMenu *m, const char *name, HelpTopic topic) {
@@ -340,11 +340,6 @@ void FrmMain::buildMenus()
         hidden->menuAction()->setVisible(false);
 }
 
-QAction *FrmMain::action(const char *name) const
-{
-    return findChild<QAction *>(QLatin1String(name));
-}
-
 void FrmMain::colourMenus()
 {
     // The menu bar, every drop-down and the pop-up menus share the window's grey.
@@ -388,7 +383,7 @@ void FrmMain::readSettings()
         if (const auto bytes = readWholeFile(path))
             m_settings = SettingsFile::read(Cp1251::decode(*bytes));
     }
-    action("mWatch")->setChecked(m_settings.statusIndicator);
+    m_mWatch->setChecked(m_settings.statusIndicator);
 }
 
 void FrmMain::applyEditorFont()
@@ -409,8 +404,8 @@ void FrmMain::SaveTarvelSettings()
     m_settings.parWF = font.family();
     m_settings.parWS = roundHalfEven(font.pointSizeF());
     m_settings.parWC = m_txt1->charset();
-    m_settings.statusIndicator = action("mWatch")->isChecked();
-    m_settings.labelSort = action("mSortL")->isChecked();
+    m_settings.statusIndicator = m_mWatch->isChecked();
+    m_settings.labelSort = m_mSortL->isChecked();
     SettingsFile::fillDefaultToolPaths(m_settings, m_context.programDir);
     // A folder that cannot be written to is passed over without a word.
     writeWholeFile(settingsPath(m_context.programDir),
@@ -435,7 +430,7 @@ void FrmMain::chooseFont()
 
 void FrmMain::UpdateStatusLine()
 {
-    if (!action("mWatch")->isChecked())
+    if (!m_mWatch->isChecked())
         return;
     m_sb->setText(statusLineText(m_lLab->count(),
                                  m_buffer.length(),
@@ -490,15 +485,14 @@ void FrmMain::ReSiZeR()
     if (isMinimized())
         return;
     const QSize outer = frameGeometry().size();
-    const MainLayout l = MainLayout::compute(outer.width() * kTwipsPerPixel,
-                                             outer.height() * kTwipsPerPixel,
-                                             action("mvInv")->isChecked());
+    const MainLayout l = MainLayout::compute(
+        outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel, m_mvInv->isChecked());
     m_rmk[0]->setGeometry(pixels(l.rmk0));
     m_sb->setGeometry(pixels(l.sb));
     m_rmk[2]->setGeometry(pixels(l.rmk2));
     m_rmk[1]->setGeometry(pixels(l.rmk1));
     m_txt1->setGeometry(pixels(l.txt1));
-    if (action("mvInv")->isChecked())
+    if (m_mvInv->isChecked())
         m_linv->setGeometry(pixels(l.linv));
     m_lLab->setGeometry(pixels(l.lLab));
     for (int i = 0; i < 2; ++i)

@@ -79,7 +79,6 @@ private:
     void buildControls();
     void buildMenus();
     void colourMenus();
-    QAction *action(const char *name) const;
 
     void readSettings();
     void applyEditorFont();
@@ -105,6 +104,9 @@ private:
     QLineEdit *m_txtTest = nullptr;
     QListWidget *m_File1 = nullptr;
     QPushButton *m_Command1 = nullptr;
+    QAction *m_mvInv = nullptr;  // "инвентарь": the inventory panel is shown
+    QAction *m_mSortL = nullptr; // "Сортировать метки"
+    QAction *m_mWatch = nullptr; // "Индикатор изменений текста"
 
     PlainTextEditBuffer m_buffer;
     QuestDocument m_document;
