@@ -23,6 +23,9 @@ public:
     virtual void setText(const QString &text) = 0;
     // Characters + 2 per line break; O(1).
     virtual int length() const = 0;
+    // The offset as the buffer takes it: clamped, and moved onto the CR when it
+    // falls between the CR and the LF of a line break.
+    virtual int validOffset(int offset) const = 0;
     // The text from start, at most len characters.
     virtual QString textRange(int start, int len) const = 0;
 

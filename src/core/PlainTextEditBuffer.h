@@ -20,6 +20,7 @@ public:
     void setText(const QString &text) override;
     int length() const override;
     QString textRange(int start, int len) const override;
+    int validOffset(int offset) const override { return toOffset(toWidget(offset)); }
 
     int selStart() const override;
     void setSelStart(int offset) override;

@@ -13,6 +13,7 @@ public:
     void setText(const QString &text) override;
     int length() const override { return int(m_text.size()); }
     QString textRange(int start, int len) const override;
+    int validOffset(int offset) const override { return validOffset(qint64(offset)); }
 
     int selStart() const override { return m_selStart; }
     void setSelStart(int offset) override;
@@ -29,7 +30,7 @@ public:
     int changeCount() const { return m_changeCount; }
 
 private:
-    // Clamps to 0..length() and moves an offset between CR and LF onto the CR.
+    // validOffset() for sums of offsets that may pass the int range.
     int validOffset(qint64 offset) const;
 
     QString m_text;

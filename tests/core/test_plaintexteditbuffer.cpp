@@ -130,6 +130,7 @@ TEST_F(PlainTextEditBufferTest, AgreesWithStringBufferUnderRandomEdits)
         for (int probe = 0; probe < 3; ++probe) {
             const int start = randomOffset(rng, plain.length());
             const int len = int(rng.bounded(-1, 12));
+            ASSERT_EQ(widget.validOffset(start), plain.validOffset(start)) << start;
             ASSERT_EQ(widget.textRange(start, len), plain.textRange(start, len))
                 << start << "+" << len;
             const QString what = plain.textRange(randomOffset(rng, plain.length()), 2);
