@@ -5,7 +5,6 @@
 
 #include "core/Cp1251.h"
 #include "core/PlainTextEditBuffer.h"
-#include "core/Text.h"
 #include "core/TextFile.h"
 
 #include <QApplication>
@@ -79,7 +78,7 @@ void BM_OpenLargeQuest(benchmark::State &state)
     const auto loadPath = [&](QPlainTextEdit &edit) {
         const std::optional<QByteArray> bytes = readWholeFile(quest.path);
         PlainTextEditBuffer buffer(&edit);
-        buffer.setText(normalizeLineEnds(Cp1251::decode(*bytes)));
+        buffer.setText(Cp1251::decode(*bytes));
     };
     double bareSeconds = 0;
     double loadSeconds = 0;

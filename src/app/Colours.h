@@ -1,13 +1,39 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 // The greys of the main window.
 namespace Colours {
 // Window, strips, menus, and the editor and lists while they lack the focus.
-inline QColor inactive() { return QColor(0xE0, 0xE0, 0xE0); }
+inline QColor inactive()
+{
+    return QColor(0xE0, 0xE0, 0xE0);
+}
 // The status line and the toolbar's scroll labels.
-inline QColor statusLine() { return QColor(0xEE, 0xEE, 0xEE); }
+inline QColor statusLine()
+{
+    return QColor(0xEE, 0xEE, 0xEE);
+}
 // A list that has the focus.
-inline QColor focusedList() { return QColor(0xFF, 0xFF, 0xFF); }
+inline QColor focusedList()
+{
+    return QColor(0xFF, 0xFF, 0xFF);
+}
+
+// Gives one colour role of a widget's palette a new colour.
+inline void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(role, colour);
+    widget->setPalette(p);
+}
+
+// Fills a widget's background with a colour.
+inline void fill(QWidget *widget, const QColor &colour)
+{
+    paint(widget, QPalette::Window, colour);
+    widget->setAutoFillBackground(true);
+}
 } // namespace Colours

@@ -33,10 +33,7 @@ bool EditorWidget::isPasteKey(const QKeyEvent &event)
 
 void EditorWidget::pastePlainText()
 {
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data || data->hasImage())
-        return;
-    textCursor().insertText(QApplication::clipboard()->text());
+    insertFromMimeData(QApplication::clipboard()->mimeData());
     ensureCursorVisible();
 }
 
@@ -72,7 +69,5 @@ void EditorWidget::focusOutEvent(QFocusEvent *event)
 
 void EditorWidget::setBackground(const QColor &colour)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, colour);
-    setPalette(p);
+    Colours::paint(this, QPalette::Base, colour);
 }

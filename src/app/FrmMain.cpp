@@ -34,14 +34,6 @@ QRect pixels(const QRectF &twips)
     return QRect(px(twips.left()), px(twips.top()), px(twips.width()), px(twips.height()));
 }
 
-void fillWith(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette p = widget->palette();
-    p.setColor(role, colour);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
-
 QString settingsPath(const QString &programDir)
 {
     return programDir + QStringLiteral("/tarvel.ini");
@@ -58,7 +50,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvel"));
-    fillWith(this, QPalette::Window, Colours::inactive());
+    Colours::fill(this, Colours::inactive());
     buildControls();
     buildMenus();
 
@@ -91,18 +83,19 @@ void FrmMain::buildControls()
     m_sb = new QLabel(idleStatusText(), m_rmk[0]);
     m_sb->setObjectName(QStringLiteral("sb"));
     m_sb->setAlignment(Qt::AlignCenter);
-    fillWith(m_sb, QPalette::Window, Colours::statusLine());
+    Colours::fill(m_sb, Colours::statusLine());
 
     m_lblToolBar0 = new QLabel(QStringLiteral(":"), m_rmk[1]);
     m_lblToolBar0->setObjectName(QStringLiteral("lblToolBar(0)"));
     m_lblToolBar0->setGeometry(px(45), px(150), px(510), px(210));
-    fillWith(m_lblToolBar0, QPalette::Window, Colours::inactive());
+    Colours::fill(m_lblToolBar0, Colours::inactive());
 
     const QString moveCaptions[2] = {QStringLiteral("-выше-"), QStringLiteral("-ниже-")};
     for (int i = 0; i < 2; ++i) {
         m_lblMove[i] = new QLabel(moveCaptions[i], m_rmk[1]);
         m_lblMove[i]->setObjectName(QStringLiteral("lblMove(%1)").arg(i));
         m_lblMove[i]->setAlignment(Qt::AlignCenter);
+        Colours::fill(m_lblMove[i], Colours::statusLine());
         QFont small = m_lblMove[i]->font();
         small.setPointSize(6);
         m_lblMove[i]->setFont(small);
@@ -119,9 +112,7 @@ void FrmMain::buildControls()
     m_lLab = new QListWidget(client);
     m_lLab->setObjectName(QStringLiteral("lLab"));
     for (QListWidget *list : {m_linv, m_lLab}) {
-        QPalette p = list->palette();
-        p.setColor(QPalette::Base, Colours::inactive());
-        list->setPalette(p);
+        Colours::paint(list, QPalette::Base, Colours::inactive());
         list->installEventFilter(this);
     }
 
@@ -343,13 +334,9 @@ void FrmMain::buildMenus()
 void FrmMain::colourMenus()
 {
     // The menu bar, every drop-down and the pop-up menus share the window's grey.
-    fillWith(menuBar(), QPalette::Window, Colours::inactive());
-    for (QMenu *menu : findChildren<QMenu *>()) {
-        QPalette p = menu->palette();
-        p.setColor(QPalette::Window, Colours::inactive());
-        p.setColor(QPalette::Base, Colours::inactive());
-        menu->setPalette(p);
-    }
+    Colours::fill(menuBar(), Colours::inactive());
+    for (QMenu *menu : findChildren<QMenu *>())
+        Colours::paint(menu, QPalette::Window, Colours::inactive());
 }
 
 void FrmMain::startUp()
@@ -495,8 +482,6 @@ void FrmMain::ReSiZeR()
     if (m_mvInv->isChecked())
         m_linv->setGeometry(pixels(l.linv));
     m_lLab->setGeometry(pixels(l.lLab));
-    for (int i = 0; i < 2; ++i)
-        fillWith(m_lblMove[i], QPalette::Window, Colours::statusLine());
     m_lblMove[0]->setGeometry(pixels(l.lblMove0));
     m_lblMove[1]->setGeometry(pixels(l.lblMove1));
 }
@@ -519,11 +504,10 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (auto *list = qobject_cast<QListWidget *>(watched)) {
-            QPalette p = list->palette();
-            p.setColor(QPalette::Base,
-                       event->type() == QEvent::FocusIn ? Colours::focusedList()
-                                                        : Colours::inactive());
-            list->setPalette(p);
+            Colours::paint(list,
+                           QPalette::Base,
+                           event->type() == QEvent::FocusIn ? Colours::focusedList()
+                                                            : Colours::inactive());
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -4,7 +4,6 @@
 #include "core/Cp1251.h"
 #include "core/Dialogs.h"
 #include "core/EditorBuffer.h"
-#include "core/Text.h"
 #include "core/TextFile.h"
 #include "document/DocumentHost.h"
 
@@ -57,8 +56,9 @@ bool QuestDocument::readQuest(const QString &path, QString &text) const
     const auto bytes = readWholeFile(path);
     if (!bytes)
         return false;
-    // Quests come with CR LF, bare LF or bare CR line ends; the editor holds CR LF.
-    text = normalizeLineEnds(Cp1251::decode(*bytes));
+    // Quests come with CR LF, bare LF or bare CR line ends; the buffer turns each
+    // into CR LF as it takes the text.
+    text = Cp1251::decode(*bytes);
     return true;
 }
 
@@ -167,8 +167,6 @@ bool QuestDocument::save(const QString &name)
 
 bool QuestDocument::writeQuest()
 {
-    if (m_curFile.isEmpty())
-        return false;
     const QString text = m_buffer.text();
     const QStringList lost = Cp1251::unmappable(text);
     if (!lost.isEmpty()) {
