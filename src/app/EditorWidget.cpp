@@ -1,6 +1,7 @@
 #include "app/EditorWidget.h"
 
 #include "app/Colours.h"
+#include "core/Text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,14 +46,41 @@ void EditorWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        // The widget would put a line separator inside the line (Shift+Enter);
+        // a quest line ends with a line break, as plain Enter makes it.
+        QKeyEvent enter(event->type(),
+                        event->key(),
+                        event->modifiers() & ~Qt::ShiftModifier,
+                        event->nativeScanCode(),
+                        event->nativeVirtualKey(),
+                        event->nativeModifiers(),
+                        event->text(),
+                        event->isAutoRepeat(),
+                        event->count());
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData *EditorWidget::createMimeDataFromSelection() const
+{
+    // The widget's own copy goes through toPlainText(), which turns a no-break
+    // space into a plain one; copy, cut and drag carry the text's own characters.
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 void EditorWidget::insertFromMimeData(const QMimeData *source)
 {
     // Drops and the other paste keys bring plain text only, never a picture.
     if (source && !source->hasImage() && source->hasText())
-        textCursor().insertText(source->text());
+        textCursor().insertText(lineSeparatorsToBreaks(source->text()));
 }
 
 void EditorWidget::focusInEvent(QFocusEvent *event)

@@ -7,7 +7,7 @@
 // Offsets are 0-based and count a line break as the two characters CR and LF.
 // The buffer always holds CR LF line breaks: text given to setText() or
 // setSelText() may end its lines with CR LF, a bare LF or a bare CR, and each
-// of them becomes one CR LF (a U+2029 paragraph separator too). An offset that
+// of them becomes one CR LF (a U+2028 line or U+2029 paragraph separator too). An offset that
 // falls between the CR and the LF of one line break is taken as the offset of
 // that CR. Offsets outside 0..length() are clamped.
 class EditorBuffer

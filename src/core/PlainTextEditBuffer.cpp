@@ -1,5 +1,7 @@
 #include "core/PlainTextEditBuffer.h"
 
+#include "core/Text.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -42,7 +44,7 @@ void PlainTextEditBuffer::setText(const QString &text)
     // The document turns CR LF, a bare LF, a bare CR and U+2029 each into one
     // block break, as the buffer normalizes them, and puts the caret at 0. (It
     // breaks at the non-characters U+FDD0 and U+FDD1 too; no quest file holds them.)
-    m_edit->setPlainText(text);
+    m_edit->setPlainText(lineSeparatorsToBreaks(text));
 }
 
 int PlainTextEditBuffer::length() const
@@ -98,7 +100,7 @@ void PlainTextEditBuffer::setSelText(const QString &text)
 {
     // Line ends in `text` become block breaks as in setText().
     QTextCursor cursor = m_edit->textCursor();
-    cursor.insertText(text);
+    cursor.insertText(lineSeparatorsToBreaks(text));
     m_edit->setTextCursor(cursor);
 }
 

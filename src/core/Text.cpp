@@ -80,7 +80,15 @@ private:
 
 constexpr char16_t CR = u'\r';
 constexpr char16_t LF = u'\n';
+constexpr char16_t LineSeparator = 0x2028;
 constexpr char16_t ParagraphSeparator = 0x2029;
+
+// U+2028 and U+2029 end a line like LF: they reach the text from the editor widget
+// (Shift+Enter) and from pasted or dropped text.
+constexpr bool isSeparator(char16_t c)
+{
+    return c == LineSeparator || c == ParagraphSeparator;
+}
 
 // Length of `text` with every line end as CR LF; equal to text.size() exactly
 // when nothing needs to change.
@@ -92,7 +100,7 @@ qsizetype normalizedLength(QStringView text, bool *changes)
     bool changed = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
-        if (c > CR && c != ParagraphSeparator)
+        if (c > CR && !isSeparator(c))
             continue;
         if (c == CR) {
             if (i + 1 < n && s[i + 1] == LF)
@@ -101,7 +109,7 @@ qsizetype normalizedLength(QStringView text, bool *changes)
                 ++extra;
                 changed = true;
             }
-        } else if (c == LF || c == ParagraphSeparator) {
+        } else if (c == LF || isSeparator(c)) {
             ++extra;
             changed = true;
         }
@@ -123,7 +131,7 @@ QString normalizeInto(QStringView text, qsizetype outLength)
                 ++i;
             *out++ = CR;
             *out++ = LF;
-        } else if (c == LF || c == ParagraphSeparator) {
+        } else if (c == LF || isSeparator(c)) {
             *out++ = CR;
             *out++ = LF;
         } else {
@@ -214,4 +222,11 @@ QString normalizeLineEnds(const QString &text)
     bool changes = false;
     const qsizetype length = normalizedLength(text, &changes);
     return changes ? normalizeInto(text, length) : text;
+}
+
+QString lineSeparatorsToBreaks(QString text)
+{
+    if (text.contains(QChar::LineSeparator))
+        text.replace(QChar::LineSeparator, QChar::ParagraphSeparator);
+    return text;
 }

@@ -27,7 +27,12 @@ QString trimTrailingSpaces(QStringView text);
 // gives one empty line and "a\r\n" gives "a" and "".
 QStringList splitCrLf(QStringView text);
 
-// Turns CR LF, a bare LF, a bare CR and U+2029 each into one CR LF.
+// Turns CR LF, a bare LF, a bare CR, U+2028 and U+2029 each into one CR LF.
 QString normalizeLineEnds(QStringView text);
 // The same; gives back `text` itself (shared, not copied) when nothing changes.
 QString normalizeLineEnds(const QString &text);
+
+// The same text with each U+2028 line separator turned into U+2029. The editor
+// widget keeps U+2028 as a break inside one line, which a quest file cannot hold;
+// U+2029 starts a new line there, one line end as normalizeLineEnds() counts it.
+QString lineSeparatorsToBreaks(QString text);

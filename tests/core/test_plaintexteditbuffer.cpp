@@ -26,7 +26,8 @@ static void PrintTo(const QString &s, std::ostream *os)
 namespace {
 
 // Pieces random texts are made of: letters of both alphabets, U+00A0, NUL and
-// other control characters, a surrogate pair, U+2028, and every kind of line end.
+// other control characters, a surrogate pair, and every kind of line end (U+2028
+// and U+2029 among them).
 const QString kPieces[] = {
     u"a"_s,      u"Z"_s,      u"ж"_s,          u"Ё"_s,
     u"ё"_s,      u" "_s,      u"\u00a0"_s,     QString(QChar(0)),

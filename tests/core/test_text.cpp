@@ -151,7 +151,8 @@ TEST(Text, NormalizeLineEnds)
         {u"\r\r", u"\r\n\r\n"},
         {u"\n\n", u"\r\n\r\n"},
         {u"\r\n\r", u"\r\n\r\n"},
-        {u"a\u2028b\tc\vd\fe", u"a\u2028b\tc\vd\fe"}, // other separators are text
+        {u"a\u2028b", u"a\r\nb"},              // Shift+Enter's line separator
+        {u"a\tb\vc\fd", u"a\tb\vc\fd"},           // tab, VT and FF are text
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toString().toStdString());
