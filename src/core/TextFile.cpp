@@ -4,6 +4,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace {
+bool writeInPlace(const QString &path, QByteArrayView bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush();
+}
+} // namespace
+
 bool FileExists(const QString &path)
 {
     if (path.isEmpty())
@@ -30,8 +39,11 @@ bool writeWholeFile(const QString &path, QByteArrayView bytes)
     if (path.isEmpty())
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        // The folder takes no temporary file (read-only to this user, or locked),
+        // yet the file itself may be writable: rewrite it in place.
+        return FileExists(path) && writeInPlace(path, bytes);
+    }
     if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -16,5 +16,6 @@ bool FileExists(const QString &path);
 std::optional<QByteArray> readWholeFile(const QString &path);
 
 // Writes to a temporary file beside the target and renames it over the target,
-// so a failed or interrupted write leaves the old file whole. False on any failure.
+// so a failed or interrupted write leaves the old file whole. Where the folder
+// allows no new file, the target itself is rewritten in place. False on any failure.
 bool writeWholeFile(const QString &path, QByteArrayView bytes);

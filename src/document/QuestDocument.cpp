@@ -38,11 +38,14 @@ QString QuestDocument::title() const
 
 void QuestDocument::setTitleState(bool bound, bool changed)
 {
-    const QString before = title();
     m_bound = bound;
     m_changed = changed;
-    if (title() != before)
-        Q_EMIT titleChanged(title());
+    // Compared with what was last announced: `curFile` may have changed since.
+    const QString now = title();
+    if (now != m_shownTitle) {
+        m_shownTitle = now;
+        Q_EMIT titleChanged(now);
+    }
 }
 
 void QuestDocument::markChanged()

@@ -70,4 +70,5 @@ private:
     QString m_curFile;
     bool m_bound = false; // the title names a file (possibly "")
     bool m_changed = false;
+    QString m_shownTitle = QStringLiteral("Tarvel"); // the title last announced
 };

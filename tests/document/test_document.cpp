@@ -5,7 +5,10 @@
 #include "core/Text.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 using Answer = Dialogs::Answer;
@@ -18,6 +21,43 @@ QByteArray allBytesButLineEnds()
             bytes.append(char(b));
     return bytes;
 }
+// Keeps a folder from taking new files while its files stay writable: read-only
+// permissions for a user, the immutable attribute for root (whom permissions
+// don't stop). Undone when it goes.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &folder)
+        : m_folder(folder)
+    {
+        if (geteuid() != 0) {
+            m_permissions = QFile::permissions(folder);
+            m_locked = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+            m_why = QStringLiteral("the folder's permissions cannot be changed");
+        } else {
+            m_locked
+                = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+            m_why = QStringLiteral("running as root, and chattr +i is not available here");
+        }
+    }
+    ~FolderLock()
+    {
+        if (!m_locked)
+            return;
+        if (geteuid() != 0)
+            QFile::setPermissions(m_folder, m_permissions);
+        else
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_folder});
+    }
+    bool locked() const { return m_locked; }
+    QString why() const { return m_why; }
+
+private:
+    QString m_folder;
+    QFile::Permissions m_permissions;
+    bool m_locked = false;
+    QString m_why;
+};
 } // namespace
 
 class TestDocument : public QObject
@@ -300,6 +340,49 @@ private Q_SLOTS:
         QCOMPARE(w.document().curFile(), file);
         QCOMPARE(w.title(), QStringLiteral("Tarvel [") + file + QStringLiteral("*]"));
         QCOMPARE(h.read(file), QByteArray("old"));
+    }
+
+    void windowTitleFollowsEveryChangeOfTheFile()
+    {
+        WindowHarness h;
+        const QString empty = h.path(QStringLiteral("empty.qst"));
+        h.write(empty, "");
+        FrmMain &w = h.start({empty});
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + empty + QLatin1Char(']'));
+
+        // "Записать как..." of an unchanged document names the new file at once.
+        const QString other = h.path(QStringLiteral("other.qst"));
+        h.dialogs.answerSave(other);
+        h.action("mSaveAsQ")->trigger();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + other + QLatin1Char(']'));
+
+        // "Новый" on an empty document that has a file.
+        h.action("Mnew")->trigger();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel []"));
+        QCOMPARE(w.document().curFile(), QString());
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void aWritableQuestInAFolderThatRefusesNewFilesIsSaved()
+    {
+        // The program folder holds tarvel.ini and the quest; both files can be
+        // written, but the folder takes no new file (no temporary file beside them).
+        WindowHarness h;
+        const QString quest = h.path(QStringLiteral("q.qst"));
+        h.write(quest, "old");
+        h.write(h.iniPath(), "[num]=1");
+        FolderLock lock(h.dir.path());
+        if (!lock.locked())
+            QSKIP(qPrintable(lock.why()));
+        QVERIFY(!QFile(h.path(QStringLiteral("probe"))).open(QIODevice::WriteOnly));
+
+        FrmMain &w = h.start({quest});
+        QVERIFY(h.read(h.iniPath()).startsWith("[num]=2\r\n")); // written at start-up
+        w.buffer().setText(QStringLiteral("new\r\nquest"));
+        QVERIFY(w.document().saveQ());
+        QCOMPARE(h.read(quest), QByteArray("new\r\nquest"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + quest + QLatin1Char(']'));
+        QVERIFY(h.dialogs.asked.isEmpty());
     }
 };
 
