@@ -6,7 +6,6 @@
 #include "app/Holidays.h"
 #include "app/MainLayout.h"
 #include "app/StatusLine.h"
-#include "core/Cp1251.h"
 #include "core/TextFile.h"
 #include "document/KeyboardLayout.h"
 
@@ -83,6 +82,8 @@ void FrmMain::buildControls()
     m_sb = new QLabel(idleStatusText(), m_rmk[0]);
     m_sb->setObjectName(QStringLiteral("sb"));
     m_sb->setAlignment(Qt::AlignCenter);
+    // Quests are full of HTML; a label or item written here shows as typed.
+    m_sb->setTextFormat(Qt::PlainText);
     Colours::fill(m_sb, Colours::statusLine());
 
     m_lblToolBar0 = new QLabel(QStringLiteral(":"), m_rmk[1]);
@@ -334,9 +335,12 @@ void FrmMain::buildMenus()
 void FrmMain::colourMenus()
 {
     // The menu bar, every drop-down and the pop-up menus share the window's grey.
-    Colours::fill(menuBar(), Colours::inactive());
-    for (QMenu *menu : findChildren<QMenu *>())
-        Colours::paint(menu, QPalette::Window, Colours::inactive());
+    // A style sheet reaches every menu of the window, those made later too, and
+    // each style paints it as given (Fusion paints a menu lighter than its palette).
+    setStyleSheet(QStringLiteral("QMenuBar, QMenu { background-color: %1; }"
+                                 "QMenu::item:selected { background-color: palette(highlight);"
+                                 " color: palette(highlighted-text); }")
+                      .arg(Colours::inactive().name()));
 }
 
 void FrmMain::startUp()
@@ -368,7 +372,7 @@ void FrmMain::readSettings()
         m_textLen = 78;
         m_txtRem = QStringLiteral("pln ");
         if (const auto bytes = readWholeFile(path))
-            m_settings = SettingsFile::read(Cp1251::decode(*bytes));
+            m_settings = SettingsFile::read(SettingsFile::decode(*bytes));
     }
     m_mWatch->setChecked(m_settings.statusIndicator);
 }
@@ -396,7 +400,7 @@ void FrmMain::SaveTarvelSettings()
     SettingsFile::fillDefaultToolPaths(m_settings, m_context.programDir);
     // A folder that cannot be written to is passed over without a word.
     writeWholeFile(settingsPath(m_context.programDir),
-                   Cp1251::encode(SettingsFile::write(m_settings)));
+                   SettingsFile::encode(SettingsFile::write(m_settings)));
 }
 
 void FrmMain::chooseFont()

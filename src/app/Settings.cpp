@@ -1,11 +1,14 @@
 #include "Settings.h"
 
+#include "core/Cp1251.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -222,6 +225,26 @@ void fillDefaultToolPaths(TarvelSettings &settings, const QString &programDir)
     fill(settings.parURQ, u"urq(Win).exe"_s);
     fill(settings.parURQDOS, u"urq_dos.exe"_s);
     fill(settings.parQST2EXE, u"qst2exe.com"_s);
+}
+
+QByteArray encode(const QString &text)
+{
+    if (Cp1251::unmappable(text).isEmpty())
+        return Cp1251::encode(text);
+    return text.toUtf8();
+}
+
+QString decode(QByteArrayView bytes)
+{
+    const bool ascii = std::all_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return Cp1251::decode(bytes);
 }
 
 } // namespace SettingsFile

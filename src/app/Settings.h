@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -31,8 +33,7 @@ struct TarvelSettings
 // NaN gives 0.
 int roundHalfEven(double value);
 
-// Reading and writing the text of tarvel.ini. The caller does the file I/O and
-// the Windows-1251 conversion.
+// Reading and writing the text of tarvel.ini. The caller does the file I/O.
 namespace SettingsFile {
 
 // What the program starts with when tarvel.ini is missing.
@@ -44,6 +45,15 @@ TarvelSettings read(QStringView text);
 
 // The file's 24 lines, CR LF after each but the last.
 QString write(const TarvelSettings &settings);
+
+// The file's bytes: Windows-1251, as the file has always been, unless the text
+// holds a character Windows-1251 cannot (a path such as "Zoë café"); then the
+// whole file is UTF-8, so that no path comes back as "?".
+QByteArray encode(const QString &text);
+// The text of the file's bytes: UTF-8 when they are valid UTF-8 and not plain
+// ASCII, otherwise Windows-1251 (Cyrillic in Windows-1251 is never valid UTF-8
+// in practice: its small letters are not UTF-8 sequences).
+QString decode(QByteArrayView bytes);
 
 // Fills each empty tool path whose program lies in programDir.
 void fillDefaultToolPaths(TarvelSettings &settings, const QString &programDir);

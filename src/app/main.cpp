@@ -1,5 +1,6 @@
 #include "app/FrmMain.h"
 #include "app/QtDialogs.h"
+#include "app/QtTranslation.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
     QApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
+    installRussianQtTranslation(app);
 
     QtDialogs dialogs;
     FrmMain::Context context;

@@ -2,6 +2,8 @@
 // status line and change star.
 #include "WindowHarness.h"
 #include "app/EditorWidget.h"
+#include "app/QtDialogs.h"
+#include "app/QtTranslation.h"
 #include "core/Cp1251.h"
 
 #include <QApplication>
@@ -9,12 +11,33 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
+// The colour most pixels of a picture have.
+QColor dominantColour(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor(best);
+}
+
 QByteArray firstStartSettings()
 {
     return Cp1251::encode(QStringLiteral(
@@ -189,7 +212,6 @@ private Q_SLOTS:
             QVERIFY2(menu, m.name);
             QCOMPARE(menu->title(), QString::fromUtf8(m.title));
             QCOMPARE(menu->menuAction()->isVisible(), m.shown);
-            QCOMPARE(menu->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
         }
         QVERIFY(!h.child<QPushButton>("Command1")->isVisible());
         QCOMPARE(h.child<QLabel>("lblTools(0)")->text(), QStringLiteral("< назад"));
@@ -375,6 +397,78 @@ private Q_SLOTS:
         QCOMPARE(h.dialogs.asked.constLast().text,
                  QStringLiteral("0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0"));
         QCOMPARE(h.dialogs.asked.constLast().title, QStringLiteral("Tarvel"));
+    }
+    void settingsKeepAPathWindows1251CannotHold()
+    {
+        WindowHarness h;
+        const QString folder = QStringLiteral("/home/автор/Zoë café/");
+        h.write(h.iniPath(), (QStringLiteral("[num]=4\r\n[QST]=") + folder).toUtf8());
+        FrmMain &w = h.start();
+        QCOMPARE(w.settings().parQST, folder);
+        QVERIFY(w.close());
+        const QByteArray written = h.read(h.iniPath());
+        QVERIFY(written.contains(
+            (QStringLiteral("[QST]=") + folder + QStringLiteral("\r\n")).toUtf8()));
+        QVERIFY(written.contains(QStringLiteral("[пусто]").toUtf8()));
+    }
+
+    void qtsOwnTextsAreRussian()
+    {
+        QVERIFY(installRussianQtTranslation(*QCoreApplication::instance()));
+        QtDialogs dialogs;
+        QStringList buttons;
+        QTimer::singleShot(0, [&buttons] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons())
+                buttons.append(button->text().remove(QLatin1Char('&')));
+            box->button(QMessageBox::Cancel)->click();
+        });
+        const auto answer = dialogs.message(
+            QStringLiteral("?"), Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None, QString());
+        QCOMPARE(answer, Dialogs::Answer::Cancel);
+        buttons.sort();
+        QCOMPARE(
+            buttons,
+            (QStringList{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
+
+        // The editor's own context menu.
+        EditorWidget editor;
+        std::unique_ptr<QMenu> menu(editor.createStandardContextMenu());
+        QStringList items;
+        for (const QAction *a : menu->actions())
+            items.append(a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
+        QVERIFY2(items.contains(QStringLiteral("Копировать")), qPrintable(items.join(u',')));
+    }
+
+    void shownMenusAreGrey()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QColor grey(0xE0, 0xE0, 0xE0);
+        QCOMPARE(dominantColour(w.menuBar()->grab().toImage()), grey);
+        for (const char *name : {"mQ", "MService", "MLoc"}) {
+            QMenu *menu = h.child<QMenu>(name);
+            menu->popup(w.mapToGlobal(QPoint(20, 20)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QCOMPARE(dominantColour(menu->grab().toImage()), grey);
+            menu->hide();
+        }
+    }
+
+    void statusLineShowsTextAsTyped()
+    {
+        WindowHarness h;
+        h.start();
+        auto *sb = h.child<QLabel>("sb");
+        const QString html = QStringLiteral("<h3>Кухня</h3>");
+        sb->setText(html);
+        // Tags are shown, not obeyed: the label is as wide as the typed text.
+        QCOMPARE(sb->textFormat(), Qt::PlainText);
+        QVERIFY(sb->sizeHint().width() >= sb->fontMetrics().horizontalAdvance(html));
     }
 };
 

@@ -343,6 +343,32 @@ TEST(SettingsFile, RoundTrip)
     EXPECT_EQ(SettingsFile::read(SettingsFile::write(s)), expected);
 }
 
+TEST(SettingsFile, BytesKeepEveryPath)
+{
+    // Windows-1251 while it holds every character; UTF-8 for the whole file when
+    // a path needs it; and each read back as it was written.
+    TarvelSettings s;
+    s.parQST = u"/home/автор/квесты/"_s;
+    const QString cyrillic = SettingsFile::write(s);
+    const QByteArray cp1251 = SettingsFile::encode(cyrillic);
+    EXPECT_TRUE(cp1251.contains("[QST]=/home/\xe0\xe2\xf2\xee\xf0/"));
+    EXPECT_EQ(SettingsFile::decode(cp1251), cyrillic);
+
+    s.parQST = u"/home/автор/Zoë café/"_s;
+    s.lastFiles[0] = u"/home/автор/Zoë café/игра.qst"_s;
+    const QString mixed = SettingsFile::write(s);
+    const QByteArray utf8 = SettingsFile::encode(mixed);
+    EXPECT_EQ(utf8, mixed.toUtf8());
+    EXPECT_EQ(SettingsFile::decode(utf8), mixed);
+    TarvelSettings expected = s;
+    expected.parNum = 1;
+    EXPECT_EQ(SettingsFile::read(SettingsFile::decode(utf8)), expected);
+
+    // Plain ASCII and a Windows-1251 file that happens to hold UTF-8 lead bytes.
+    EXPECT_EQ(SettingsFile::decode("[num]=3"), u"[num]=3"_s);
+    EXPECT_EQ(SettingsFile::decode("\xd0\xd1\xcf"), u"РСП"_s);
+}
+
 TEST(SettingsFile, FillDefaultToolPaths)
 {
     QTemporaryDir dir;
