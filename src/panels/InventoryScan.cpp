@@ -1,0 +1,80 @@
+#include "panels/InventoryScan.h"
+
+#include "core/Text.h"
+#include "panels/QuestLines.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
+QStringList inventorySlots(QStringView text)
+{
+    static constexpr QStringView kCommand = u"inv+ ";
+    QStringList slots;
+    forEachLine(text, [&slots](QStringView line, qsizetype) {
+        // Most lines hold no command: look before trimming anything.
+        if (findNoCase(line, kCommand) < 0)
+            return false;
+        const QString trimmed = trimSpaces(line);
+        const int at = findNoCase(trimmed, kCommand);
+        if (at < 0)
+            return false;
+        QString item = trimSpaces(QStringView(trimmed).sliced(at + kCommand.size()));
+        if (const qsizetype amp = item.indexOf(u'&'); amp >= 0)
+            item = trimSpaces(QStringView(item).first(amp));
+        if (const qsizetype comma = item.indexOf(u','); comma >= 0)
+            item = trimSpaces(QStringView(item).sliced(comma + 1));
+        slots.append(item);
+        return false;
+    });
+    return slots;
+}
+
+void ClearDoubleItems(QStringList &slots)
+{
+    QSet<QString> seen;
+    seen.reserve(slots.size());
+    for (QString &slot : slots) {
+        if (slot.isEmpty())
+            continue;
+        const QString key = slot.toLower();
+        if (seen.contains(key))
+            slot.clear();
+        else
+            seen.insert(key);
+    }
+}
+
+void sortInventoryItems(QStringList &items)
+{
+    QCollator collator(QLocale(QLocale::Russian, QLocale::Russia));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(items.begin(), items.end(), [&collator](const QString &a, const QString &b) {
+        return collator.compare(a, b) < 0;
+    });
+}
+
+QStringList inventoryItems(QStringView text)
+{
+    QStringList slots = inventorySlots(text);
+    ClearDoubleItems(slots);
+    slots.removeAll(QString());
+    sortInventoryItems(slots);
+    return slots;
+}
+
+TextSpan useLocationSelection(QStringView text, TextSpan selection, QStringView useLabel)
+{
+    const QString wanted = useLabel.toString() + u'\r';
+    int found = findNoCase(text, wanted, selection.start + 1);
+    if (found < 0)
+        found = findNoCase(text, wanted, 0);
+    TextSpan result = selection;
+    if (found >= 0)
+        result = {found, int(wanted.size())};
+    if (const int end = findNoCase(text, u"end", result.start); end >= 0)
+        result.length = end + 3 - result.start;
+    return result;
+}
