@@ -1,0 +1,141 @@
+#include "panels/LinkFollower.h"
+
+#include "core/PlainTextEditBuffer.h"
+#include "panels/LinkTarget.h"
+#include "panels/MenuCaptions.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QColor kHighlightText(0xFF, 0xFF, 0xFF);
+const QColor kHighlightBack(0x00, 0x00, 0x80);
+const QColor kPlainText(0x00, 0x00, 0x00);
+const QColor kPlainBack(0xE0, 0xE0, 0xE0);
+
+void setColour(QLabel *label, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(role, colour);
+    label->setPalette(palette);
+    if (role == QPalette::Window)
+        label->setAutoFillBackground(true);
+}
+
+} // namespace
+
+LinkFollower::LinkFollower(QPlainTextEdit *txt1,
+                           PlainTextEditBuffer &buffer,
+                           QMenu *mnuEdit,
+                           QLabel *lblTools0,
+                           QObject *parent)
+    : QObject(parent)
+    , m_txt1(txt1)
+    , m_buffer(buffer)
+    , m_mnuEdit(mnuEdit)
+    , m_lblTools0(lblTools0)
+{
+    // Right-button events reach the editor itself, which opens its menu on release.
+    m_txt1->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_txt1->installEventFilter(this);
+    m_txt1->viewport()->installEventFilter(this);
+    m_lblTools0->setMouseTracking(true);
+    m_lblTools0->installEventFilter(this);
+
+    connect(menuItem(mnuEdit, "mnuBTN"), &QAction::triggered, this, [this] {
+        RememberPosition(m_buffer.selStart());
+        FollowLink();
+    });
+    connect(menuItem(mnuEdit, "mnuLastPos"), &QAction::triggered, this, &LinkFollower::StepBack);
+}
+
+void LinkFollower::RememberPosition(int p)
+{
+    m_history.remember(p);
+    Q_EMIT historyChanged();
+}
+
+void LinkFollower::StepBack()
+{
+    if (const std::optional<int> position = m_history.takeLatest())
+        m_buffer.setSelStart(*position);
+    Q_EMIT historyChanged();
+}
+
+void LinkFollower::FollowLink()
+{
+    ::FollowLink(m_buffer);
+}
+
+int LinkFollower::RichPosition(const QPoint &point)
+{
+    m_clic = true;
+    return m_buffer.toOffset(m_txt1->cursorForPosition(point).position());
+}
+
+void LinkFollower::clearHistory()
+{
+    m_history.clear();
+}
+
+void LinkFollower::onEditorMouseReleased(const QMouseEvent &event)
+{
+    if (event.button() == Qt::RightButton) {
+        m_buffer.setSelStart(RichPosition(event.position().toPoint()));
+        m_mnuEdit->exec(event.globalPosition().toPoint());
+        m_clic = false;
+        return;
+    }
+    if (!m_clic)
+        RememberPosition(m_buffer.selStart());
+    m_clic = false;
+}
+
+void LinkFollower::highlightBackLabel()
+{
+    setColour(m_lblTools0, QPalette::WindowText, kHighlightText);
+    setColour(m_lblTools0, QPalette::Window, kHighlightBack);
+    // The other labels of the tools strip lose a highlight they may carry.
+    if (QWidget *strip = m_lblTools0->parentWidget()) {
+        for (QLabel *other : strip->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            if (other == m_lblTools0 || !other->objectName().startsWith(u"lblTools("))
+                continue;
+            if (other->palette().color(QPalette::WindowText) == kHighlightText)
+                setColour(other, QPalette::WindowText, kPlainText);
+            if (other->palette().color(QPalette::Window) == kHighlightBack)
+                setColour(other, QPalette::Window, kPlainBack);
+        }
+    }
+    if (m_lblTools0->text() == QStringLiteral("< назад"))
+        Q_EMIT statusMessage(BackHelp);
+}
+
+bool LinkFollower::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_txt1) {
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            RememberPosition(m_buffer.selStart());
+    } else if (watched == m_txt1->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            onEditorMouseReleased(*mouse);
+            if (mouse->button() == Qt::RightButton)
+                return true;
+        }
+    } else if (watched == m_lblTools0) {
+        if (event->type() == QEvent::MouseMove) {
+            highlightBackLabel();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton
+                && m_lblTools0->rect().contains(mouse->position().toPoint()))
+                StepBack();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,33 @@
+#include "panels/MenuCaptions.h"
+
+#include "core/EditorBuffer.h"
+
+#include <QAction>
+#include <QMenu>
+
+QAction *menuItem(const QMenu *menu, const char *name)
+{
+    QAction *item = menu->findChild<QAction *>(QLatin1String(name));
+    if (!item)
+        qFatal("menu %s has no item %s", qPrintable(menu->objectName()), name);
+    return item;
+}
+
+void setInsertCaption(QAction *item, const QString &caption)
+{
+    item->setData(caption);
+    item->setText(QString(caption).replace(u'&', QStringLiteral("&&")));
+}
+
+QString insertCaption(const QAction *item)
+{
+    // Until the first rewrite the item inserts the caption it was built with.
+    const QVariant written = item->data();
+    return written.isValid() ? written.toString() : item->text();
+}
+
+void insertCaptionAtCaret(EditorBuffer &buffer, const QAction *item)
+{
+    buffer.setFocus();
+    buffer.setSelText(insertCaption(item));
+}
