@@ -8,6 +8,11 @@
 #include "app/StatusLine.h"
 #include "core/TextFile.h"
 #include "document/KeyboardLayout.h"
+#include "panels/InventoryPanel.h"
+#include "panels/LabelPanel.h"
+#include "panels/LabelReferenceMenu.h"
+#include "panels/LinkFollower.h"
+#include "panels/ShadowLine.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,6 +57,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     Colours::fill(this, Colours::inactive());
     buildControls();
     buildMenus();
+    buildPanels();
 
     // Restored size and place; the window itself starts maximized.
     resize(px(8880), px(6510));
@@ -109,7 +115,6 @@ void FrmMain::buildControls()
 
     m_linv = new QListWidget(client);
     m_linv->setObjectName(QStringLiteral("linv"));
-    m_linv->setSortingEnabled(true);
     m_lLab = new QListWidget(client);
     m_lLab->setObjectName(QStringLiteral("lLab"));
     for (QListWidget *list : {m_linv, m_lLab}) {
@@ -332,6 +337,79 @@ void FrmMain::buildMenus()
         hidden->menuAction()->setVisible(false);
 }
 
+void FrmMain::buildPanels()
+{
+    const auto action = [this](const char *name) {
+        return findChild<QAction *>(QLatin1String(name));
+    };
+    const auto popup = [this](const char *name) {
+        return findChild<QMenu *>(QLatin1String(name));
+    };
+    const auto showStatus = [this](const QString &text) {
+        m_sb->setText(text);
+    };
+
+    m_labelPanel = new LabelPanel(m_lLab, m_buffer, m_mSortL, this);
+    m_labelMenu = new LabelReferenceMenu(popup("MLoc"), m_buffer, this);
+    m_linkFollower = new LinkFollower(m_txt1, m_buffer, popup("mnuEdit"), m_lblTools0, this);
+    m_inventoryPanel = new InventoryPanel(m_linv, popup("MInv"), m_mvInv, m_buffer, this);
+    m_shadowLine = new ShadowLine(m_txt1, m_txtTest, this);
+
+    connect(m_labelPanel, &LabelPanel::statusMessage, this, showStatus);
+    connect(m_labelPanel, &LabelPanel::labelsListed, this, &FrmMain::UpdateStatusLine);
+    connect(m_labelPanel, &LabelPanel::entrySelected, m_labelMenu, &LabelReferenceMenu::setEntry);
+    connect(m_labelPanel, &LabelPanel::menuRequested, m_labelMenu, &LabelReferenceMenu::popup);
+    connect(m_linkFollower, &LinkFollower::statusMessage, this, showStatus);
+    connect(m_linkFollower, &LinkFollower::historyChanged, this, [this] {
+        // The debug mode shows the whole history in the label panel.
+        if (m_Command1->isHidden())
+            return;
+        QStringList values;
+        for (int slot : m_linkFollower->history().slots())
+            values.append(QString::number(slot));
+        m_labelPanel->showValues(values);
+    });
+    connect(m_inventoryPanel, &InventoryPanel::statusMessage, this, showStatus);
+    connect(m_shadowLine, &ShadowLine::enterTyped, this, [this](const QString &line) {
+        if (line.startsWith(u':'))
+            RefreshLabelPanel();
+        m_inventoryPanel->refreshOnEnter(line);
+    });
+
+    connect(action("mRefreshAll"), &QAction::triggered, this, [this] {
+        RefreshInventoryPanel();
+        RefreshLabelPanel();
+    });
+    connect(action("mRefresh"), &QAction::triggered, this, &FrmMain::RefreshLabelPanel);
+    connect(action("mRefreshInv"), &QAction::triggered, this, &FrmMain::RefreshInventoryPanel);
+    connect(m_mSortL, &QAction::triggered, this, &FrmMain::RefreshLabelPanel);
+}
+
+void FrmMain::RefreshLabelPanel()
+{
+    m_labelPanel->RefreshLabelPanel();
+}
+
+void FrmMain::RefreshInventoryPanel()
+{
+    m_inventoryPanel->RefreshInventoryPanel();
+}
+
+void FrmMain::ShowLabel(const QString &entry)
+{
+    m_labelPanel->ShowLabel(entry);
+}
+
+bool FrmMain::b_INV() const
+{
+    return m_inventoryPanel->b_INV();
+}
+
+void FrmMain::setB_INV(bool pending)
+{
+    m_inventoryPanel->setB_INV(pending);
+}
+
 void FrmMain::colourMenus()
 {
     // The menu bar, every drop-down and the pop-up menus share the window's grey.
@@ -345,7 +423,7 @@ void FrmMain::colourMenus()
 
 void FrmMain::startUp()
 {
-    m_history.fill(0);
+    m_linkFollower->clearHistory();
     colourMenus();
     showHolidayGreeting();
     readSettings();
@@ -439,7 +517,7 @@ void FrmMain::showHistoryStart()
 {
     QStringList entries;
     for (int i = 1; i <= 10; ++i)
-        entries.append(QString::number(m_history[i]));
+        entries.append(QString::number(m_linkFollower->history().slot(i)));
     m_context.dialogs->message(entries.join(QStringLiteral("\r\n")),
                                Dialogs::Buttons::Ok,
                                Dialogs::Icon::None,
@@ -465,9 +543,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
 
 void FrmMain::setInventoryShown(bool shown)
 {
-    if (!shown)
-        m_linv->clear();
-    m_linv->setVisible(shown);
+    m_inventoryPanel->setShown(shown);
     ReSiZeR();
 }
 
@@ -519,13 +595,14 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void FrmMain::clearPanels()
 {
-    m_lLab->clear();
-    m_linv->clear();
+    m_labelPanel->clear();
+    m_inventoryPanel->clear();
 }
 
 void FrmMain::refreshPanels()
 {
-    // The label and inventory scans come with the panels themselves.
+    RefreshLabelPanel();
+    RefreshInventoryPanel();
 }
 
 void FrmMain::resetTemplateAdditions()

@@ -9,10 +9,14 @@
 #include <QDate>
 #include <QMainWindow>
 
-#include <array>
 #include <functional>
 
 class EditorWidget;
+class InventoryPanel;
+class LabelPanel;
+class LabelReferenceMenu;
+class LinkFollower;
+class ShadowLine;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -52,6 +56,16 @@ public:
     // Places every control for the window's current size.
     void ReSiZeR();
 
+    // Rescans the text and lists its labels in the label panel.
+    void RefreshLabelPanel();
+    // Rescans the text and lists its items in the inventory panel, while shown.
+    void RefreshInventoryPanel();
+    // Selects the location of a label entry (":" + the label's name).
+    void ShowLabel(const QString &entry);
+    // Set after a command wrote "inv+ ": the next Enter refreshes the inventory.
+    bool b_INV() const;
+    void setB_INV(bool pending);
+
     QString title() const { return m_document.title(); }
     QuestDocument &document() { return m_document; }
     EditorBuffer &buffer() { return m_buffer; }
@@ -78,6 +92,7 @@ private:
 
     void buildControls();
     void buildMenus();
+    void buildPanels();
     void colourMenus();
 
     void readSettings();
@@ -111,8 +126,12 @@ private:
     PlainTextEditBuffer m_buffer;
     QuestDocument m_document;
 
-    // Cursor positions remembered for going back; slot 0 is unused.
-    std::array<int, 501> m_history{};
+    LabelPanel *m_labelPanel = nullptr;
+    LabelReferenceMenu *m_labelMenu = nullptr;
+    LinkFollower *m_linkFollower = nullptr;
+    InventoryPanel *m_inventoryPanel = nullptr;
+    ShadowLine *m_shadowLine = nullptr;
+
     int m_textLen = 0; // wrap width
     QString m_txtRem;  // default of the prompted line prefix
 };

@@ -5,6 +5,7 @@
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
 #include "core/Cp1251.h"
+#include "panels/LabelPanel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -318,13 +319,14 @@ private Q_SLOTS:
         h.action("mWatch")->trigger();
         QVERIFY(h.read(h.iniPath()).contains("[Status Indicator?]=False"));
         w.document().save(h.path(QStringLiteral("q.qst")));
+        // Saving a changed text rescans the label panel, which finds no labels and
+        // says so whatever the switch.
+        QCOMPARE(sb->text(), LabelPanel::NoLabelsMessage);
         QTest::keyClicks(txt1, QStringLiteral("xyz"));
         QCOMPARE(w.title(),
                  QStringLiteral("Tarvel [") + h.path(QStringLiteral("q.qst"))
                      + QStringLiteral("*]"));
-        QCOMPARE(
-            sb->text(),
-            QStringLiteral("В файле содержится 0 меток, размер файла 7 б, 3 символа выделено"));
+        QCOMPARE(sb->text(), LabelPanel::NoLabelsMessage);
     }
 
     void greetsOnHolidays_data()
