@@ -601,8 +601,10 @@ void FrmMain::clearPanels()
 
 void FrmMain::refreshPanels()
 {
-    RefreshLabelPanel();
-    RefreshInventoryPanel();
+    // Both panels scan one copy of the text.
+    const QString text = m_buffer.text();
+    m_labelPanel->RefreshLabelPanel(text);
+    m_inventoryPanel->RefreshInventoryPanel(text);
 }
 
 void FrmMain::resetTemplateAdditions()

@@ -70,10 +70,16 @@ bool InventoryPanel::isShown() const
 
 void InventoryPanel::RefreshInventoryPanel()
 {
+    // Hidden, the panel stays empty without reading the text.
+    RefreshInventoryPanel(isShown() ? m_buffer.text() : QString());
+}
+
+void InventoryPanel::RefreshInventoryPanel(QStringView text)
+{
     m_linv->clear();
     if (!isShown())
         return;
-    m_linv->addItems(inventoryItems(m_buffer.text()));
+    m_linv->addItems(inventoryItems(text));
 }
 
 void InventoryPanel::setShown(bool shown)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringView>
 
 class EditorBuffer;
 class QAction;
@@ -28,6 +29,8 @@ public:
     // While the panel is shown: rescans the editor's text and lists the items in
     // Russian alphabetical order. While it is hidden the list stays empty.
     void RefreshInventoryPanel();
+    // The same over the editor's text read already by the caller.
+    void RefreshInventoryPanel(QStringView text);
     // Hides and empties the panel, or shows and fills it.
     void setShown(bool shown);
     bool isShown() const;

@@ -27,7 +27,12 @@ LabelPanel::LabelPanel(QListWidget *lLab, EditorBuffer &buffer, QAction *mSortL,
 
 void LabelPanel::RefreshLabelPanel()
 {
-    const QStringList entries = labelEntries(m_buffer.text());
+    RefreshLabelPanel(m_buffer.text());
+}
+
+void LabelPanel::RefreshLabelPanel(QStringView text)
+{
+    const QStringList entries = labelEntries(text);
     m_lLab->clear();
     if (entries.isEmpty()) {
         Q_EMIT statusMessage(NoLabelsMessage);

@@ -26,6 +26,8 @@ public:
     // Rescans the editor's text and lists its labels, sorted while `mSortL` is
     // checked; without labels, says so in the status line.
     void RefreshLabelPanel();
+    // The same over the editor's text read already by the caller.
+    void RefreshLabelPanel(QStringView text);
     // Sorts the entries and appends them to the list in that order.
     void SortLabelList(QStringList entries);
     // Selects the location of a label entry (":" + name) in the editor.
