@@ -1,8 +1,11 @@
-// The editor buffer over the editor widget: opening a large quest, and mapping
-// between text offsets and widget positions in it.
+// The editor buffer over the editor widget: opening a large quest (bare, and in
+// the main window with its panels filled), and mapping between text offsets and
+// widget positions in it.
 #include "BenchMain.h"
 #include "QuestGenerator.h"
+#include "ScriptedDialogs.h"
 
+#include "app/FrmMain.h"
 #include "core/Cp1251.h"
 #include "core/PlainTextEditBuffer.h"
 #include "core/TextFile.h"
@@ -66,6 +69,43 @@ double timeOpen(const std::function<void(QPlainTextEdit &)> &open)
     return seconds;
 }
 
+// Total seconds of the measured way of opening and of the bare one it is held
+// against, over all iterations.
+struct OpenTimes
+{
+    double measured = 0;
+    double bare = 0;
+    double runs = 1;
+    double measuredMs() const { return measured * 1000 / runs; }
+    double bareMs() const { return bare * 1000 / runs; }
+    double ratio() const { return measured / bare; }
+};
+
+// Runs both ways in every iteration, alternating which goes first; the
+// iteration time is the measured way's.
+OpenTimes timeAlternately(benchmark::State &state,
+                          const std::function<double()> &timeBare,
+                          const std::function<double()> &timeMeasured)
+{
+    OpenTimes times;
+    bool measuredFirst = false;
+    for (auto _ : state) {
+        double measured = 0;
+        if (measuredFirst) {
+            measured = timeMeasured();
+            times.bare += timeBare();
+        } else {
+            times.bare += timeBare();
+            measured = timeMeasured();
+        }
+        measuredFirst = !measuredFirst;
+        times.measured += measured;
+        state.SetIterationTime(measured);
+    }
+    times.runs = double(state.iterations());
+    return times;
+}
+
 // Opening the quest file the way the editor does, against the bare widget
 // filling itself with the same text already decoded. The two alternate in
 // every iteration; the iteration time is the load path's.
@@ -80,29 +120,60 @@ void BM_OpenLargeQuest(benchmark::State &state)
         PlainTextEditBuffer buffer(&edit);
         buffer.setText(Cp1251::decode(*bytes));
     };
-    double bareSeconds = 0;
-    double loadSeconds = 0;
-    bool loadFirst = false;
-    for (auto _ : state) {
-        double load = 0;
-        if (loadFirst) {
-            load = timeOpen(loadPath);
-            bareSeconds += timeOpen(bare);
-        } else {
-            bareSeconds += timeOpen(bare);
-            load = timeOpen(loadPath);
-        }
-        loadFirst = !loadFirst;
-        loadSeconds += load;
-        state.SetIterationTime(load);
-    }
-    const double runs = double(state.iterations());
-    state.counters["load_path_ms"] = loadSeconds * 1000 / runs;
-    state.counters["setPlainText_ms"] = bareSeconds * 1000 / runs;
-    state.counters["ratio"] = loadSeconds / bareSeconds;
+    const OpenTimes times = timeAlternately(
+        state, [&] { return timeOpen(bare); }, [&] { return timeOpen(loadPath); });
+    state.counters["load_path_ms"] = times.measuredMs();
+    state.counters["setPlainText_ms"] = times.bareMs();
+    state.counters["ratio"] = times.ratio();
     state.SetBytesProcessed(state.iterations() * kQuestSize);
 }
 BENCHMARK(BM_OpenLargeQuest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Seconds that `open` takes in a fresh, shown main window; building the window,
+// drawing afterwards and the teardown are left out.
+double timeOpenInWindow(const std::function<void(FrmMain &)> &open)
+{
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    FrmMain::Context context;
+    context.programDir = dir.path();
+    context.dialogs = &dialogs;
+    FrmMain window(context);
+    window.resize(1200, 900);
+    window.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    open(window);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
+// Opening the quest file in the main window as the command line opens it, which
+// fills the label and inventory panels, against the window's editor filling itself with the decoded
+// text.
+void BM_OpenLargeQuestWithPanels(benchmark::State &state)
+{
+    const LargeQuest &quest = largeQuest();
+    const auto bare = [&](FrmMain &window) {
+        window.findChild<QPlainTextEdit *>(u"txt1"_s)->setPlainText(quest.text);
+    };
+    const auto withPanels = [&](FrmMain &window) {
+        window.document().openFromCommandLine({quest.path});
+    };
+    const OpenTimes times = timeAlternately(
+        state,
+        [&] { return timeOpenInWindow(bare); },
+        [&] { return timeOpenInWindow(withPanels); });
+    state.counters["with_panels_ms"] = times.measuredMs();
+    state.counters["setPlainText_ms"] = times.bareMs();
+    state.counters["ratio"] = times.ratio();
+}
+BENCHMARK(BM_OpenLargeQuestWithPanels)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 
 // The large quest open in a shown editor, with the caret in its middle; shared
 // by the mapping benchmarks.
