@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -167,6 +168,14 @@ private Q_SLOTS:
         QCOMPARE(lLab->currentItem()->text(), u":Use_map"_s);
         QTest::keyClick(lLab, Qt::Key_S); // ":start" begins with a small letter
         QCOMPARE(lLab->currentItem()->text(), u":Use_map"_s);
+
+        // On the Russian layout the U key types "г": its place on the keyboard counts.
+        lLab->setCurrentRow(3);
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, 0x0413, Qt::NoModifier, 30, 0, 0, u"г"_s);
+            QApplication::sendEvent(lLab, &key);
+        }
+        QCOMPARE(lLab->currentItem()->text(), u":Use_key"_s);
     }
 
     void referenceMenuWritesTheSelectedLabel()
