@@ -1,5 +1,6 @@
 #include "app/FrmMain.h"
 
+#include "analysis/QuestInfoCommand.h"
 #include "app/Colours.h"
 #include "app/EditorWidget.h"
 #include "app/HelpMessages.h"
@@ -196,7 +197,13 @@ void FrmMain::buildMenus()
     item(mQ, "mTarvel", QStringLiteral("Запустить Tarvel"));
     item(mQ, "mQST2EXE", QStringLiteral("Скомпилировать  в exe"));
     separator(mQ, "s9");
-    item(mQ, "mInfoQ", QStringLiteral("Информация о квесте"), QKeySequence(Qt::Key_F1));
+    connect(item(mQ, "mInfoQ", QStringLiteral("Информация о квесте"), QKeySequence(Qt::Key_F1)),
+            &QAction::triggered,
+            this,
+            [this] {
+                showQuestInfo(
+                    this, *m_context.dialogs, m_buffer, m_document.curFile(), m_txtInformer);
+            });
     separator(mQ, "s7");
     item(mQ, "mLast(0)", QString())->setVisible(false);
     separator(mQ, "s17")->setVisible(false);

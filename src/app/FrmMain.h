@@ -72,6 +72,8 @@ public:
     const TarvelSettings &settings() const { return m_settings; }
     int textLen() const { return m_textLen; }
     QString txtRem() const { return m_txtRem; }
+    // The last quest report shown.
+    QString txtInformer() const { return m_txtInformer; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -134,4 +136,6 @@ private:
 
     int m_textLen = 0; // wrap width
     QString m_txtRem;  // default of the prompted line prefix
+
+    QString m_txtInformer; // the last quest report
 };
