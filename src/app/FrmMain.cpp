@@ -14,9 +14,11 @@
 #include "panels/LabelReferenceMenu.h"
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
+#include "run/CompileIndicator.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +54,19 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     , m_txt1(new EditorWidget)
     , m_buffer(m_txt1)
     , m_document(m_buffer, m_dlgCD, *m_context.dialogs, *this, m_context.programDir)
+    , m_runs(QuestRuns::Context{&m_buffer,
+                                &m_dlgCD,
+                                m_context.dialogs,
+                                m_context.programDir,
+                                QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                m_context.runFolder,
+                                &m_settings.parURQDOS,
+                                &m_settings.parURQ,
+                                &m_settings.parQST2EXE,
+                                [this] { SaveTarvelSettings(); },
+                                [this](QProcess &compiler) {
+                                    CompileIndicator::waitFor(this, compiler);
+                                }})
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvel"));
@@ -192,10 +207,22 @@ void FrmMain::buildMenus()
             &m_document,
             &QuestDocument::saveAs);
     separator(mQ, "s5");
-    item(mQ, "mUrq_dos", QStringLiteral("Запустить urq_dos"), QKeySequence(Qt::Key_F5));
-    item(mQ, "mURQ", QStringLiteral("Запустить URQ Win 2.xx"));
-    item(mQ, "mTarvel", QStringLiteral("Запустить Tarvel"));
-    item(mQ, "mQST2EXE", QStringLiteral("Скомпилировать  в exe"));
+    connect(item(mQ, "mUrq_dos", QStringLiteral("Запустить urq_dos"), QKeySequence(Qt::Key_F5)),
+            &QAction::triggered,
+            this,
+            [this] { m_runs.runUrqDos(); });
+    connect(item(mQ, "mURQ", QStringLiteral("Запустить URQ Win 2.xx")),
+            &QAction::triggered,
+            this,
+            [this] { m_runs.runUrq(); });
+    connect(item(mQ, "mTarvel", QStringLiteral("Запустить Tarvel")),
+            &QAction::triggered,
+            this,
+            [this] { m_runs.startTarvel(); });
+    connect(item(mQ, "mQST2EXE", QStringLiteral("Скомпилировать  в exe")),
+            &QAction::triggered,
+            this,
+            [this] { m_runs.compile(); });
     separator(mQ, "s9");
     connect(item(mQ, "mInfoQ", QStringLiteral("Информация о квесте"), QKeySequence(Qt::Key_F1)),
             &QAction::triggered,

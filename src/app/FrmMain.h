@@ -5,6 +5,7 @@
 #include "core/PlainTextEditBuffer.h"
 #include "document/DocumentHost.h"
 #include "document/QuestDocument.h"
+#include "run/QuestRuns.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -41,6 +42,7 @@ public:
             return QDate::currentDate();
         };
         std::function<void()> quit; // ends the program at once
+        QString runFolder;          // run copies and compilation; "" for /tmp/tarvel-<uid>
     };
 
     explicit FrmMain(Context context, QWidget *parent = nullptr);
@@ -137,5 +139,6 @@ private:
     int m_textLen = 0; // wrap width
     QString m_txtRem;  // default of the prompted line prefix
 
+    QuestRuns m_runs;      // interpreter runs and compilation
     QString m_txtInformer; // the last quest report
 };

@@ -27,6 +27,8 @@ struct WindowHarness
         context.programDir = dir.path();
         context.arguments = arguments;
         context.dialogs = &dialogs;
+        // Run copies and compilation files stay inside the test's folder.
+        context.runFolder = path(QStringLiteral("run"));
         context.today = [date = today] {
             return date;
         };

@@ -1,0 +1,362 @@
+// Test runs and compilation with real processes: stand-in scripts for urq_dos,
+// URQ for Windows, qst2exe and the compiled game record what they were given.
+#include "ScriptedDialogs.h"
+#include "StandIns.h"
+#include "core/CommonDialog.h"
+#include "core/Cp1251.h"
+#include "core/StringBuffer.h"
+#include "run/QuestRuns.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QuestRunsTest : public ::testing::Test
+{
+protected:
+    QuestRunsTest()
+        : dlgCD(dialogs)
+    {
+        QDir().mkpath(programDir());
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString programDir() const { return path(u"program"_s); }
+    QString runFolder() const { return path(u"run"_s); }
+    QString inRun(const QString &name) const { return runFolder() + u'/' + name; }
+
+    QuestRuns runs()
+    {
+        QuestRuns::Context context;
+        context.buffer = &buffer;
+        context.dlgCD = &dlgCD;
+        context.dialogs = &dialogs;
+        context.programDir = programDir();
+        context.programName = u"tarvel"_s;
+        context.runFolder = runFolder();
+        context.parURQDOS = &parURQDOS;
+        context.parURQ = &parURQ;
+        context.parQST2EXE = &parQST2EXE;
+        context.saveSettings = [this] {
+            ++settingsWritten;
+        };
+        return QuestRuns(context);
+    }
+
+    // A compiler in place, a status answer, and a target the user picks.
+    void prepareCompile(const QString &target, std::optional<QString> status = u""_s)
+    {
+        parQST2EXE = path(u"qst2exe"_s);
+        ASSERT_TRUE(StandIns::writeCompiler(parQST2EXE));
+        dialogs.answerInput(status);
+        dialogs.answerSave(target);
+    }
+
+    QTemporaryDir dir;
+    StringBuffer buffer;
+    ScriptedDialogs dialogs;
+    CommonDialog dlgCD;
+    QString parURQDOS;
+    QString parURQ;
+    QString parQST2EXE;
+    int settingsWritten = 0;
+};
+
+TEST_F(QuestRunsTest, UrqDosGetsTheRunCopyInTheRunFolder)
+{
+    parURQDOS = path(u"urq_dos"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(parURQDOS));
+    // Cyrillic, Latin, a character Windows-1251 lacks, no line end at the end.
+    buffer.setText(u":начало\r\npln Ёжик in fog €\r\nend ✓"_s);
+    runs().runUrqDos();
+
+    const auto run = StandIns::waitForRun(parURQDOS);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->args, QStringList{inRun(u"UnderCon.qst"_s)});
+    const QByteArray expected = Cp1251::encode(buffer.text());
+    EXPECT_EQ(expected.size(), buffer.text().size()); // one byte a character
+    EXPECT_TRUE(expected.endsWith("end ?"));
+    EXPECT_EQ(StandIns::bytesOf(parURQDOS + u".run.file"_s), expected);
+    // The copy stays where it was written.
+    EXPECT_EQ(StandIns::bytesOf(inRun(u"UnderCon.qst"_s)), expected);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_EQ(settingsWritten, 0);
+}
+
+TEST_F(QuestRunsTest, AnEmptyQuestStillRunsOnAnEmptyCopy)
+{
+    parURQDOS = path(u"urq_dos"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(parURQDOS));
+    runs().runUrqDos();
+    ASSERT_TRUE(StandIns::waitForRun(parURQDOS));
+    EXPECT_EQ(StandIns::bytesOf(inRun(u"UnderCon.qst"_s)), QByteArray(""));
+}
+
+TEST_F(QuestRunsTest, AToolPathWithASpaceIsSplitNotQuoted)
+{
+    // The line "<dir>/my tools/urq_dos <copy>" starts "<dir>/my" with two arguments.
+    parURQDOS = path(u"my tools/urq_dos"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(parURQDOS));
+    const QString my = path(u"my"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(my));
+    buffer.setText(u"pln"_s);
+    runs().runUrqDos();
+    const auto run = StandIns::waitForRun(my);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->args, (QStringList{u"tools/urq_dos"_s, inRun(u"UnderCon.qst"_s)}));
+    EXPECT_FALSE(StandIns::ranWithin(parURQDOS, 200));
+}
+
+TEST_F(QuestRunsTest, UrqForWindowsGetsItsCopyInTheProgramFolderRewrittenEachRun)
+{
+    parURQ = path(u"urq"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(parURQ));
+    const QString copy = programDir() + u"/UnderCon.qst"_s;
+    QuestRuns r = runs();
+    for (const QString &text : {u"первый\r\n"_s, u"второй"_s}) {
+        QFile::remove(parURQ + u".run"_s);
+        buffer.setText(text);
+        r.runUrq();
+        const auto run = StandIns::waitForRun(parURQ);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->args, QStringList{copy});
+        EXPECT_EQ(StandIns::bytesOf(parURQ + u".run.file"_s), Cp1251::encode(text));
+        EXPECT_EQ(StandIns::bytesOf(copy), Cp1251::encode(text));
+    }
+    EXPECT_FALSE(QFileInfo::exists(inRun(u"UnderCon.qst"_s)));
+}
+
+TEST_F(QuestRunsTest, AMissingInterpreterIsAskedForStoredAndRunAtOnce)
+{
+    QuestRuns r = runs();
+    // Cancelled: nothing changes.
+    dialogs.answerOpen(std::nullopt);
+    r.runUrqDos();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    const Dialogs::FileRequest asked = dialogs.asked.constFirst().request;
+    EXPECT_EQ(asked.title, u"Где находится urq_dos?"_s);
+    EXPECT_EQ(asked.filter, u"*.exe|*.exe|All Files(*.*)|*.*|"_s);
+    EXPECT_EQ(asked.initialDir, programDir());
+    EXPECT_EQ(parURQDOS, QString());
+
+    // A file deleted meanwhile: nothing changes either.
+    dialogs.answerOpen(path(u"gone"_s));
+    r.runUrqDos();
+    EXPECT_EQ(parURQDOS, QString());
+    EXPECT_EQ(settingsWritten, 0);
+    EXPECT_FALSE(QFileInfo::exists(inRun(u"UnderCon.qst"_s)));
+
+    // A file that exists: stored, written to the settings, run straight away.
+    const QString tool = path(u"urq_dos"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(tool));
+    buffer.setText(u"pln Hi"_s);
+    dialogs.answerOpen(tool);
+    r.runUrqDos();
+    EXPECT_EQ(parURQDOS, tool);
+    EXPECT_EQ(settingsWritten, 1);
+    ASSERT_TRUE(StandIns::waitForRun(tool));
+
+    // The next run asks nothing.
+    QFile::remove(tool + u".run"_s);
+    r.runUrqDos();
+    ASSERT_TRUE(StandIns::waitForRun(tool));
+    EXPECT_EQ(dialogs.asked.size(), 3);
+    EXPECT_TRUE(dialogs.unexpected.isEmpty());
+
+    // URQ for Windows asks under its own title.
+    dialogs.answerOpen(std::nullopt);
+    r.runUrq();
+    EXPECT_EQ(dialogs.asked.constLast().request.title, u"Где находится URQ?"_s);
+    EXPECT_EQ(parURQ, QString());
+}
+
+TEST_F(QuestRunsTest, AnUnsafeRunFolderEndsTheCommandQuietly)
+{
+    parURQDOS = path(u"urq_dos"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(parURQDOS));
+    parQST2EXE = path(u"qst2exe"_s);
+    ASSERT_TRUE(StandIns::writeCompiler(parQST2EXE));
+    const QString elsewhere = path(u"elsewhere"_s);
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    QFile::setPermissions(elsewhere,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    buffer.setText(u"pln"_s);
+
+    // A link planted where the folder should be.
+    ASSERT_TRUE(QFile::link(elsewhere, runFolder()));
+    runs().runUrqDos();
+    runs().compile();
+    // A real folder that others may write to.
+    ASSERT_TRUE(QFile::remove(runFolder()));
+    ASSERT_TRUE(QDir().mkdir(runFolder()));
+    QFile::setPermissions(runFolder(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::WriteOther | QFileDevice::ExeOther
+                              | QFileDevice::ReadOther);
+    runs().runUrqDos();
+    runs().compile();
+
+    EXPECT_FALSE(StandIns::ranWithin(parURQDOS));
+    EXPECT_FALSE(QFileInfo::exists(parQST2EXE + u".run"_s));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_TRUE(QDir(runFolder()).isEmpty());
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+TEST_F(QuestRunsTest, ASecondEditorStartsFromTheProgramFolderWithoutAQuest)
+{
+    const QString self = programDir() + u"/tarvel"_s;
+    ASSERT_TRUE(StandIns::writeInterpreter(self));
+    buffer.setText(u"pln"_s);
+    runs().startTarvel();
+    const auto run = StandIns::waitForRun(self);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->args, QStringList());
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+TEST_F(QuestRunsTest, CompileHandsOverQuestAndStatusThenCopiesCleansAndStarts)
+{
+    const QString target = path(u"game"_s);
+    prepareCompile(target, u"Глава 1: Лес"_s);
+    buffer.setText(u":начало\r\npln Привет\r\nend"_s);
+    runs().compile();
+
+    // The compiler: two files in the run folder, working there, and waited for.
+    const auto compiler = StandIns::readRun(parQST2EXE);
+    ASSERT_TRUE(compiler);
+    EXPECT_EQ(compiler->cwd, runFolder());
+    EXPECT_EQ(compiler->args, (QStringList{inRun(u"qst2exe.qst"_s), inRun(u"status"_s)}));
+    EXPECT_EQ(StandIns::bytesOf(parQST2EXE + u".run.qst"_s), Cp1251::encode(buffer.text()));
+    EXPECT_EQ(StandIns::bytesOf(parQST2EXE + u".run.status"_s), Cp1251::encode(u"Глава 1: Лес"_s));
+
+    // The questions, in order.
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.asked[0].kind, ScriptedDialogs::Kind::Input);
+    EXPECT_EQ(dialogs.asked[0].text,
+              u"То что вы сейчас введете будет отображаться во время игры в первой строке экрана "
+              u"на синем фоне. По умолчанию эта строка отсутствует."_s);
+    EXPECT_EQ(dialogs.asked[0].title, u"В В Е Д И Т Е   С Т Р О К У   С Т А Т У С А"_s);
+    EXPECT_EQ(dialogs.asked[0].defaultAnswer, QString());
+    EXPECT_EQ(dialogs.asked[1].kind, ScriptedDialogs::Kind::Save);
+    EXPECT_EQ(dialogs.asked[1].request.title, u"Компиляция"_s);
+    EXPECT_EQ(dialogs.asked[1].request.filter, u"*.exe|*.com|All Files(*.*)|*.*|"_s);
+
+    // The result: copied under the exact name, executable, started; temporaries gone.
+    EXPECT_TRUE(QFileInfo(target).isExecutable());
+    const auto game = StandIns::waitForRun(target);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->args, QStringList());
+    EXPECT_TRUE(QDir(runFolder()).isEmpty());
+}
+
+TEST_F(QuestRunsTest, ACancelledStatusGivesAnEmptyStatusFile)
+{
+    prepareCompile(path(u"game"_s), std::nullopt);
+    buffer.setText(u"pln"_s);
+    runs().compile();
+    EXPECT_EQ(StandIns::bytesOf(parQST2EXE + u".run.status"_s), QByteArray(""));
+}
+
+TEST_F(QuestRunsTest, ACancelledOrRefusedTargetLeavesTheTemporaries)
+{
+    const QString target = path(u"game"_s);
+    ASSERT_TRUE(StandIns::writeScript(target, "echo old\n"));
+    parQST2EXE = path(u"qst2exe"_s);
+    ASSERT_TRUE(StandIns::writeCompiler(parQST2EXE));
+    QuestRuns r = runs();
+
+    buffer.setText(u"первый"_s);
+    dialogs.answerInput(u""_s);
+    dialogs.answerSave(std::nullopt);
+    r.compile();
+    EXPECT_EQ(StandIns::bytesOf(inRun(u"qst2exe.qst"_s)), Cp1251::encode(u"первый"_s));
+    EXPECT_TRUE(QFileInfo::exists(inRun(u"status"_s)));
+    EXPECT_TRUE(QFileInfo::exists(inRun(u"qst2exe.exe"_s)));
+
+    // An existing target answered No: the same, and the old file stays.
+    buffer.setText(u"второй"_s);
+    dialogs.answerInput(u"s"_s);
+    dialogs.answerSave(target);
+    dialogs.answerMessage(Dialogs::Answer::No);
+    r.compile();
+    const ScriptedDialogs::Asked &question = dialogs.asked.constLast();
+    EXPECT_EQ(question.text, u"Файл "_s + target + u" уже существует. Записать поверх него?"_s);
+    EXPECT_EQ(question.title, u"Э?!"_s);
+    EXPECT_EQ(question.buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(question.icon, Dialogs::Icon::None);
+    EXPECT_EQ(StandIns::bytesOf(inRun(u"qst2exe.qst"_s)), Cp1251::encode(u"второй"_s));
+    EXPECT_EQ(StandIns::bytesOf(inRun(u"status"_s)), QByteArray("s"));
+    EXPECT_EQ(StandIns::bytesOf(target), QByteArray("#!/bin/sh\necho old\n"));
+    EXPECT_FALSE(StandIns::ranWithin(target, 200));
+
+    // Answered Yes: written over and started.
+    dialogs.answerInput(u""_s);
+    dialogs.answerSave(target);
+    dialogs.answerMessage(Dialogs::Answer::Yes);
+    r.compile();
+    EXPECT_NE(StandIns::bytesOf(target), QByteArray("#!/bin/sh\necho old\n"));
+    EXPECT_TRUE(StandIns::waitForRun(target));
+    EXPECT_TRUE(QDir(runFolder()).isEmpty());
+    EXPECT_TRUE(dialogs.unexpected.isEmpty());
+}
+
+TEST_F(QuestRunsTest, NoCompiledProgramStillCleansUpAndStartsTheTarget)
+{
+    // An older game of that name starts instead of a fresh build.
+    const QString target = path(u"game"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(target));
+    const QByteArray old = StandIns::bytesOf(target);
+    parQST2EXE = path(u"qst2exe"_s);
+    ASSERT_TRUE(StandIns::writeCompiler(parQST2EXE, false));
+    dialogs.answerInput(u""_s);
+    dialogs.answerSave(target);
+    dialogs.answerMessage(Dialogs::Answer::Yes);
+    runs().compile();
+    EXPECT_EQ(StandIns::bytesOf(target), old);
+    EXPECT_TRUE(StandIns::waitForRun(target));
+    EXPECT_TRUE(QDir(runFolder()).isEmpty());
+}
+
+TEST_F(QuestRunsTest, ATargetWithASpaceIsCopiedThereButStartedSplit)
+{
+    const QString target = path(u"my game"_s);
+    prepareCompile(target);
+    const QString my = path(u"my"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(my));
+    runs().compile();
+    EXPECT_TRUE(QFileInfo(target).isExecutable());
+    const auto run = StandIns::waitForRun(my);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->args, QStringList{u"game"_s});
+}
+
+TEST_F(QuestRunsTest, AMissingCompilerIsAskedForAndCompilesStraightAway)
+{
+    QuestRuns r = runs();
+    parQST2EXE = path(u"gone/qst2exe.com"_s);
+    dialogs.answerOpen(std::nullopt);
+    r.compile();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].request.title, u"Где находится qst2exe.com?"_s);
+    EXPECT_EQ(dialogs.asked[0].request.filter, u"*.com|*.com|All Files(*.*)|*.*|"_s);
+    EXPECT_EQ(dialogs.asked[0].request.initialDir, programDir());
+    EXPECT_EQ(parQST2EXE, path(u"gone/qst2exe.com"_s));
+    EXPECT_EQ(settingsWritten, 0);
+
+    const QString tool = path(u"qst2exe"_s);
+    ASSERT_TRUE(StandIns::writeCompiler(tool));
+    dialogs.answerOpen(tool);
+    dialogs.answerInput(u""_s);
+    dialogs.answerSave(std::nullopt);
+    r.compile();
+    EXPECT_EQ(parQST2EXE, tool);
+    EXPECT_EQ(settingsWritten, 1);
+    EXPECT_TRUE(StandIns::readRun(tool));
+    EXPECT_TRUE(dialogs.unexpected.isEmpty());
+}
+
+} // namespace
