@@ -5,9 +5,11 @@
 #include "app/EditorWidget.h"
 #include "app/HelpMessages.h"
 #include "app/Holidays.h"
+#include "app/ListHover.h"
 #include "app/MainLayout.h"
 #include "app/StatusLine.h"
 #include "core/TextFile.h"
+#include "core/Twips.h"
 #include "document/KeyboardLayout.h"
 #include "panels/InventoryPanel.h"
 #include "panels/LabelPanel.h"
@@ -29,16 +31,9 @@
 #include <QScreen>
 
 namespace {
-constexpr double kTwipsPerPixel = 15;
-
 int px(double twips)
 {
-    return qRound(twips / kTwipsPerPixel);
-}
-
-QRect pixels(const QRectF &twips)
-{
-    return QRect(px(twips.left()), px(twips.top()), px(twips.width()), px(twips.height()));
+    return Twips::toPixels(twips);
 }
 
 QString settingsPath(const QString &programDir)
@@ -137,6 +132,12 @@ void FrmMain::buildControls()
         Colours::paint(list, QPalette::Base, Colours::inactive());
         list->installEventFilter(this);
     }
+    // Pointing at an entry of either panel selects it; the inventory's entry
+    // also goes into the status line.
+    new ListHover(m_lLab);
+    connect(new ListHover(m_linv), &ListHover::hovered, m_sb, [this](QListWidgetItem *item) {
+        m_sb->setText(item->text());
+    });
 
     m_lblTools0 = new QLabel(QStringLiteral("< назад"), m_rmk[2]);
     m_lblTools0->setObjectName(QStringLiteral("lblTools(0)"));
@@ -587,17 +588,17 @@ void FrmMain::ReSiZeR()
         return;
     const QSize outer = frameGeometry().size();
     const MainLayout l = MainLayout::compute(
-        outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel, m_mvInv->isChecked());
-    m_rmk[0]->setGeometry(pixels(l.rmk0));
-    m_sb->setGeometry(pixels(l.sb));
-    m_rmk[2]->setGeometry(pixels(l.rmk2));
-    m_rmk[1]->setGeometry(pixels(l.rmk1));
-    m_txt1->setGeometry(pixels(l.txt1));
+        Twips::fromPixels(outer.width()), Twips::fromPixels(outer.height()), m_mvInv->isChecked());
+    m_rmk[0]->setGeometry(Twips::toPixels(l.rmk0));
+    m_sb->setGeometry(Twips::toPixels(l.sb));
+    m_rmk[2]->setGeometry(Twips::toPixels(l.rmk2));
+    m_rmk[1]->setGeometry(Twips::toPixels(l.rmk1));
+    m_txt1->setGeometry(Twips::toPixels(l.txt1));
     if (m_mvInv->isChecked())
-        m_linv->setGeometry(pixels(l.linv));
-    m_lLab->setGeometry(pixels(l.lLab));
-    m_lblMove[0]->setGeometry(pixels(l.lblMove0));
-    m_lblMove[1]->setGeometry(pixels(l.lblMove1));
+        m_linv->setGeometry(Twips::toPixels(l.linv));
+    m_lLab->setGeometry(Twips::toPixels(l.lLab));
+    m_lblMove[0]->setGeometry(Twips::toPixels(l.lblMove0));
+    m_lblMove[1]->setGeometry(Twips::toPixels(l.lblMove1));
 }
 
 void FrmMain::resizeEvent(QResizeEvent *event)

@@ -44,3 +44,13 @@ MainLayout MainLayout::compute(double W, double H, bool inventoryShown)
     l.lblMove0 = box(kMoveLeft, columnFoot - 50 - 720, kMoveWidth, kMoveHeight);
     return l;
 }
+
+int MainLayout::hoverRow(int firstVisible, double pointerTwips, double itemHeightTwips, int count)
+{
+    const qint64 itemHeight = qRound64(itemHeightTwips);
+    if (itemHeight <= 0)
+        return -1;
+    // Whole twips divided with the quotient cut toward zero.
+    const qint64 row = firstVisible + qRound64(pointerTwips) / itemHeight;
+    return row >= 0 && row < count ? int(row) : -1;
+}

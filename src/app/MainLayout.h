@@ -19,4 +19,11 @@ struct MainLayout
 
     // ReSiZeR's formulas for a window W x H twips (frame, title and menu included).
     static MainLayout compute(double W, double H, bool inventoryShown);
+
+    // The row of a list that the pointer selects by hovering: rows of
+    // `itemHeightTwips` (rounded to whole twips) follow one another from
+    // `firstVisible` at the list's top, and the pointer stands `pointerTwips`
+    // below that top. -1 when the row is not one of the `count` items, or the
+    // rows have no height.
+    static int hoverRow(int firstVisible, double pointerTwips, double itemHeightTwips, int count);
 };

@@ -41,3 +41,29 @@ TEST(MainLayout, TinyWindowGivesNoNegativeSizes)
         }
     }
 }
+
+TEST(MainLayout, HoverPicksTheRowUnderThePointer)
+{
+    const struct
+    {
+        int firstVisible;
+        double pointer, itemHeight;
+        int count, row;
+    } cases[] = {
+        {0, 0, 195, 5, 0},     // top edge of the first row
+        {0, 194, 195, 5, 0},   // still inside it
+        {0, 195, 195, 5, 1},   // next row starts
+        {3, 400, 195, 10, 5},  // scrolled: counts from the first visible row
+        {0, 975, 195, 5, -1},  // below the last item: nothing
+        {0, 2000, 195, 5, -1}, // far below
+        {0, -10, 195, 5, 0},   // a pulled pointer just above: the quotient is cut toward zero
+        {0, -400, 195, 5, -1}, // well above: no row
+        {0, 100, 0, 5, -1},    // rows without height
+        {0, 0, 195, 0, -1},    // empty list
+        {0, 29.6, 14.6, 5, 2}, // both rounded to whole twips first: 30 \ 15
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(MainLayout::hoverRow(c.firstVisible, c.pointer, c.itemHeight, c.count), c.row)
+            << c.firstVisible << " " << c.pointer << " " << c.itemHeight << " " << c.count;
+    }
+}
