@@ -17,6 +17,7 @@
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
 #include "run/CompileIndicator.h"
+#include "document/RecentFilesMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,6 +50,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     , m_txt1(new EditorWidget)
     , m_buffer(m_txt1)
     , m_document(m_buffer, m_dlgCD, *m_context.dialogs, *this, m_context.programDir)
+    , m_recentFiles(m_document, *m_context.dialogs, *this)
     , m_runs(QuestRuns::Context{&m_buffer,
                                 &m_dlgCD,
                                 m_context.dialogs,
@@ -234,7 +236,9 @@ void FrmMain::buildMenus()
             });
     separator(mQ, "s7");
     item(mQ, "mLast(0)", QString())->setVisible(false);
-    separator(mQ, "s17")->setVisible(false);
+    QAction *s17 = separator(mQ, "s17");
+    s17->setVisible(false);
+    m_recentFilesMenu = new RecentFilesMenu(m_recentFiles, mQ, s17);
     connect(
         item(mQ, "mEx", QStringLiteral("Выход")), &QAction::triggered, this, &FrmMain::endProgram);
     // A click on the title runs before the menu opens.
@@ -462,8 +466,10 @@ void FrmMain::startUp()
     colourMenus();
     showHolidayGreeting();
     readSettings();
-    // The recent-file entries, the keyword toolbar and the date and time captions
-    // of later steps are built by their own parts of the window.
+    m_recentFiles.setPaths(m_settings.lastFiles);
+    m_recentFilesMenu->createEntries();
+    // The keyword toolbar and the date and time captions of later steps are
+    // built by their own parts of the window.
     applyEditorFont();
     SaveTarvelSettings();
     m_document.openFromCommandLine(m_context.arguments);
@@ -510,6 +516,7 @@ void FrmMain::SaveTarvelSettings()
     m_settings.parWC = m_txt1->charset();
     m_settings.statusIndicator = m_mWatch->isChecked();
     m_settings.labelSort = m_mSortL->isChecked();
+    m_settings.lastFiles = m_recentFiles.paths();
     SettingsFile::fillDefaultToolPaths(m_settings, m_context.programDir);
     // A folder that cannot be written to is passed over without a word.
     writeWholeFile(settingsPath(m_context.programDir),
@@ -647,9 +654,9 @@ void FrmMain::resetTemplateAdditions()
     // Templates add no toolbar buttons yet, so there is nothing to take back.
 }
 
-void FrmMain::registerRecentFile(const QString &)
+void FrmMain::registerRecentFile(const QString &path)
 {
-    // The recent-file list of the "Квест" menu records opened files.
+    m_recentFiles.registerFile(path);
 }
 
 void FrmMain::switchKeyboardToRussian()

@@ -6,6 +6,7 @@
 #include "document/DocumentHost.h"
 #include "document/QuestDocument.h"
 #include "run/QuestRuns.h"
+#include "document/RecentFiles.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -24,6 +25,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class RecentFilesMenu;
 
 // The main window: holds the quest, the settings and every control and menu,
 // runs start-up and hands each command to the code that does its work.
@@ -129,6 +131,8 @@ private:
 
     PlainTextEditBuffer m_buffer;
     QuestDocument m_document;
+    RecentFiles m_recentFiles;
+    RecentFilesMenu *m_recentFilesMenu = nullptr; // mLast(1) to mLast(10)
 
     LabelPanel *m_labelPanel = nullptr;
     LabelReferenceMenu *m_labelMenu = nullptr;

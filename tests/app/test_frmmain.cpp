@@ -161,7 +161,7 @@ private Q_SLOTS:
             {"mQST2EXE", "Скомпилировать  в exe", {}, true, true, false},
             {"mInfoQ", "Информация о квесте", QKeySequence(Qt::Key_F1), true, true, false},
             {"mLast(0)", "", {}, true, false, false},
-            {"s17", "", {}, true, false, false},
+            {"s17", "", {}, true, true, false}, // shown with the recent-file entries
             {"mEx", "Выход", {}, true, true, false},
             {"mFind", "Найти и заменить", QKeySequence(Qt::CTRL | Qt::Key_F), true, true, false},
             {"mFindN", "Искать дальше", QKeySequence(Qt::CTRL | Qt::Key_L), true, true, false},
