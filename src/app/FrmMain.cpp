@@ -1,5 +1,6 @@
 #include "app/FrmMain.h"
 
+#include "about/FrmAbout.h"
 #include "analysis/QuestInfoCommand.h"
 #include "app/Colours.h"
 #include "app/EditorWidget.h"
@@ -338,7 +339,10 @@ void FrmMain::buildMenus()
     helpItem(questions, "mQProj", HelpTopic::Project);
     helpItem(mHelp, "mTips", HelpTopic::Tips);
     helpItem(mHelp, "mSupp", HelpTopic::Support);
-    item(mHelp, "mAbout", QStringLiteral("О программе"));
+    connect(item(mHelp, "mAbout", QStringLiteral("О программе")),
+            &QAction::triggered,
+            this,
+            &FrmMain::showAbout);
 
     // Shown in the menu bar only by the about window's hidden mode.
     QMenu *mTray = menu("MTray", QStringLiteral("[Tray]"));
@@ -662,4 +666,31 @@ void FrmMain::registerRecentFile(const QString &path)
 void FrmMain::switchKeyboardToRussian()
 {
     KeyboardLayout::switchToRussian();
+}
+
+void FrmMain::showAbout()
+{
+    FrmAbout::Context context;
+    context.host = this;
+    context.dialogs = m_context.dialogs;
+    context.runCounter = m_settings.parNum;
+    FrmAbout about(std::move(context), this);
+    about.exec();
+}
+
+void FrmMain::showHiddenMenus()
+{
+    for (const char *name : {"MLoc", "MTray", "mnuEdit", "MInv"}) {
+        if (auto *menu = findChild<QMenu *>(QLatin1String(name)))
+            menu->menuAction()->setVisible(true);
+    }
+    for (const char *name : {"mMirror", "mAnagram"}) {
+        if (auto *item = findChild<QAction *>(QLatin1String(name)))
+            item->setVisible(true);
+    }
+}
+
+void FrmMain::showDebugButton()
+{
+    m_Command1->show();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "about/AboutHost.h"
 #include "app/Settings.h"
 #include "core/CommonDialog.h"
 #include "core/PlainTextEditBuffer.h"
@@ -29,7 +30,7 @@ class RecentFilesMenu;
 
 // The main window: holds the quest, the settings and every control and menu,
 // runs start-up and hands each command to the code that does its work.
-class FrmMain : public QMainWindow, private DocumentHost
+class FrmMain : public QMainWindow, private DocumentHost, private AboutHost
 {
     Q_OBJECT
 
@@ -95,6 +96,11 @@ private:
     void setQuestFolder(const QString &folder) override { m_settings.parQST = folder; }
     void saveSettings() override { SaveTarvelSettings(); }
     void switchKeyboardToRussian() override;
+
+    // AboutHost
+    void showHiddenMenus() override;
+    void showDebugButton() override;
+    void showAbout();
 
     void buildControls();
     void buildMenus();
