@@ -1,12 +1,9 @@
 // The status-line update that runs on every keystroke and caret move, on a
 // large quest with a selection in its middle.
-#include "BenchMain.h"
+#include "BenchWindow.h"
 #include "QuestGenerator.h"
-#include "ScriptedDialogs.h"
-#include "app/FrmMain.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -18,12 +15,7 @@ constexpr qsizetype kQuestSize = 16 * 1024 * 1024;
 
 void BM_UpdateStatusLine(benchmark::State &state)
 {
-    static QTemporaryDir dir;
-    static ScriptedDialogs dialogs;
-    FrmMain::Context context;
-    context.programDir = dir.path();
-    context.dialogs = &dialogs;
-    auto window = std::make_unique<FrmMain>(context);
+    auto window = makeBenchWindow();
     window->show();
     EditorBuffer &buffer = window->buffer();
     buffer.setText(QuestGenerator(7).generate(kQuestSize));
