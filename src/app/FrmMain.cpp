@@ -19,6 +19,7 @@
 #include "panels/ShadowLine.h"
 #include "run/CompileIndicator.h"
 #include "document/RecentFilesMenu.h"
+#include "texttools/FindCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,6 +66,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
                                 [this](QProcess &compiler) {
                                     CompileIndicator::waitFor(this, compiler);
                                 }})
+    , m_textTools(m_buffer, *m_context.dialogs, m_textLen, m_txtRem)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvel"));
@@ -72,6 +74,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     buildControls();
     buildMenus();
     buildPanels();
+    connectTextTools();
 
     // Restored size and place; the window itself starts maximized.
     resize(px(8880), px(6510));
@@ -451,6 +454,44 @@ bool FrmMain::b_INV() const
 void FrmMain::setB_INV(bool pending)
 {
     m_inventoryPanel->setB_INV(pending);
+}
+
+void FrmMain::connectTextTools()
+{
+    auto action = [this](const char *name) {
+        return findChild<QAction *>(QLatin1String(name));
+    };
+    m_findCommands = new FindCommands(m_buffer, *m_context.dialogs, this);
+    connect(action("mFind"), &QAction::triggered, m_findCommands, &FindCommands::showFind);
+    connect(action("mFindN"), &QAction::triggered, m_findCommands, &FindCommands::findNext);
+
+    const std::pair<const char *, void (TextTools::*)()> commands[] = {
+        {"mComment", &TextTools::comment},
+        {"mCommentRemove", &TextTools::uncomment},
+        {"mCommentSet", &TextTools::addPrefix},
+        {"mCommentSetRemove", &TextTools::removePrefix},
+        {"mFormat", &TextTools::askWidth},
+        {"mUCase", &TextTools::upperCase},
+        {"mLCase", &TextTools::lowerCase},
+        {"mAnagram", &TextTools::anagram},
+        {"mMirror", &TextTools::mirror},
+    };
+    for (const auto &[name, command] : commands) {
+        connect(action(name), &QAction::triggered, this, [this, command = command] {
+            (m_textTools.*command)();
+        });
+    }
+    const std::pair<const char *, Ravnenie> alignments[] = {
+        {"mLeft", Ravnenie::Left},
+        {"mCenter", Ravnenie::Center},
+        {"mRight", Ravnenie::Right},
+        {"mJustify", Ravnenie::Justify},
+    };
+    for (const auto &[name, alignment] : alignments) {
+        connect(action(name), &QAction::triggered, this, [this, alignment = alignment] {
+            m_textTools.FormatSelection(alignment);
+        });
+    }
 }
 
 void FrmMain::colourMenus()

@@ -8,6 +8,7 @@
 #include "document/QuestDocument.h"
 #include "run/QuestRuns.h"
 #include "document/RecentFiles.h"
+#include "texttools/TextTools.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -20,6 +21,7 @@ class LabelPanel;
 class LabelReferenceMenu;
 class LinkFollower;
 class ShadowLine;
+class FindCommands;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -115,6 +117,7 @@ private:
     void endProgram();
     void onEditorChanged();
     void setInventoryShown(bool shown);
+    void connectTextTools();
 
     Context m_context;
     CommonDialog m_dlgCD;
@@ -151,4 +154,7 @@ private:
 
     QuestRuns m_runs;      // interpreter runs and compilation
     QString m_txtInformer; // the last quest report
+    // The "Текст" menu's commands, and find and replace.
+    TextTools m_textTools;
+    FindCommands *m_findCommands = nullptr;
 };

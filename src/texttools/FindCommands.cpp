@@ -1,0 +1,40 @@
+#include "texttools/FindCommands.h"
+
+#include "texttools/FindReplace.h"
+#include "texttools/FrmFind.h"
+
+#include <QWidget>
+
+FindCommands::FindCommands(EditorBuffer &editor, Dialogs &dialogs, QWidget *owner)
+    : QObject(owner)
+    , m_editor(editor)
+    , m_dialogs(dialogs)
+    , m_owner(owner)
+{}
+
+FrmFind *FindCommands::frmFind()
+{
+    if (!m_frmFind)
+        m_frmFind = new FrmFind(m_editor, m_owner);
+    return m_frmFind;
+}
+
+void FindCommands::showFind()
+{
+    FrmFind *window = frmFind();
+    if (!m_placed) {
+        // First shown near the top right corner of the main window, clear of the
+        // start of the lines; afterwards wherever the user left it.
+        const QRect owner = m_owner->geometry();
+        window->move(owner.right() - window->width() - 40, owner.top() + 80);
+        m_placed = true;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void FindCommands::findNext()
+{
+    findNextReporting(m_editor, m_dialogs, frmFind()->searchText());
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+class Dialogs;
+class EditorBuffer;
+class FrmFind;
+class QWidget;
+
+// "Найти и заменить" and "Искать дальше": shows the find window, created at its
+// first use, and searches again with its search text without showing it.
+class FindCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Works on `editor` and asks through `dialogs`; the find window floats over `owner`.
+    FindCommands(EditorBuffer &editor, Dialogs &dialogs, QWidget *owner);
+
+    // The find window, created hidden when it does not exist yet.
+    FrmFind *frmFind();
+
+    void showFind(); // "Найти и заменить"
+    void findNext(); // "Искать дальше"
+
+private:
+    EditorBuffer &m_editor;
+    Dialogs &m_dialogs;
+    QWidget *m_owner;
+    FrmFind *m_frmFind = nullptr;
+    bool m_placed = false;
+};

@@ -1,0 +1,295 @@
+#include "texttools/FrmFind.h"
+
+#include "core/EditorBuffer.h"
+#include "core/Text.h"
+#include "texttools/FindReplace.h"
+#include "texttools/SurfaceDrag.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double TwipsPerPixel = 15;
+
+QRect twips(int left, int top, int width, int height)
+{
+    auto px = [](int t) {
+        return qRound(t / TwipsPerPixel);
+    };
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+const QStringList InitialHistory = {
+    u":"_s, u";"_s, u"pln"_s, u"p"_s, u"inv+"_s, u"inv-"_s, u"if"_s, u"then"_s, u"cls"_s, u"rnd"_s};
+
+bool isEnterKey(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+FrmFind::FrmFind(EditorBuffer &editor, QWidget *owner)
+    : QWidget(owner,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_editor(editor)
+{
+    setObjectName(u"frmFind"_s);
+    setWindowTitle(u"Поиск текста:"_s);
+    QPalette grey = palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        grey.setColor(role, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(grey);
+    setAutoFillBackground(true);
+    setFixedSize(twips(0, 0, 5565, 1185).size());
+    buildControls();
+    new SurfaceDrag(this);
+    m_lastField = m_cmbSearch;
+}
+
+void FrmFind::buildControls()
+{
+    auto label = [this](int index, const QString &caption, const QRect &place) {
+        auto *lbl = new QLabel(caption, this);
+        lbl->setObjectName(u"lbl(%1)"_s.arg(index));
+        lbl->setGeometry(place);
+    };
+    auto button = [this](const char *name, const QString &caption, const QRect &place) {
+        auto *cmd = new QPushButton(caption, this);
+        cmd->setObjectName(QLatin1String(name));
+        cmd->setGeometry(place);
+        cmd->setAutoDefault(false);
+        return cmd;
+    };
+
+    label(0, u"Что найти:"_s, twips(120, 195, 855, 255));
+    m_cmbSearch = new QComboBox(this);
+    m_cmbSearch->setObjectName(u"cmbSearch"_s);
+    m_cmbSearch->setEditable(true);
+    m_cmbSearch->setInsertPolicy(QComboBox::NoInsert); // the history is kept by hand
+    m_cmbSearch->setCompleter(nullptr);
+    m_cmbSearch->addItems(InitialHistory);
+    m_cmbSearch->setCurrentIndex(-1);
+    m_cmbSearch->clearEditText();
+    m_cmbSearch->setGeometry(twips(1530, 135, 3255, 315));
+    QPalette white = m_cmbSearch->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    m_cmbSearch->setPalette(white);
+    m_cmdFind = button("cmdFind", u"Поиск"_s, twips(4785, 120, 735, 345));
+
+    label(1, u"На что заменить:"_s, twips(120, 480, 1335, 255));
+    m_txtReplace = new QLineEdit(this);
+    m_txtReplace->setObjectName(u"txtReplace"_s);
+    m_txtReplace->setGeometry(twips(1530, 450, 3240, 330));
+    m_cmdReplace = button("cmdReplace", u"Замена"_s, twips(4785, 450, 735, 345));
+
+    m_chkRAll = new QCheckBox(u"заменять все"_s, this);
+    m_chkRAll->setObjectName(u"chkRAll"_s);
+    m_chkRAll->setGeometry(twips(105, 795, 1395, 285));
+    m_cmdVbcrlf = button("cmdVbcrlf", u"Перевод каретки"_s, twips(1515, 780, 1470, 345));
+    m_cmdVbTab = button("cmdVbTab", u"Табуляция"_s, twips(2970, 780, 1830, 345));
+    m_cmdExit = button("cmdExit", u"Отмена"_s, twips(4785, 780, 735, 345));
+
+    connect(m_cmdFind, &QPushButton::clicked, this, &FrmFind::search);
+    connect(m_cmdReplace, &QPushButton::clicked, this, &FrmFind::replace);
+    connect(m_cmdVbcrlf, &QPushButton::clicked, this, &FrmFind::insertLineBreak);
+    connect(m_cmdVbTab, &QPushButton::clicked, this, &FrmFind::insertTab);
+    connect(m_cmdExit, &QPushButton::clicked, this, &FrmFind::hideToOwner);
+
+    // The combo box takes the focus and the keys itself and hands them to its
+    // line edit, so both fields are watched as widgets.
+    m_cmbSearch->installEventFilter(this);
+    m_txtReplace->installEventFilter(this);
+}
+
+QString FrmFind::searchText() const
+{
+    return m_cmbSearch->currentText();
+}
+
+QLineEdit *FrmFind::lineEditOf(QWidget *field) const
+{
+    return field == m_cmbSearch ? m_cmbSearch->lineEdit() : m_txtReplace;
+}
+
+FrmFind::FieldSelection &FrmFind::selectionOf(QWidget *field)
+{
+    return field == m_cmbSearch ? m_searchSelection : m_replaceSelection;
+}
+
+void FrmFind::appendToHistory(const QString &text)
+{
+    if (!text.isEmpty() && m_cmbSearch->findText(text) < 0) {
+        // Adding an item must not change what the field shows.
+        const QString shown = m_cmbSearch->currentText();
+        m_cmbSearch->addItem(text);
+        m_cmbSearch->setEditText(shown);
+    }
+}
+
+bool FrmFind::FindNextMatch(int start)
+{
+    const QString what = searchText();
+    if (m_editor.length() == 0 || what.isEmpty()) {
+        hideToOwner();
+        return false;
+    }
+    const int found = findWrapping(m_editor, what, start);
+    if (found < 0) {
+        hideToOwner();
+        m_editor.setFocus();
+        return false;
+    }
+    m_editor.setSelStart(found);
+    m_editor.setSelLength(int(normalizeLineEnds(what).size()));
+    return true;
+}
+
+void FrmFind::search()
+{
+    FindNextMatch(m_editor.selStart() + m_editor.selLength());
+    appendToHistory(searchText());
+}
+
+void FrmFind::replace()
+{
+    if (m_chkRAll->isChecked()) {
+        replaceAll(m_editor, searchText(), m_txtReplace->text());
+        return;
+    }
+    if (FindNextMatch(m_editor.selStart() + m_editor.selLength()))
+        m_editor.setSelText(m_txtReplace->text());
+}
+
+void FrmFind::restoreSelection(QWidget *field)
+{
+    FieldSelection &memory = selectionOf(field);
+    if (!memory.saved)
+        return;
+    memory.saved = false;
+    QLineEdit *edit = lineEditOf(field);
+    const int start = std::min(memory.start, int(edit->text().size()));
+    const int length = std::min(memory.length, int(edit->text().size()) - start);
+    if (length > 0)
+        edit->setSelection(start, length);
+    else
+        edit->setCursorPosition(start);
+}
+
+void FrmFind::insertLineBreak()
+{
+    QWidget *field
+        = m_lastField == m_txtReplace ? static_cast<QWidget *>(m_txtReplace) : m_cmbSearch;
+    restoreSelection(field);
+    field->setFocus();
+    QLineEdit *edit = lineEditOf(field);
+    // In the search field the selected text stays and the line break follows it.
+    const QString kept = field == m_cmbSearch ? edit->selectedText() : QString();
+    edit->insert(kept + u"\r\n"_s);
+}
+
+void FrmFind::insertTab()
+{
+    if (m_lastField == m_txtReplace) {
+        // The focus stays where it is.
+        restoreSelection(m_txtReplace);
+        m_txtReplace->insert(u"\t"_s);
+        return;
+    }
+    restoreSelection(m_cmbSearch);
+    m_cmbSearch->setFocus();
+    QLineEdit *edit = m_cmbSearch->lineEdit();
+    edit->insert(edit->selectedText() + u"\t"_s);
+}
+
+void FrmFind::hideToOwner()
+{
+    hide();
+    if (QWidget *owner = parentWidget())
+        owner->activateWindow();
+}
+
+void FrmFind::activated()
+{
+    appendToHistory(searchText());
+    QString prefill = m_editor.selText();
+    if (prefill.isEmpty())
+        prefill = ActiveText(m_editor, false);
+    if (!prefill.isEmpty())
+        m_cmbSearch->setEditText(prefill);
+    // Typing replaces the search text at once.
+    m_cmbSearch->lineEdit()->selectAll();
+    m_searchSelection = {true, 0, int(searchText().size())};
+    m_cmbSearch->setFocus();
+}
+
+bool FrmFind::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activated();
+    return QWidget::event(event);
+}
+
+bool FrmFind::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QWidget *>(watched);
+    if (field != m_cmbSearch && field != m_txtReplace)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        m_lastField = field;
+        selectionOf(field).saved = false;
+        break;
+    case QEvent::FocusOut: {
+        // Seen before the line edit drops its selection.
+        const QLineEdit *edit = lineEditOf(field);
+        selectionOf(field) = edit->hasSelectedText()
+                                 ? FieldSelection{true,
+                                                  int(edit->selectionStart()),
+                                                  int(edit->selectedText().size())}
+                                 : FieldSelection{true, int(edit->cursorPosition()), 0};
+        break;
+    }
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        if (isEnterKey(key) && ctrl) {
+            lineEditOf(field)->insert(u"\r\n"_s);
+            return true;
+        }
+        if (isEnterKey(key)) {
+            if (field == m_cmbSearch)
+                search();
+            else
+                replace();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            hideToOwner();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmFind::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hideToOwner();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

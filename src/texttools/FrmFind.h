@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+
+class EditorBuffer;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The find-and-replace tool window `frmFind`: a search text with its history, a
+// replacement, and buttons that search, replace one or all occurrences and put a
+// line break or a tab into the fields. Created once, then hidden and shown.
+class FrmFind : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The window floats over `owner` and works on its editor buffer.
+    FrmFind(EditorBuffer &editor, QWidget *owner);
+
+    QString searchText() const;
+
+    // Selects the next match at or behind `start`, wrapping to the top; when the
+    // text or the search text is empty, or nothing matches, hides the window
+    // instead and returns false.
+    bool FindNextMatch(int start);
+    // Adds a search text to the end of the history list unless it is there.
+    void appendToHistory(const QString &text);
+
+    void search();          // "Поиск"
+    void replace();         // "Замена"
+    void insertLineBreak(); // "Перевод каретки"
+    void insertTab();       // "Табуляция"
+    // Hides the window and hands the focus back to the editor's window.
+    void hideToOwner();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // What a field had selected when it lost the focus; a line edit forgets its
+    // selection then, and the buttons write over it.
+    struct FieldSelection
+    {
+        bool saved = false; // set on losing the focus, cleared on getting it back
+        int start = 0;
+        int length = 0;
+    };
+
+    void buildControls();
+    // Each time the window becomes active: the history keeps the search text,
+    // which the editor's selection or the word at its caret then replaces.
+    void activated();
+    // Puts back the selection `field` had when it lost the focus.
+    void restoreSelection(QWidget *field);
+    // The line edit holding a field's text, and the memory of its selection.
+    QLineEdit *lineEditOf(QWidget *field) const;
+    FieldSelection &selectionOf(QWidget *field);
+
+    EditorBuffer &m_editor;
+    QComboBox *m_cmbSearch = nullptr;
+    QLineEdit *m_txtReplace = nullptr;
+    QCheckBox *m_chkRAll = nullptr;
+    QPushButton *m_cmdFind = nullptr;
+    QPushButton *m_cmdReplace = nullptr;
+    QPushButton *m_cmdVbcrlf = nullptr;
+    QPushButton *m_cmdVbTab = nullptr;
+    QPushButton *m_cmdExit = nullptr;
+    // The field that had the focus last: m_cmbSearch or m_txtReplace.
+    QWidget *m_lastField = nullptr;
+    FieldSelection m_searchSelection;
+    FieldSelection m_replaceSelection;
+};

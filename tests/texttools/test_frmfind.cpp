@@ -1,0 +1,393 @@
+// The find-and-replace window and "Искать дальше" driven through the real main
+// window: prefill on activation, searching round the text, replacing, the
+// history, the field keys and buttons, and undo.
+#include "WindowHarness.h"
+#include "app/EditorWidget.h"
+#include "texttools/FrmFind.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Waits until `window` is the application's active window. (A tool window counts
+// as active as soon as its owner is, so qWaitForWindowActive() does not wait.)
+bool becomesActive(QWidget *window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+// The main window shown and active, and its find window once opened.
+struct FindHarness
+{
+    WindowHarness h;
+    FrmMain *w = nullptr;
+    EditorWidget *txt1 = nullptr;
+
+    bool start(const QString &text)
+    {
+        w = &h.start();
+        txt1 = h.child<EditorWidget>("txt1");
+        w->buffer().setText(text);
+        w->show();
+        return becomesActive(w);
+    }
+    FrmFind *frmFind() const { return w->findChild<FrmFind *>(u"frmFind"_s); }
+    QComboBox *cmbSearch() const { return frmFind()->findChild<QComboBox *>(u"cmbSearch"_s); }
+    QLineEdit *txtReplace() const { return frmFind()->findChild<QLineEdit *>(u"txtReplace"_s); }
+    QPushButton *button(const char *name) const
+    {
+        return frmFind()->findChild<QPushButton *>(QLatin1String(name));
+    }
+    void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    QStringList history() const
+    {
+        QStringList items;
+        for (int i = 0; i < cmbSearch()->count(); ++i)
+            items.append(cmbSearch()->itemText(i));
+        return items;
+    }
+    // "Найти и заменить", as the menu item does it.
+    bool openFind() const
+    {
+        h.action("mFind")->trigger();
+        return frmFind() && becomesActive(frmFind());
+    }
+    // The user clicks into the main window, then back into the find window.
+    bool leaveAndReturn() const
+    {
+        w->activateWindow();
+        if (!becomesActive(w))
+            return false;
+        frmFind()->activateWindow();
+        return becomesActive(frmFind());
+    }
+    void select(int start, int length) const
+    {
+        w->buffer().setSelStart(start);
+        w->buffer().setSelLength(length);
+    }
+    QString selected() const { return txt1->textCursor().selectedText(); }
+    int selStart() const { return w->buffer().selStart(); }
+};
+
+const QStringList InitialHistory = {
+    u":"_s, u";"_s, u"pln"_s, u"p"_s, u"inv+"_s, u"inv-"_s, u"if"_s, u"then"_s, u"cls"_s, u"rnd"_s};
+
+} // namespace
+
+class TestFrmFind : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowLooksAsDesigned()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"abc"_s));
+        QVERIFY(!f.frmFind()); // created at the first use
+        QVERIFY(f.openFind());
+        FrmFind *find = f.frmFind();
+        QCOMPARE(find->windowTitle(), u"Поиск текста:"_s);
+        QVERIFY(find->windowFlags() & Qt::Tool);
+        QVERIFY(
+            !(find->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(find->size(), QSize(371, 79));
+        QCOMPARE(find->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+        QCOMPARE(f.history(), InitialHistory);
+        QCOMPARE(f.cmbSearch()->currentText(), QString());
+        const std::pair<const char *, QString> captions[] = {
+            {"cmdFind", u"Поиск"_s},
+            {"cmdReplace", u"Замена"_s},
+            {"cmdVbcrlf", u"Перевод каретки"_s},
+            {"cmdVbTab", u"Табуляция"_s},
+            {"cmdExit", u"Отмена"_s},
+        };
+        for (const auto &[name, caption] : captions)
+            QCOMPARE(f.button(name)->text(), caption);
+        QCOMPARE(find->findChild<QCheckBox *>(u"chkRAll"_s)->text(), u"заменять все"_s);
+        QVERIFY(!find->findChild<QCheckBox *>(u"chkRAll"_s)->isChecked());
+        QCOMPARE(find->findChild<QLabel *>(u"lbl(0)"_s)->text(), u"Что найти:"_s);
+        QCOMPARE(find->findChild<QLabel *>(u"lbl(1)"_s)->text(), u"На что заменить:"_s);
+        QVERIFY(f.cmbSearch()->hasFocus());
+    }
+
+    void prefillsFromTheSelectionOrTheWordAtTheCaret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("search");
+
+        QTest::newRow("word behind the caret") << u"inv+ меч"_s << 8 << 0 << u"меч"_s;
+        QTest::newRow("stops at the underscore") << u"inv_меч"_s << 3 << 0 << u"inv"_s;
+        QTest::newRow("behind the underscore") << u"inv_меч"_s << 4 << 0 << u"old"_s;
+        QTest::newRow("caret at 0") << u"inv+ меч"_s << 0 << 0 << u"old"_s;
+        QTest::newRow("selection") << u"pln Дверь заперта"_s << 4 << 13 << u"Дверь заперта"_s;
+    }
+    void prefillsFromTheSelectionOrTheWordAtTheCaret()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, search);
+        FindHarness f;
+        QVERIFY(f.start(text));
+        QVERIFY(f.openFind());
+        f.cmbSearch()->setEditText(u"old"_s);
+        f.click("cmdExit");
+        QVERIFY(!f.frmFind()->isVisible());
+        f.select(start, length);
+        QVERIFY(f.openFind());
+        QCOMPARE(f.cmbSearch()->currentText(), search);
+        QCOMPARE(f.cmbSearch()->lineEdit()->selectedText(), search); // typing replaces it
+        QVERIFY(f.cmbSearch()->hasFocus());
+        QCOMPARE(f.w->buffer().selStart(), start); // the editor's selection stays
+        QCOMPARE(f.w->buffer().selLength(), length);
+    }
+
+    void returningToTheWindowKeepsTheTypedTextInTheHistory()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"btn дом, Домой"_s));
+        QVERIFY(f.openFind());
+        QTest::keyClicks(f.cmbSearch(), u"key"_s);
+        f.select(4, 3);
+        QVERIFY(f.leaveAndReturn());
+        QCOMPARE(f.history(), (InitialHistory + QStringList{u"key"_s}));
+        QCOMPARE(f.cmbSearch()->currentText(), u"дом"_s);
+
+        // A text already in the list is not added twice; letter case counts.
+        f.cmbSearch()->setEditText(u"PLN"_s);
+        QVERIFY(f.leaveAndReturn());
+        f.cmbSearch()->setEditText(u"pln"_s);
+        QVERIFY(f.leaveAndReturn());
+        QCOMPARE(f.history(), (InitialHistory + QStringList{u"key"_s, u"PLN"_s}));
+    }
+
+    void searchFindsIgnoringCaseAndWrapsAround()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"Alpha beta ALPHA"_s));
+        QVERIFY(f.openFind());
+        f.cmbSearch()->setEditText(u"alpha"_s);
+        for (const int expected : {0, 11, 0}) {
+            f.click("cmdFind");
+            QCOMPARE(f.selStart(), expected);
+            QCOMPARE(f.selected().toLower(), u"alpha"_s);
+            QVERIFY(f.frmFind()->isVisible());
+            QVERIFY(f.frmFind()->isActiveWindow());
+        }
+        QCOMPARE(f.history().last(), u"alpha"_s);
+        QCOMPARE(f.history().count(u"alpha"_s), 1);
+
+        // Enter in the search field searches too.
+        QTest::keyClick(f.cmbSearch(), Qt::Key_Return);
+        QCOMPARE(f.selStart(), 11);
+
+        // Nothing found: the window hides silently and the editor gets the focus.
+        f.cmbSearch()->setEditText(u"gamma"_s);
+        f.click("cmdFind");
+        QVERIFY(!f.frmFind()->isVisible());
+        QVERIFY(becomesActive(f.w));
+        QVERIFY(f.txt1->hasFocus());
+        QCOMPARE(f.history().last(), u"gamma"_s); // kept all the same
+        QVERIFY(f.h.dialogs.asked.isEmpty());
+    }
+
+    void emptyTextOrSearchTextHidesTheWindow()
+    {
+        FindHarness f;
+        QVERIFY(f.start(QString()));
+        QVERIFY(f.openFind());
+        f.cmbSearch()->setEditText(u"x"_s);
+        f.click("cmdFind");
+        QVERIFY(!f.frmFind()->isVisible());
+
+        f.w->buffer().setText(u"abc"_s);
+        QVERIFY(f.openFind());
+        f.cmbSearch()->setEditText(QString());
+        f.click("cmdReplace");
+        QVERIFY(!f.frmFind()->isVisible());
+        QCOMPARE(f.history(), (InitialHistory + QStringList{u"x"_s}));
+        QCOMPARE(f.w->buffer().text(), u"abc"_s);
+    }
+
+    void replaceTakesTheNextMatchBehindTheSelection()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"a key, a KEY, a Key"_s));
+        QVERIFY(f.openFind());
+        f.cmbSearch()->setEditText(u"key"_s);
+        f.txtReplace()->setText(u"дверь"_s);
+        f.select(2, 3); // the first key is selected: the next one is replaced
+        f.click("cmdReplace");
+        QCOMPARE(f.w->buffer().text(), u"a key, a дверь, a Key"_s);
+        QCOMPARE(f.selStart(), 14); // the caret behind the replacement
+        QCOMPARE(f.selected(), QString());
+        QTest::keyClick(f.txtReplace(), Qt::Key_Return); // Enter in the replace field
+        QCOMPARE(f.w->buffer().text(), u"a key, a дверь, a дверь"_s);
+        f.click("cmdReplace"); // round to the top
+        QCOMPARE(f.w->buffer().text(), u"a дверь, a дверь, a дверь"_s);
+        QVERIFY(f.frmFind()->isVisible());
+
+        // A search text found nowhere: nothing changes and the window closes.
+        f.cmbSearch()->setEditText(u"замок"_s);
+        f.select(2, 5);
+        f.click("cmdReplace");
+        QCOMPARE(f.w->buffer().text(), u"a дверь, a дверь, a дверь"_s);
+        QVERIFY(!f.frmFind()->isVisible());
+    }
+
+    void replaceAllMatchesCaseAndIsOneUndoStep()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"Alpha alpha\r\nalpha!"_s));
+        QVERIFY(!f.txt1->document()->isUndoAvailable());
+        f.select(3, 0);
+        QVERIFY(f.openFind());
+        f.cmbSearch()->setEditText(u"alpha"_s);
+        f.txtReplace()->setText(u"x\r\ny"_s);
+        f.frmFind()->findChild<QCheckBox *>(u"chkRAll"_s)->setChecked(true);
+        f.click("cmdReplace");
+        QCOMPARE(f.w->buffer().text(), u"Alpha x\r\ny\r\nx\r\ny!"_s);
+        QCOMPARE(f.txt1->toPlainText(), u"Alpha x\ny\nx\ny!"_s);
+        QCOMPARE(f.selStart(), 0);
+        QVERIFY(f.frmFind()->isVisible());
+
+        f.w->activateWindow();
+        QVERIFY(becomesActive(f.w));
+        f.txt1->setFocus();
+        QTest::keyClick(f.txt1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.w->buffer().text(), u"Alpha alpha\r\nalpha!"_s);
+        QVERIFY(!f.txt1->document()->isUndoAvailable());
+    }
+
+    void fieldKeysAndButtonsWriteIntoTheLastField()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"text"_s));
+        QVERIFY(f.openFind());
+        QLineEdit *search = f.cmbSearch()->lineEdit();
+
+        // Ctrl+Enter puts a line break at the caret of either field.
+        QTest::keyClicks(f.cmbSearch(), u"ab"_s);
+        QTest::keyClick(f.cmbSearch(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(f.cmbSearch(), u"c"_s);
+        QCOMPARE(f.cmbSearch()->currentText(), u"ab\r\nc"_s);
+
+        // The search field had the focus last: its selected text gets the break
+        // (or tab) behind it, and the focus returns there.
+        search->setSelection(0, 2);
+        f.click("cmdVbcrlf");
+        QCOMPARE(f.cmbSearch()->currentText(), u"ab\r\n\r\nc"_s);
+        QVERIFY(f.cmbSearch()->hasFocus());
+        search->setSelection(0, 1);
+        f.click("cmdVbTab");
+        QCOMPARE(f.cmbSearch()->currentText(), u"a\tb\r\n\r\nc"_s);
+        QVERIFY(f.cmbSearch()->hasFocus());
+
+        // Now the replace field: its selection is replaced.
+        QTest::mouseClick(f.txtReplace(), Qt::LeftButton);
+        QVERIFY(f.txtReplace()->hasFocus());
+        QTest::keyClicks(f.txtReplace(), u"xyz"_s);
+        f.txtReplace()->setSelection(1, 1);
+        f.click("cmdVbcrlf");
+        QCOMPARE(f.txtReplace()->text(), u"x\r\nz"_s);
+        QVERIFY(f.txtReplace()->hasFocus());
+        f.txtReplace()->setSelection(0, 1);
+        f.click("cmdVbTab");
+        QCOMPARE(f.txtReplace()->text(), u"\t\r\nz"_s);
+        QVERIFY(f.button("cmdVbTab")->hasFocus()); // the tab leaves the focus where it was
+        QTest::keyClick(f.txtReplace(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(f.txtReplace()->text(), u"\t\r\n\r\nz"_s);
+        QCOMPARE(f.cmbSearch()->currentText(), u"a\tb\r\n\r\nc"_s);
+
+        // Esc in a field hides the window.
+        QTest::keyClick(f.txtReplace(), Qt::Key_Escape);
+        QVERIFY(!f.frmFind()->isVisible());
+        QCOMPARE(f.w->buffer().text(), u"text"_s);
+    }
+
+    void hidingKeepsFieldsHistoryAndPlace()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"x"_s));
+        QVERIFY(f.openFind());
+        FrmFind *find = f.frmFind();
+        f.cmbSearch()->setEditText(u"ищу"_s);
+        f.click("cmdFind"); // not found: hidden, but "ищу" is in the history
+        QVERIFY(!find->isVisible());
+        QVERIFY(f.openFind());
+        f.txtReplace()->setText(u"нашёл"_s);
+        find->findChild<QCheckBox *>(u"chkRAll"_s)->setChecked(true);
+
+        // Dragging the background moves the window.
+        const QPoint before = find->pos();
+        const QPoint grab(5, 5); // above the first label
+        QVERIFY(!find->childAt(grab));
+        QTest::mousePress(find, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(find, grab + QPoint(30, 20));
+        QTest::mouseRelease(find, Qt::LeftButton, {}, grab + QPoint(30, 20));
+        QCOMPARE(find->pos(), before + QPoint(30, 20));
+
+        QTest::keyClick(f.cmbSearch(), Qt::Key_Escape);
+        QVERIFY(!find->isVisible());
+        QVERIFY(f.openFind());
+        QCOMPARE(f.frmFind(), find);
+        QCOMPARE(find->pos(), before + QPoint(30, 20));
+        QCOMPARE(f.cmbSearch()->currentText(), u"ищу"_s); // the caret at 0 offers no word
+        QCOMPARE(f.history(), (InitialHistory + QStringList{u"ищу"_s}));
+        QCOMPARE(f.txtReplace()->text(), u"нашёл"_s);
+        QVERIFY(find->findChild<QCheckBox *>(u"chkRAll"_s)->isChecked());
+    }
+
+    void findNextUsesTheWindowsSearchTextWithoutShowingIt()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"Ключ, ключ"_s));
+        QCOMPARE(f.h.action("mFindN")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        // The window does not exist yet: it is made hidden, and its empty
+        // search text is reported.
+        f.h.action("mFindN")->trigger();
+        QVERIFY(f.frmFind());
+        QVERIFY(!f.frmFind()->isVisible());
+        QCOMPARE(f.h.dialogs.asked.size(), 1);
+        QCOMPARE(f.h.dialogs.asked[0].text,
+                 u"Введите что искать или выберите что-либо из заготовленного списка"_s);
+
+        f.cmbSearch()->setEditText(u"КЛЮЧ"_s);
+        QTest::keyClick(f.txt1, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(f.selStart(), 0);
+        QCOMPARE(f.selected(), u"Ключ"_s);
+        QTest::keyClick(f.txt1, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(f.selStart(), 6);
+        QVERIFY(f.txt1->hasFocus());
+        QVERIFY(!f.frmFind()->isVisible());
+
+        f.cmbSearch()->setEditText(u"замок"_s);
+        f.h.action("mFindN")->trigger();
+        QCOMPARE(f.h.dialogs.asked.last().text, u"Строка \"замок\" не найдена!"_s);
+        QCOMPARE(f.h.dialogs.asked.size(), 2);
+    }
+
+    void replaceItemOpensTheWindow()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"abc"_s));
+        f.h.action("mRepl")->trigger();
+        QVERIFY(f.frmFind());
+        QVERIFY(becomesActive(f.frmFind()));
+        QCOMPARE(f.w->buffer().text(), u"abc"_s);
+    }
+};
+
+QTEST_MAIN(TestFrmFind)
+#include "test_frmfind.moc"
