@@ -50,6 +50,10 @@ FrmFind::FrmFind(EditorBuffer &editor, QWidget *owner)
         grey.setColor(role, QColor(0xE0, 0xE0, 0xE0));
     setPalette(grey);
     setAutoFillBackground(true);
+    // The captions were laid out for a small 8-point dialog font.
+    QFont small = font();
+    small.setPointSizeF(7.5);
+    setFont(small);
     setFixedSize(twips(0, 0, 5565, 1185).size());
     buildControls();
     new SurfaceDrag(this);
