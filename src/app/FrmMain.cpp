@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "about/FrmAbout.h"
+#include "analysis/FrmInfo.h"
 #include "analysis/QuestInfoCommand.h"
 #include "app/Colours.h"
 #include "app/EditorWidget.h"
@@ -20,6 +21,10 @@
 #include "run/CompileIndicator.h"
 #include "document/RecentFilesMenu.h"
 #include "texttools/FindCommands.h"
+#include "insert/DateTimeMenu.h"
+#include "insert/InsertionDialogs.h"
+#include "insert/KeywordToolBar.h"
+#include "insert/TemplateMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -109,11 +114,6 @@ void FrmMain::buildControls()
     m_sb->setTextFormat(Qt::PlainText);
     Colours::fill(m_sb, Colours::statusLine());
 
-    m_lblToolBar0 = new QLabel(QStringLiteral(":"), m_rmk[1]);
-    m_lblToolBar0->setObjectName(QStringLiteral("lblToolBar(0)"));
-    m_lblToolBar0->setGeometry(px(45), px(150), px(510), px(210));
-    Colours::fill(m_lblToolBar0, Colours::inactive());
-
     const QString moveCaptions[2] = {QStringLiteral("-выше-"), QStringLiteral("-ниже-")};
     for (int i = 0; i < 2; ++i) {
         m_lblMove[i] = new QLabel(moveCaptions[i], m_rmk[1]);
@@ -124,6 +124,16 @@ void FrmMain::buildControls()
         small.setPointSize(6);
         m_lblMove[i]->setFont(small);
     }
+    m_toolBar = new KeywordToolBar(m_rmk[1], m_lblMove[0], m_lblMove[1], m_buffer, *this, this);
+    m_insertionDialogs = new InsertionDialogs(this, m_buffer, *this);
+    connect(m_toolBar,
+            &KeywordToolBar::locationEditorRequested,
+            m_insertionDialogs,
+            &InsertionDialogs::openLocationEditor);
+    connect(m_toolBar,
+            &KeywordToolBar::linkEditorRequested,
+            m_insertionDialogs,
+            &InsertionDialogs::openLinkEditor);
 
     m_txt1->setParent(client);
     m_txt1->setObjectName(QStringLiteral("txt1"));
@@ -268,11 +278,8 @@ void FrmMain::buildMenus()
     connect(mRepl, &QAction::triggered, mFind, &QAction::trigger);
     separator(mEdit, "s8");
     QMenu *dateTime = submenu(mEdit, "mDateTime", QStringLiteral("Дата/время"));
-    item(dateTime, "mDate(0)", QStringLiteral("день.месяц.год"));
-    item(dateTime, "mDate(1)", QStringLiteral("месяц день"));
-    item(dateTime, "mTime(0)", QStringLiteral("часы:минуты"));
-    item(dateTime, "mTime(1)", QStringLiteral("часы:минуты:секунды"));
-    item(dateTime, "mTIMEnDATE", QStringLiteral("[дд.мм.гг чч.мм]"));
+    m_dateTime = new DateTimeMenu(dateTime, m_buffer, m_context.now, this);
+    connect(mEdit, &QMenu::aboutToShow, m_dateTime, &DateTimeMenu::refreshCaptions);
 
     QMenu *mView = menu("MView", QStringLiteral("&Вид"));
     QAction *mvLab = check(item(mView, "mvLab", QStringLiteral("панель навигации (метки)")), true);
@@ -311,12 +318,21 @@ void FrmMain::buildMenus()
          QKeySequence(Qt::Key_F7));
     item(mService, "mRefreshInv", QStringLiteral("Обновить инвентарь"), QKeySequence(Qt::Key_F8));
     separator(mService, "s23");
-    item(mService, "mRedBtn", QStringLiteral("редактор ссылок (btn)"), QKeySequence(Qt::Key_F11));
-    item(mService, "mRedLoc", QStringLiteral("редактор локаций"), QKeySequence(Qt::Key_F12));
+    connect(item(mService,
+                 "mRedBtn",
+                 QStringLiteral("редактор ссылок (btn)"),
+                 QKeySequence(Qt::Key_F11)),
+            &QAction::triggered,
+            m_insertionDialogs,
+            &InsertionDialogs::openLinkEditor);
+    connect(
+        item(mService, "mRedLoc", QStringLiteral("редактор локаций"), QKeySequence(Qt::Key_F12)),
+        &QAction::triggered,
+        m_insertionDialogs,
+        &InsertionDialogs::openLocationEditor);
     separator(mService, "s20");
     QMenu *templates = submenu(mService, "mTemplate", QStringLiteral("Шаблон"));
-    item(templates, "mTemp(0)", QStringLiteral("шаблон"))->setEnabled(false);
-    item(templates, "mTHelp(0)", QStringLiteral("помошь по шаблону"))->setVisible(false);
+    m_templateMenu = new TemplateMenu(templates, *m_toolBar, m_buffer, *this, this);
 
     QMenu *mOpt = menu("mOpt", QStringLiteral("&Настройки"));
     m_mSortL = check(item(mOpt, "mSortL", QStringLiteral("Сортировать метки")), false);
@@ -513,11 +529,12 @@ void FrmMain::startUp()
     readSettings();
     m_recentFiles.setPaths(m_settings.lastFiles);
     m_recentFilesMenu->createEntries();
-    // The keyword toolbar and the date and time captions of later steps are
-    // built by their own parts of the window.
     applyEditorFont();
+    m_toolBar->build();
+    m_dateTime->refreshCaptions();
     SaveTarvelSettings();
     m_document.openFromCommandLine(m_context.arguments);
+    m_templateMenu->build(m_context.programDir);
 }
 
 void FrmMain::showHolidayGreeting()
@@ -696,7 +713,7 @@ void FrmMain::refreshPanels()
 
 void FrmMain::resetTemplateAdditions()
 {
-    // Templates add no toolbar buttons yet, so there is nothing to take back.
+    m_templateMenu->resetAdditions();
 }
 
 void FrmMain::registerRecentFile(const QString &path)
@@ -734,4 +751,25 @@ void FrmMain::showHiddenMenus()
 void FrmMain::showDebugButton()
 {
     m_Command1->show();
+}
+
+void FrmMain::refreshLabelPanel()
+{
+    RefreshLabelPanel();
+}
+
+void FrmMain::refreshInventoryPanelIfShown()
+{
+    // The panel itself stays empty while hidden.
+    RefreshInventoryPanel();
+}
+
+void FrmMain::showStatus(const QString &text)
+{
+    m_sb->setText(text);
+}
+
+void FrmMain::showInformation(const QString &caption, const QString &text)
+{
+    FrmInfo::showModal(this, caption, text);
 }

@@ -9,12 +9,15 @@
 #include "run/QuestRuns.h"
 #include "document/RecentFiles.h"
 #include "texttools/TextTools.h"
+#include "insert/InsertionHost.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QMainWindow>
 
 #include <functional>
 
+class DateTimeMenu;
 class EditorWidget;
 class InventoryPanel;
 class LabelPanel;
@@ -22,6 +25,8 @@ class LabelReferenceMenu;
 class LinkFollower;
 class ShadowLine;
 class FindCommands;
+class InsertionDialogs;
+class KeywordToolBar;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -29,10 +34,14 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class RecentFilesMenu;
+class TemplateMenu;
 
 // The main window: holds the quest, the settings and every control and menu,
 // runs start-up and hands each command to the code that does its work.
-class FrmMain : public QMainWindow, private DocumentHost, private AboutHost
+class FrmMain : public QMainWindow,
+                private DocumentHost,
+                private AboutHost,
+                private InsertionHost
 {
     Q_OBJECT
 
@@ -45,6 +54,9 @@ public:
         Dialogs *dialogs = nullptr;
         std::function<QDate()> today = [] {
             return QDate::currentDate();
+        };
+        std::function<QDateTime()> now = [] {
+            return QDateTime::currentDateTime();
         };
         std::function<void()> quit; // ends the program at once
         QString runFolder;          // run copies and compilation; "" for /tmp/tarvel-<uid>
@@ -103,6 +115,12 @@ private:
     void showHiddenMenus() override;
     void showDebugButton() override;
     void showAbout();
+    // InsertionHost
+    void refreshLabelPanel() override;
+    void refreshInventoryPanelIfShown() override;
+    void setInventoryRefreshPending() override { setB_INV(true); }
+    void showStatus(const QString &text) override;
+    void showInformation(const QString &caption, const QString &text) override;
 
     void buildControls();
     void buildMenus();
@@ -125,7 +143,6 @@ private:
 
     QFrame *m_rmk[3] = {};
     QLabel *m_sb = nullptr;
-    QLabel *m_lblToolBar0 = nullptr;
     QLabel *m_lblMove[2] = {};
     EditorWidget *m_txt1 = nullptr;
     QListWidget *m_linv = nullptr;
@@ -149,6 +166,11 @@ private:
     InventoryPanel *m_inventoryPanel = nullptr;
     ShadowLine *m_shadowLine = nullptr;
 
+    // Insertion aids
+    KeywordToolBar *m_toolBar = nullptr;
+    TemplateMenu *m_templateMenu = nullptr;
+    DateTimeMenu *m_dateTime = nullptr;
+    InsertionDialogs *m_insertionDialogs = nullptr;
     int m_textLen = 0; // wrap width
     QString m_txtRem;  // default of the prompted line prefix
 

@@ -165,7 +165,8 @@ private Q_SLOTS:
             {"mEx", "Выход", {}, true, true, false},
             {"mFind", "Найти и заменить", QKeySequence(Qt::CTRL | Qt::Key_F), true, true, false},
             {"mFindN", "Искать дальше", QKeySequence(Qt::CTRL | Qt::Key_L), true, true, false},
-            {"mTIMEnDATE", "[дд.мм.гг чч.мм]", {}, true, true, false},
+            // Captioned with the harness's clock at start-up.
+            {"mTIMEnDATE", "[02.01.2026 9:5]", {}, true, true, false},
             {"mvLab", "панель навигации (метки)", {}, true, true, true},
             {"mvInv", "инвентарь", {}, true, true, true},
             {"mAnagram", "Шифровка \"Анаграмма\"", {}, true, false, false},

@@ -18,6 +18,7 @@ struct WindowHarness
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     QDate today{2026, 1, 2}; // a day without a holiday
+    QDateTime now{today, QTime(9, 5, 7)};
     int quitCalls = 0;
     std::unique_ptr<FrmMain> window;
 
@@ -31,6 +32,9 @@ struct WindowHarness
         context.runFolder = path(QStringLiteral("run"));
         context.today = [date = today] {
             return date;
+        };
+        context.now = [this] {
+            return now;
         };
         context.quit = [this] {
             ++quitCalls;

@@ -1,0 +1,78 @@
+#include "insert/TitlelessDialog.h"
+
+#include "insert/SurfaceDrag.h"
+#include "insert/Twips.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+TitlelessDialog::TitlelessDialog(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    new SurfaceDrag(this);
+}
+
+void TitlelessDialog::centreOver(const QWidget *owner)
+{
+    const QRect area = owner->window()->frameGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TitlelessDialog::place(std::initializer_list<Control> controls)
+{
+    for (const Control &c : controls) {
+        c.widget->setObjectName(QLatin1String(c.name));
+        c.widget->setGeometry(
+            Twips::rect(c.twips.left(), c.twips.top(), c.twips.width(), c.twips.height()));
+    }
+}
+
+QLineEdit *TitlelessDialog::fixedText(const QString &text, const QRect &twips)
+{
+    auto *edit = new QLineEdit(text, this);
+    edit->setReadOnly(true);
+    edit->setEnabled(false);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setGeometry(Twips::rect(twips.left(), twips.top(), twips.width(), twips.height()));
+    return edit;
+}
+
+void TitlelessDialog::useNarrowFont()
+{
+    // Set on each control: a style sheet of the main window stops fonts from
+    // passing from the dialog to its children.
+    QFont font = this->font();
+    font.setStretch(QFont::Condensed);
+    font.setPointSize(8);
+    setFont(font);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setFont(font);
+}
+
+void TitlelessDialog::selectAllOnEntry(QLineEdit *edit, Qt::FocusReason reason)
+{
+    // Back from the box's own context menu, the user's selection stays.
+    if (reason == Qt::PopupFocusReason)
+        return;
+    if (reason != Qt::MouseFocusReason) {
+        edit->selectAll();
+        return;
+    }
+    QTimer::singleShot(0, edit, [edit] {
+        if (edit->hasFocus())
+            edit->selectAll();
+    });
+}
+
+void TitlelessDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
