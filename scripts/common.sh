@@ -8,7 +8,7 @@ TARVEL_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core qt6-translations-l10n
+    fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
 )
 
 tarvel_install_packages() {
