@@ -1,6 +1,6 @@
 #include "insert/TitlelessDialog.h"
 
-#include "insert/SurfaceDrag.h"
+#include "core/SurfaceDrag.h"
 #include "insert/Twips.h"
 
 #include <QLineEdit>

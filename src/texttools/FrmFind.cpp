@@ -3,7 +3,7 @@
 #include "core/EditorBuffer.h"
 #include "core/Text.h"
 #include "texttools/FindReplace.h"
-#include "texttools/SurfaceDrag.h"
+#include "core/SurfaceDrag.h"
 
 #include <QCheckBox>
 #include <QComboBox>

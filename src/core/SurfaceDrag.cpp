@@ -1,4 +1,4 @@
-#include "insert/SurfaceDrag.h"
+#include "core/SurfaceDrag.h"
 
 #include <QMouseEvent>
 #include <QWidget>
