@@ -13,18 +13,18 @@
 #include "core/TextFile.h"
 #include "core/Twips.h"
 #include "document/KeyboardLayout.h"
+#include "document/RecentFilesMenu.h"
+#include "insert/DateTimeMenu.h"
+#include "insert/InsertionDialogs.h"
+#include "insert/KeywordToolBar.h"
+#include "insert/TemplateMenu.h"
 #include "panels/InventoryPanel.h"
 #include "panels/LabelPanel.h"
 #include "panels/LabelReferenceMenu.h"
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
 #include "run/CompileIndicator.h"
-#include "document/RecentFilesMenu.h"
 #include "texttools/FindCommands.h"
-#include "insert/DateTimeMenu.h"
-#include "insert/InsertionDialogs.h"
-#include "insert/KeywordToolBar.h"
-#include "insert/TemplateMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>

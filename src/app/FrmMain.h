@@ -6,10 +6,10 @@
 #include "core/PlainTextEditBuffer.h"
 #include "document/DocumentHost.h"
 #include "document/QuestDocument.h"
-#include "run/QuestRuns.h"
 #include "document/RecentFiles.h"
-#include "texttools/TextTools.h"
 #include "insert/InsertionHost.h"
+#include "run/QuestRuns.h"
+#include "texttools/TextTools.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -38,10 +38,7 @@ class TemplateMenu;
 
 // The main window: holds the quest, the settings and every control and menu,
 // runs start-up and hands each command to the code that does its work.
-class FrmMain : public QMainWindow,
-                private DocumentHost,
-                private AboutHost,
-                private InsertionHost
+class FrmMain : public QMainWindow, private DocumentHost, private AboutHost, private InsertionHost
 {
     Q_OBJECT
 

@@ -130,14 +130,13 @@ private Q_SLOTS:
         QListWidget *lLab = listWithItems(h, "lLab", 4);
         QSignalSpy selectionActions(lLab, &QListWidget::itemSelectionChanged);
         auto *sb = h.child<QLabel>("sb");
-        const QString status = sb->text();
 
         pointAtRow(lLab, 2);
         QCOMPARE(lLab->currentRow(), 2);
         QVERIFY(lLab->item(2)->isSelected());
         QCOMPARE(selectionActions.count(), 1);
-        // The label panel leaves the status line alone.
-        QCOMPARE(sb->text(), status);
+        // The label panel's selection shows the entry in the status line.
+        QCOMPARE(sb->text(), lLab->item(2)->text());
 
         pointAtRow(lLab, 2); // the same entry again: nothing new
         QCOMPARE(selectionActions.count(), 1);

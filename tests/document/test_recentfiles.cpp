@@ -165,7 +165,9 @@ private Q_SLOTS:
         chooseEntry(h, 3);
         QCOMPARE(w.buffer().text(), QStringLiteral(":q3.qst"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + paths[2] + QLatin1Char(']'));
-        QCOMPARE(lLab->count(), 0); // the panels are scanned anew
+        // The panels are scanned anew.
+        QCOMPARE(lLab->count(), 1);
+        QCOMPARE(lLab->item(0)->text(), QStringLiteral(":q3.qst"));
         QStringList moved = paths;
         moved.move(2, 0);
         expectEntries(h, moved);

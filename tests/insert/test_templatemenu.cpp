@@ -4,6 +4,7 @@
 #include "Hover.h"
 #include "RecordingHost.h"
 #include "WindowHarness.h"
+#include "analysis/FrmInfo.h"
 #include "core/Cp1251.h"
 #include "core/PlainTextEditBuffer.h"
 #include "core/TextFile.h"
@@ -12,11 +13,13 @@
 #include "insert/TemplateLibrary.h"
 #include "insert/TemplateMenu.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -100,10 +103,21 @@ private Q_SLOTS:
                               u"mTHelp(1) Подробнее про Бэ"_s,
                               u"mTHelp(2) Подробнее про шаблон без названия №2"_s}));
 
+        // The help shows in the information window, closed here by Esc.
+        QString caption, text;
+        QTimer::singleShot(0, h.window.get(), [&caption, &text] {
+            auto *info = qobject_cast<FrmInfo *>(QApplication::activeModalWidget());
+            if (!info)
+                return;
+            caption = info->windowTitle();
+            auto *txtInfo = info->findChild<QPlainTextEdit *>(u"txtInfo"_s);
+            text = PlainTextEditBuffer(txtInfo).text();
+            QTest::keyRelease(txtInfo, Qt::Key_Escape);
+        });
         h.action("mTHelp(1)")->trigger();
-        QCOMPARE(h.dialogs.asked.size(), 1);
-        QCOMPARE(h.dialogs.asked[0].title, u"Подробнее про Бэ"_s);
-        QCOMPARE(h.dialogs.asked[0].text, u"о бэ\r\n"_s);
+        QCOMPARE(caption, u"Подробнее про Бэ"_s);
+        QCOMPARE(text, u"о бэ\r\n"_s);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void insertingAppendsAddsEntriesAndDisables()
