@@ -6,9 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 tarvel_install_packages
 tarvel_build
-benches=(editor_buffer_bench status_line_bench panels_bench analysis_bench layout_bench texttools_bench insert_bench)
-cmake --build "$TARVEL_BUILD" --target "${benches[@]}"
+cmake --build "$TARVEL_BUILD" --target benchmarks
 export QT_QPA_PLATFORM=offscreen
-for bench in "${benches[@]}"; do
-    "$TARVEL_BUILD/bench/$bench" "$@"
+for bench in "$TARVEL_BUILD"/bench/*_bench; do
+    "$bench" "$@"
 done
