@@ -1,20 +1,15 @@
 #include "analysis/FrmInfo.h"
 
+#include "core/Colours.h"
 #include "core/PlainTextEditBuffer.h"
+#include "core/Twips.h"
+#include "core/WindowTitle.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
 namespace {
-constexpr double kTwipsPerPixel = 15;
-
-int px(double twips)
-{
-    return qRound(twips / kTwipsPerPixel);
-}
-
-// The light grey of the editor's windows.
-const QColor kBackground(0xE0, 0xE0, 0xE0);
+using Twips::toPixels;
 } // namespace
 
 FrmInfo::FrmInfo(QWidget *owner)
@@ -24,19 +19,19 @@ FrmInfo::FrmInfo(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setCaption(QStringLiteral("О квесте"));
-    setFixedSize(px(9045), px(6555));
+    setFixedSize(toPixels(9045), toPixels(6555));
     QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, kBackground);
+    windowPalette.setColor(QPalette::Window, Colours::inactive());
     setPalette(windowPalette);
     setAutoFillBackground(true);
 
     m_txtInfo->setObjectName(QStringLiteral("txtInfo"));
-    m_txtInfo->setGeometry(px(165), px(30), px(8670), px(6465));
+    m_txtInfo->setGeometry(toPixels(165), toPixels(30), toPixels(8670), toPixels(6465));
     m_txtInfo->setFrameShape(QFrame::NoFrame);
     m_txtInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette textPalette = m_txtInfo->palette();
-    textPalette.setColor(QPalette::Base, kBackground);
+    textPalette.setColor(QPalette::Base, Colours::inactive());
     m_txtInfo->setPalette(textPalette);
     // Tab stops every eight average characters, as the report's columns expect.
     m_txtInfo->setTabStopDistance(8 * m_txtInfo->fontMetrics().averageCharWidth());
@@ -56,8 +51,7 @@ QString FrmInfo::text() const
 
 void FrmInfo::setCaption(const QString &caption)
 {
-    // Qt reads "[*]" in a title as a placeholder; doubled, it shows as written.
-    setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    setWindowTitle(literalWindowTitle(caption));
 }
 
 void FrmInfo::showModal(QWidget *owner, const QString &caption, const QString &text)

@@ -1,6 +1,6 @@
 #include "app/EditorWidget.h"
 
-#include "app/Colours.h"
+#include "core/Colours.h"
 #include "core/Text.h"
 
 #include <QApplication>

@@ -3,15 +3,16 @@
 #include "about/FrmAbout.h"
 #include "analysis/FrmInfo.h"
 #include "analysis/QuestInfoCommand.h"
-#include "app/Colours.h"
 #include "app/EditorWidget.h"
 #include "app/HelpMessages.h"
 #include "app/Holidays.h"
 #include "app/ListHover.h"
 #include "app/MainLayout.h"
 #include "app/StatusLine.h"
+#include "core/Colours.h"
 #include "core/TextFile.h"
 #include "core/Twips.h"
+#include "core/WindowTitle.h"
 #include "document/KeyboardLayout.h"
 #include "document/RecentFilesMenu.h"
 #include "insert/DateTimeMenu.h"
@@ -87,8 +88,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     connect(&m_document, &QuestDocument::titleChanged, this, [this](const QString &title) {
-        // Qt reads "[*]" in a title as a placeholder; doubled, it shows as written.
-        setWindowTitle(QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+        setWindowTitle(literalWindowTitle(title));
     });
     connect(m_txt1, &QPlainTextEdit::textChanged, this, &FrmMain::onEditorChanged);
     connect(m_txt1, &QPlainTextEdit::cursorPositionChanged, this, &FrmMain::UpdateStatusLine);

@@ -43,3 +43,7 @@ public:
     virtual std::optional<QString> saveFile(const FileRequest &request) = 0;
     virtual std::optional<Font> chooseFont(const Font &preset) = 0;
 };
+
+// True when `path` may be written: no file is there, or the user answered Yes to
+// "Файл ... уже существует. Записать поверх него?".
+bool mayOverwrite(Dialogs &dialogs, const QString &path);

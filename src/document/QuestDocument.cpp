@@ -146,13 +146,7 @@ bool QuestDocument::save(const QString &name)
         if (!m_dlgCD.ShowSave())
             return false;
         const QString chosen = m_dlgCD.FileName;
-        if (FileExists(chosen)
-            && m_dialogs.message(QStringLiteral("Файл ") + chosen
-                                     + QStringLiteral(" уже существует. Записать поверх него?"),
-                                 Dialogs::Buttons::YesNo,
-                                 Dialogs::Icon::None,
-                                 QStringLiteral("Э?!"))
-                   != Dialogs::Answer::Yes) {
+        if (!mayOverwrite(m_dialogs, chosen)) {
             // Declining the overwrite writes nothing anywhere.
             return false;
         }

@@ -1,7 +1,7 @@
 #include "insert/FrmBtn.h"
 
+#include "core/Twips.h"
 #include "insert/LinkWriter.h"
-#include "insert/Twips.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -78,7 +78,7 @@ FrmBtn::FrmBtn(EditorBuffer &buffer, InsertionHost &host, QWidget *parent)
 
 void FrmBtn::showNewLocation(bool shown)
 {
-    setFixedSize(Twips::px(kWidth), Twips::px(shown ? kTallHeight : kShortHeight));
+    setFixedSize(Twips::toPixels(kWidth), Twips::toPixels(shown ? kTallHeight : kShortHeight));
 }
 
 void FrmBtn::write()

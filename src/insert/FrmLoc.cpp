@@ -1,7 +1,7 @@
 #include "insert/FrmLoc.h"
 
+#include "core/Twips.h"
 #include "insert/LocationWriter.h"
-#include "insert/Twips.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -21,7 +21,7 @@ FrmLoc::FrmLoc(EditorBuffer &buffer, InsertionHost &host, QWidget *parent)
     , m_body(m_txtLabPlus)
 {
     setObjectName(QStringLiteral("frmLoc"));
-    setFixedSize(Twips::px(4680), Twips::px(1935));
+    setFixedSize(Twips::toPixels(4680), Twips::toPixels(1935));
     QLineEdit *colon = fixedText(QStringLiteral(":"), QRect(120, 120, 255, 285));
     colon->setObjectName(QStringLiteral("txtLab"));
     place({

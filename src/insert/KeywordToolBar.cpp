@@ -1,17 +1,16 @@
 #include "insert/KeywordToolBar.h"
 
+#include "core/Colours.h"
+#include "core/Twips.h"
 #include "insert/InsertionHost.h"
 #include "insert/Keywords.h"
-#include "insert/Twips.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 
 namespace {
-using Twips::px;
 
-const QColor kGrey(0xE0, 0xE0, 0xE0);
 const QColor kNavy(0, 0, 128);
 
 bool isLeftClick(const QEvent *event, const QWidget *widget)
@@ -95,13 +94,13 @@ void KeywordToolBar::addEntry(const QString &caption, const QString &tag)
 
 void KeywordToolBar::place(const Entry &entry) const
 {
-    entry.label->setGeometry(px(EntryLeft), px(entry.top), px(EntryWidth), px(EntryHeight));
+    entry.label->setGeometry(Twips::rect(EntryLeft, entry.top, EntryWidth, EntryHeight));
 }
 
 void KeywordToolBar::paintEntry(QLabel *label, bool highlighted)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, highlighted ? kNavy : kGrey);
+    palette.setColor(QPalette::Window, highlighted ? kNavy : Colours::inactive());
     palette.setColor(QPalette::WindowText, highlighted ? Qt::white : Qt::black);
     label->setPalette(palette);
 }

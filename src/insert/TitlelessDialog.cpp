@@ -1,7 +1,8 @@
 #include "insert/TitlelessDialog.h"
 
+#include "core/Colours.h"
 #include "core/SurfaceDrag.h"
-#include "insert/Twips.h"
+#include "core/Twips.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -11,7 +12,7 @@ TitlelessDialog::TitlelessDialog(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    palette.setColor(QPalette::Window, Colours::inactive());
     setPalette(palette);
     setAutoFillBackground(true);
     new SurfaceDrag(this);
@@ -27,8 +28,7 @@ void TitlelessDialog::place(std::initializer_list<Control> controls)
 {
     for (const Control &c : controls) {
         c.widget->setObjectName(QLatin1String(c.name));
-        c.widget->setGeometry(
-            Twips::rect(c.twips.left(), c.twips.top(), c.twips.width(), c.twips.height()));
+        c.widget->setGeometry(Twips::toPixels(QRectF(c.twips)));
     }
 }
 
@@ -38,7 +38,7 @@ QLineEdit *TitlelessDialog::fixedText(const QString &text, const QRect &twips)
     edit->setReadOnly(true);
     edit->setEnabled(false);
     edit->setAlignment(Qt::AlignCenter);
-    edit->setGeometry(Twips::rect(twips.left(), twips.top(), twips.width(), twips.height()));
+    edit->setGeometry(Twips::toPixels(QRectF(twips)));
     return edit;
 }
 

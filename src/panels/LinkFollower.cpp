@@ -1,5 +1,6 @@
 #include "panels/LinkFollower.h"
 
+#include "core/Colours.h"
 #include "core/PlainTextEditBuffer.h"
 #include "panels/LinkTarget.h"
 #include "panels/MenuCaptions.h"
@@ -16,7 +17,6 @@ namespace {
 const QColor kHighlightText(0xFF, 0xFF, 0xFF);
 const QColor kHighlightBack(0x00, 0x00, 0x80);
 const QColor kPlainText(0x00, 0x00, 0x00);
-const QColor kPlainBack(0xE0, 0xE0, 0xE0);
 
 void setColour(QLabel *label, QPalette::ColorRole role, const QColor &colour)
 {
@@ -108,7 +108,7 @@ void LinkFollower::highlightBackLabel()
             if (other->palette().color(QPalette::WindowText) == kHighlightText)
                 setColour(other, QPalette::WindowText, kPlainText);
             if (other->palette().color(QPalette::Window) == kHighlightBack)
-                setColour(other, QPalette::Window, kPlainBack);
+                setColour(other, QPalette::Window, Colours::inactive());
         }
     }
     if (m_lblTools0->text() == QStringLiteral("< назад"))

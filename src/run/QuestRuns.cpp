@@ -134,16 +134,7 @@ QString QuestRuns::AskCompileTarget()
     if (!dlgCD.ShowSave())
         return QString();
     const QString path = dlgCD.FileName;
-    if (FileExists(path)
-        && m_context.dialogs->message(
-               QStringLiteral("Файл ") + path
-                   + QStringLiteral(" уже существует. Записать поверх него?"),
-               Dialogs::Buttons::YesNo,
-               Dialogs::Icon::None,
-               QStringLiteral("Э?!"))
-               != Dialogs::Answer::Yes)
-        return QString();
-    return path;
+    return mayOverwrite(*m_context.dialogs, path) ? path : QString();
 }
 
 bool QuestRuns::writeQuestCopy(const QString &path) const

@@ -1,9 +1,11 @@
 #include "texttools/FrmFind.h"
 
+#include "core/Colours.h"
 #include "core/EditorBuffer.h"
-#include "core/Text.h"
-#include "texttools/FindReplace.h"
 #include "core/SurfaceDrag.h"
+#include "core/Text.h"
+#include "core/Twips.h"
+#include "texttools/FindReplace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,16 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr double TwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    auto px = [](int t) {
-        return qRound(t / TwipsPerPixel);
-    };
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 const QStringList InitialHistory = {
     u":"_s, u";"_s, u"pln"_s, u"p"_s, u"inv+"_s, u"inv-"_s, u"if"_s, u"then"_s, u"cls"_s, u"rnd"_s};
@@ -47,14 +39,14 @@ FrmFind::FrmFind(EditorBuffer &editor, QWidget *owner)
     setWindowTitle(u"Поиск текста:"_s);
     QPalette grey = palette();
     for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
-        grey.setColor(role, QColor(0xE0, 0xE0, 0xE0));
+        grey.setColor(role, Colours::inactive());
     setPalette(grey);
     setAutoFillBackground(true);
     // The captions were laid out for a small 8-point dialog font.
     QFont small = font();
     small.setPointSizeF(7.5);
     setFont(small);
-    setFixedSize(twips(0, 0, 5565, 1185).size());
+    setFixedSize(Twips::rect(0, 0, 5565, 1185).size());
     buildControls();
     new SurfaceDrag(this);
     m_lastField = m_cmbSearch;
@@ -75,7 +67,7 @@ void FrmFind::buildControls()
         return cmd;
     };
 
-    label(0, u"Что найти:"_s, twips(120, 195, 855, 255));
+    label(0, u"Что найти:"_s, Twips::rect(120, 195, 855, 255));
     m_cmbSearch = new QComboBox(this);
     m_cmbSearch->setObjectName(u"cmbSearch"_s);
     m_cmbSearch->setEditable(true);
@@ -84,24 +76,24 @@ void FrmFind::buildControls()
     m_cmbSearch->addItems(InitialHistory);
     m_cmbSearch->setCurrentIndex(-1);
     m_cmbSearch->clearEditText();
-    m_cmbSearch->setGeometry(twips(1530, 135, 3255, 315));
+    m_cmbSearch->setGeometry(Twips::rect(1530, 135, 3255, 315));
     QPalette white = m_cmbSearch->palette();
     white.setColor(QPalette::Base, Qt::white);
     m_cmbSearch->setPalette(white);
-    m_cmdFind = button("cmdFind", u"Поиск"_s, twips(4785, 120, 735, 345));
+    m_cmdFind = button("cmdFind", u"Поиск"_s, Twips::rect(4785, 120, 735, 345));
 
-    label(1, u"На что заменить:"_s, twips(120, 480, 1335, 255));
+    label(1, u"На что заменить:"_s, Twips::rect(120, 480, 1335, 255));
     m_txtReplace = new QLineEdit(this);
     m_txtReplace->setObjectName(u"txtReplace"_s);
-    m_txtReplace->setGeometry(twips(1530, 450, 3240, 330));
-    m_cmdReplace = button("cmdReplace", u"Замена"_s, twips(4785, 450, 735, 345));
+    m_txtReplace->setGeometry(Twips::rect(1530, 450, 3240, 330));
+    m_cmdReplace = button("cmdReplace", u"Замена"_s, Twips::rect(4785, 450, 735, 345));
 
     m_chkRAll = new QCheckBox(u"заменять все"_s, this);
     m_chkRAll->setObjectName(u"chkRAll"_s);
-    m_chkRAll->setGeometry(twips(105, 795, 1395, 285));
-    m_cmdVbcrlf = button("cmdVbcrlf", u"Перевод каретки"_s, twips(1515, 780, 1470, 345));
-    m_cmdVbTab = button("cmdVbTab", u"Табуляция"_s, twips(2970, 780, 1830, 345));
-    m_cmdExit = button("cmdExit", u"Отмена"_s, twips(4785, 780, 735, 345));
+    m_chkRAll->setGeometry(Twips::rect(105, 795, 1395, 285));
+    m_cmdVbcrlf = button("cmdVbcrlf", u"Перевод каретки"_s, Twips::rect(1515, 780, 1470, 345));
+    m_cmdVbTab = button("cmdVbTab", u"Табуляция"_s, Twips::rect(2970, 780, 1830, 345));
+    m_cmdExit = button("cmdExit", u"Отмена"_s, Twips::rect(4785, 780, 735, 345));
 
     connect(m_cmdFind, &QPushButton::clicked, this, &FrmFind::search);
     connect(m_cmdReplace, &QPushButton::clicked, this, &FrmFind::replace);
