@@ -1,0 +1,145 @@
+#include "cli/PlayCommand.h"
+
+#include "cli/CliCommands.h"
+#include "core/Cp1251.h"
+#include "core/TextFile.h"
+#include "player/HeadlessPlayer.h"
+#include "player/QuestScript.h"
+
+#include <optional>
+
+namespace PlayCommand {
+
+QString helpText()
+{
+    return QStringLiteral(
+        "Использование: tarvel-cli play КВЕСТ [ПАРАМЕТРЫ]\n"
+        "Играет квест встроенным плеером URQ без окна и печатает протокол игры:\n"
+        "по строке на событие (TEXT, BTN, CHOOSE, INV, ...), как его печатают другие плееры.\n"
+        "\n"
+        "  --choices 1,3,L2,U1  выборы по порядку: кнопка N, ссылка LN, действие предмета UN;\n"
+        "                       когда выборы кончаются, печатается STOP\n"
+        "  --walk N             сделать N случайных выборов (генератор с тем же --seed)\n"
+        "  --seed N             затравка случайных чисел rnd (по умолчанию 1)\n"
+        "  --inputs a,b         ответы на input по порядку, дальше \"1\"\n"
+        "  --key N              код клавиши для anykey (по умолчанию 13)\n"
+        "  --max-lines N        сколько строк может пройти один шаг до ошибки\n"
+        "                       \"бесконечный цикл\" (по умолчанию 1000000)\n"
+        "  --uses               показывать действия предметов (строки USES/USE)\n"
+        "\n"
+        "Код выхода: 0 - игра кончилась или остановилась, 1 - ошибка во время игры (ERROR),\n"
+        "2 - неверные параметры или файл не читается.");
+}
+
+namespace {
+
+bool readInteger(const QString &text, qint64 min, qint64 *value)
+{
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok || v < min)
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+int run(const QStringList &arguments, CliIo &io)
+{
+    HeadlessPlayer::Options options;
+    QString quest;
+    auto usage = [&io](const QString &message) {
+        io.err(QStringLiteral("tarvel-cli play: ") + message);
+        io.err(QStringLiteral("Справка: tarvel-cli play --help"));
+        return int(Cli::Usage);
+    };
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString arg = arguments[i];
+        if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
+            if (arg == QLatin1String("--")) {
+                if (++i >= arguments.size())
+                    break;
+                arg = arguments[i];
+            }
+            if (!quest.isEmpty())
+                return usage(QStringLiteral("лишний параметр \"%1\"").arg(arg));
+            quest = arg;
+            continue;
+        }
+        QString value;
+        bool hasValue = false;
+        const qsizetype eq = arg.indexOf(u'=');
+        if (eq > 0) {
+            value = arg.mid(eq + 1);
+            arg = arg.left(eq);
+            hasValue = true;
+        }
+        if (arg == QLatin1String("--uses")) {
+            if (hasValue)
+                return usage(QStringLiteral("у --uses нет значения"));
+            options.listUses = true;
+            continue;
+        }
+        static const QStringList valued{QStringLiteral("--choices"),
+                                        QStringLiteral("--walk"),
+                                        QStringLiteral("--seed"),
+                                        QStringLiteral("--inputs"),
+                                        QStringLiteral("--key"),
+                                        QStringLiteral("--max-lines")};
+        if (!valued.contains(arg))
+            return usage(QStringLiteral("неизвестный параметр \"%1\"").arg(arg));
+        if (!hasValue) {
+            if (++i >= arguments.size())
+                return usage(QStringLiteral("после %1 нужно значение").arg(arg));
+            value = arguments[i];
+        }
+        qint64 number = 0;
+        if (arg == QLatin1String("--choices")) {
+            QStringList tokens;
+            for (const QString &token : value.split(u',', Qt::SkipEmptyParts)) {
+                const QString t = token.trimmed();
+                if (!HeadlessPlayer::validChoice(t))
+                    return usage(
+                        QStringLiteral("неверный выбор \"%1\" (ожидается 3, L2 или U1)").arg(t));
+                tokens.append(t);
+            }
+            options.choices = tokens;
+        } else if (arg == QLatin1String("--walk")) {
+            if (!readInteger(value, 0, &number) || number > 1000000)
+                return usage(QStringLiteral("--walk ждёт число от 0 до 1000000"));
+            options.walk = int(number);
+        } else if (arg == QLatin1String("--seed")) {
+            if (!readInteger(value, std::numeric_limits<qint64>::min(), &number))
+                return usage(QStringLiteral("--seed ждёт целое число"));
+            options.seed = number;
+        } else if (arg == QLatin1String("--inputs")) {
+            options.inputs = value.split(u',');
+        } else if (arg == QLatin1String("--key")) {
+            if (!readInteger(value, 0, &number) || number > 0x10FFFF)
+                return usage(QStringLiteral("--key ждёт код клавиши от 0"));
+            options.key = int(number);
+        } else if (arg == QLatin1String("--max-lines")) {
+            if (!readInteger(value, 1, &number))
+                return usage(QStringLiteral("--max-lines ждёт число больше 0"));
+            options.maxLines = number;
+        }
+    }
+    if (quest.isEmpty())
+        return usage(QStringLiteral("не указан файл квеста"));
+    if (options.choices && options.walk >= 0)
+        return usage(QStringLiteral("--choices и --walk вместе не используются"));
+
+    const std::optional<QByteArray> bytes = readWholeFile(quest);
+    if (!bytes) {
+        io.err(QStringLiteral("tarvel-cli play: не удаётся прочитать файл \"%1\"").arg(quest));
+        return Cli::Usage;
+    }
+    const QuestScript script = QuestScript::load(Cp1251::decode(*bytes));
+    const HeadlessPlayer::Outcome outcome
+        = HeadlessPlayer::play(script, options, [&io](const QString &line) { io.out(line); });
+    return outcome == HeadlessPlayer::Outcome::Error ? Cli::Fault : Cli::Ok;
+}
+
+} // namespace PlayCommand

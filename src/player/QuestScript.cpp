@@ -1,0 +1,181 @@
+#include "player/QuestScript.h"
+
+#include "player/UrqText.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isLineEnd(char16_t c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Removes every `/*` ... `*/` block (the closing `*/` must start at least one
+// character after the opening `/*`) and records where each removed piece began
+// in the source, so positions in the result can be taken back to the source.
+struct Uncommented
+{
+    QString text;
+    // (position in `text`, characters removed there), in order.
+    QList<std::pair<qsizetype, qsizetype>> cuts;
+
+    qsizetype sourcePosition(qsizetype pos) const
+    {
+        qsizetype shift = 0;
+        for (const auto &[at, len] : cuts) {
+            if (at > pos)
+                break;
+            shift += len;
+        }
+        return pos + shift;
+    }
+};
+
+Uncommented removeBlockComments(QStringView text)
+{
+    Uncommented out;
+    out.text.reserve(text.size());
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1String("/*"), from);
+        if (open < 0)
+            break;
+        const qsizetype close
+            = open + 3 <= text.size() ? text.indexOf(QLatin1String("*/"), open + 3) : -1;
+        if (close < 0)
+            break; // an unclosed comment stays text, and so does every later one
+        out.text.append(text.mid(from, open - from));
+        out.cuts.append({out.text.size(), close + 2 - open});
+        from = close + 2;
+    }
+    out.text.append(text.mid(from));
+    return out;
+}
+
+} // namespace
+
+QString QuestScript::labelKey(QStringView name)
+{
+    return UrqText::trimmed(name).toString().toLower();
+}
+
+QString QuestScript::runnableText(QStringView line)
+{
+    const qsizetype semicolon = line.indexOf(u';');
+    QString text = (semicolon < 0 ? line : line.left(semicolon)).toString();
+    text.replace(u'\t', u' ');
+    return text;
+}
+
+QuestScript QuestScript::load(QStringView source)
+{
+    QString normalised;
+    if (source.contains(QChar(0x98))) {
+        normalised = source.toString();
+        normalised.replace(QChar(0x98), QChar(0));
+        source = normalised;
+    }
+
+    // Source line of every source position: the starts of the source lines (CR LF,
+    // a lone CR and a lone LF each end one).
+    QList<qsizetype> lineStarts{0};
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const char16_t c = source[i].unicode();
+        if (c == u'\r' && i + 1 < source.size() && source[i + 1] == u'\n')
+            ++i;
+        if (c == u'\r' || c == u'\n')
+            lineStarts.append(i + 1);
+    }
+    auto sourceLineOf = [&](qsizetype pos) {
+        return int(std::upper_bound(lineStarts.begin(), lineStarts.end(), pos)
+                   - lineStarts.begin());
+    };
+
+    // Line ends at the very start and end go first; then the block comments.
+    qsizetype begin = 0;
+    qsizetype end = source.size();
+    while (begin < end && isLineEnd(source[begin].unicode()))
+        ++begin;
+    while (end > begin && isLineEnd(source[end - 1].unicode()))
+        --end;
+    const Uncommented body = removeBlockComments(source.mid(begin, end - begin));
+    const QString &text = body.text;
+
+    QuestScript script;
+    // Lines at runs of CR and LF; leading blanks of each line dropped (after a
+    // U+2028 / U+2029 inside a line too); lines left empty vanish.
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        while (i < n && UrqText::isSpace(text[i].unicode()))
+            ++i;
+        if (i >= n)
+            break;
+        const qsizetype start = i;
+        QString line;
+        qsizetype pieceStart = i;
+        while (i < n && !isLineEnd(text[i].unicode())) {
+            const char16_t c = text[i].unicode();
+            ++i;
+            if (c == 0x2028 || c == 0x2029) {
+                line.append(QStringView(text).mid(pieceStart, i - pieceStart));
+                while (i < n && !isLineEnd(text[i].unicode())
+                       && UrqText::isSpace(text[i].unicode()))
+                    ++i;
+                pieceStart = i;
+            }
+        }
+        line.append(QStringView(text).mid(pieceStart, i - pieceStart));
+        script.m_lines.append(line);
+        script.m_sourceLines.append(sourceLineOf(begin + body.sourcePosition(start)));
+    }
+    if (script.m_lines.isEmpty()) {
+        script.m_lines.append(QString());
+        script.m_sourceLines.append(1);
+    }
+
+    // Continuation lines, from the last line up: "_x" joins the line above.
+    for (qsizetype k = script.m_lines.size() - 1; k >= 0; --k) {
+        QString &line = script.m_lines[k];
+        if (!line.startsWith(u'_') || (line.size() > 1 && line[1] == u'_'))
+            continue;
+        if (k > 0)
+            script.m_lines[k - 1].append(QStringView(line).mid(1));
+        line.clear();
+    }
+
+    script.m_runnable.reserve(script.m_lines.size());
+    for (qsizetype k = 0; k < script.m_lines.size(); ++k) {
+        const QString &line = script.m_lines[k];
+        script.m_runnable.append(runnableText(line));
+        if (!line.startsWith(u':'))
+            continue;
+        script.m_allLabelLines.append(int(k));
+        const QString key = script.labelNameOf(int(k));
+        if (!script.m_labels.contains(key)) {
+            script.m_labels.insert(key, int(k));
+            script.m_labelOrder.append(key);
+        }
+    }
+    return script;
+}
+
+QString QuestScript::labelNameOf(int index) const
+{
+    // The `;` comment is no part of a label's name.
+    const QStringView line = m_lines[index];
+    const qsizetype semicolon = line.indexOf(u';');
+    return labelKey((semicolon < 0 ? line : line.left(semicolon)).mid(1));
+}
+
+int QuestScript::labelLineAtSource(int sourceLine) const
+{
+    int found = -1;
+    for (int k : m_allLabelLines) {
+        if (m_sourceLines[k] > sourceLine)
+            break;
+        found = k;
+    }
+    return found;
+}

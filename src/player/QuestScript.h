@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// A quest as the player runs it: the text cut into lines the way a URQ player
+// loads it (block comments removed, indentation and blank lines dropped,
+// continuation lines joined) and the labels found in it. Each line remembers the
+// line of the source text it starts on, so a message can name it.
+class QuestScript
+{
+public:
+    // `text` is the decoded quest; a U+0098 (the byte 0x98) reads as NUL.
+    static QuestScript load(QStringView text);
+
+    int lineCount() const { return int(m_lines.size()); }
+    // The line as loaded (empty when it was joined to the line above).
+    const QString &line(int index) const { return m_lines[index]; }
+    // The line ready to run: the `;` comment cut and tabs turned into spaces.
+    const QString &runnableLine(int index) const { return m_runnable[index]; }
+    // 1-based line of the source text where the loaded line starts.
+    int sourceLine(int index) const { return m_sourceLines[index]; }
+
+    // The line index of a label, or -1. `name` is compared as given: callers
+    // normalise it with labelKey().
+    int labelLine(const QString &key) const { return m_labels.value(key, -1); }
+    bool hasLabel(const QString &key) const { return m_labels.contains(key); }
+    // Label names in file order of their (first) label lines.
+    const QList<QString> &labelNames() const { return m_labelOrder; }
+    // The name of the first label line of the file, or "" when there is none.
+    QString firstLabel() const { return m_labelOrder.isEmpty() ? QString() : m_labelOrder.first(); }
+    // The label line whose location holds the given source line: the last label
+    // line starting at or before it; -1 when the line comes before every label.
+    int labelLineAtSource(int sourceLine) const;
+    // The name a label line gives (its `;` comment cut, trimmed, lower case).
+    QString labelNameOf(int index) const;
+
+    // How a label line's text or a jump target is compared: trimmed, lower case.
+    static QString labelKey(QStringView name);
+    // The text a line runs: everything before the first `;`, tabs as spaces.
+    static QString runnableText(QStringView line);
+
+private:
+    QList<QString> m_lines;
+    QList<QString> m_runnable;
+    QList<int> m_sourceLines;
+    QHash<QString, int> m_labels;
+    QList<QString> m_labelOrder;
+    QList<int> m_allLabelLines; // every label line, duplicates included, in order
+};

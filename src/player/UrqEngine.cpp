@@ -1,0 +1,1306 @@
+#include "player/UrqEngine.h"
+
+#include "player/UrqText.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+enum class Operator : quint8 {
+    Print,
+    PrintLine,
+    Button,
+    Goto,
+    Proc,
+    End,
+    Cls,
+    ClsText,
+    ClsButtons,
+    ClsLinks,
+    InvAdd,
+    InvTake,
+    InvKill,
+    VarKill,
+    Input,
+    AnyKey,
+    Pause,
+    Music,
+    Play,
+    Image,
+    Save,
+    Quit,
+    Instr,
+    Tokens,
+    ForgetProcs,
+};
+
+const QHash<QString, Operator> &operators()
+{
+    static const QHash<QString, Operator> table{
+        {QStringLiteral("p"), Operator::Print},
+        {QStringLiteral("print"), Operator::Print},
+        {QStringLiteral("pln"), Operator::PrintLine},
+        {QStringLiteral("println"), Operator::PrintLine},
+        {QStringLiteral("btn"), Operator::Button},
+        {QStringLiteral("goto"), Operator::Goto},
+        {QStringLiteral("proc"), Operator::Proc},
+        {QStringLiteral("end"), Operator::End},
+        {QStringLiteral("cls"), Operator::Cls},
+        {QStringLiteral("clst"), Operator::ClsText},
+        {QStringLiteral("clsb"), Operator::ClsButtons},
+        {QStringLiteral("clsl"), Operator::ClsLinks},
+        {QStringLiteral("inv+"), Operator::InvAdd},
+        {QStringLiteral("inv-"), Operator::InvTake},
+        {QStringLiteral("invkill"), Operator::InvKill},
+        {QStringLiteral("perkill"), Operator::VarKill},
+        {QStringLiteral("varkill"), Operator::VarKill},
+        {QStringLiteral("input"), Operator::Input},
+        {QStringLiteral("anykey"), Operator::AnyKey},
+        {QStringLiteral("pause"), Operator::Pause},
+        {QStringLiteral("music"), Operator::Music},
+        {QStringLiteral("play"), Operator::Play},
+        {QStringLiteral("image"), Operator::Image},
+        {QStringLiteral("save"), Operator::Save},
+        {QStringLiteral("quit"), Operator::Quit},
+        {QStringLiteral("instr"), Operator::Instr},
+        {QStringLiteral("tokens"), Operator::Tokens},
+        {QStringLiteral("forget_procs"), Operator::ForgetProcs},
+    };
+    return table;
+}
+
+// The first word (up to the first space) and everything after that space.
+std::pair<QStringView, QStringView> splitWord(QStringView text)
+{
+    const qsizetype space = text.indexOf(u' ');
+    if (space < 0)
+        return {text, QStringView()};
+    return {text.left(space), text.mid(space + 1)};
+}
+
+// A sound or music file as the transcript names it: trimmed, forward slashes,
+// no leading slash.
+QString mediaPath(QStringView file)
+{
+    QString path = UrqText::trim(file);
+    path.replace(u'\\', u'/');
+    if (path.startsWith(u'/'))
+        path.remove(0, 1);
+    return path;
+}
+
+QString escapeAttribute(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case 0xA0:
+            out += QLatin1String("&nbsp;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Inner HTML of an anchor as plain text: tags dropped, character references
+// decoded.
+QString plainText(QStringView html)
+{
+    QString noTags;
+    bool inTag = false;
+    for (QChar c : html) {
+        if (c == u'<')
+            inTag = true;
+        else if (c == u'>' && inTag)
+            inTag = false;
+        else if (!inTag)
+            noTags += c;
+    }
+    static const QHash<QString, QString> named{
+        {QStringLiteral("amp"), QStringLiteral("&")},
+        {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},
+        {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},
+        {QStringLiteral("nbsp"), QString(QChar(0xA0))},
+        {QStringLiteral("laquo"), QString(QChar(0xAB))},
+        {QStringLiteral("raquo"), QString(QChar(0xBB))},
+        {QStringLiteral("mdash"), QString(QChar(0x2014))},
+        {QStringLiteral("ndash"), QString(QChar(0x2013))},
+        {QStringLiteral("hellip"), QString(QChar(0x2026))},
+        {QStringLiteral("copy"), QString(QChar(0xA9))},
+    };
+    QString out;
+    for (qsizetype i = 0; i < noTags.size(); ++i) {
+        if (noTags[i] == u'&') {
+            const qsizetype semi = noTags.indexOf(u';', i + 1);
+            if (semi > i + 1 && semi - i <= 12) {
+                const QString name = noTags.mid(i + 1, semi - i - 1);
+                QString decoded;
+                if (name.startsWith(u'#')) {
+                    bool ok = false;
+                    const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
+                                          ? name.mid(2).toUInt(&ok, 16)
+                                          : name.mid(1).toUInt(&ok, 10);
+                    if (ok && code > 0 && code <= 0x10FFFF)
+                        decoded = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+                } else {
+                    decoded = named.value(name);
+                }
+                if (!decoded.isEmpty()) {
+                    out += decoded;
+                    i = semi;
+                    continue;
+                }
+            }
+        }
+        out += noTags[i];
+    }
+    return out;
+}
+
+const QLatin1String kAnchorStart("<a data-action=\"");
+const QLatin1String kAnchorRest("\" class=\"button\" href=\"#\">");
+const QLatin1String kToggleStart(
+    "<a href=\"#\" class=\"dropdown dropdown-toggle\" type=\"button\" id=\"dropdownMenu");
+const QLatin1String kToggleRest("\" data-toggle=\"dropdown\">");
+
+// Every link anchor the player made (and every drop-down toggle) turned into its
+// plain text; other anchors stay.
+QString withoutLinkAnchors(const QString &html)
+{
+    if (!html.contains(kAnchorStart) && !html.contains(kToggleStart))
+        return html;
+    QString out;
+    qsizetype i = 0;
+    while (i < html.size()) {
+        qsizetype bodyAt = -1;
+        for (const auto &[start, rest] :
+             {std::pair{kAnchorStart, kAnchorRest}, std::pair{kToggleStart, kToggleRest}}) {
+            if (!QStringView(html).mid(i).startsWith(start))
+                continue;
+            qsizetype j = i + start.size();
+            while (j < html.size() && html[j].isDigit())
+                ++j;
+            if (QStringView(html).mid(j).startsWith(rest))
+                bodyAt = j + rest.size();
+            break;
+        }
+        const qsizetype close = bodyAt < 0 ? -1 : html.indexOf(QLatin1String("</a>"), bodyAt);
+        if (close < 0) {
+            out += html[i++];
+            continue;
+        }
+        out += plainText(QStringView(html).mid(bodyAt, close - bodyAt));
+        i = close + 4;
+    }
+    return out;
+}
+
+} // namespace
+
+UrqEngine::UrqEngine(QuestScript script)
+    : UrqEngine(std::move(script), Options())
+{}
+
+UrqEngine::UrqEngine(QuestScript script, Options options)
+    : m_script(std::move(script))
+    , m_options(std::move(options))
+{
+    start();
+}
+
+void UrqEngine::reset()
+{
+    m_random = Mulberry32(m_options.seed);
+    m_vars.clear();
+    m_inventory.clear();
+    m_reportedInventory.clear();
+    m_pieces.clear();
+    m_screenChars = 0;
+    m_clsPending = false;
+    m_buttons.clear();
+    m_links.clear();
+    m_nextLink = 0;
+    m_effects.clear();
+    m_missing.clear();
+    m_music.clear();
+    m_musicLoops = false;
+    m_levels = {Level{}};
+    m_position = 0;
+    m_sourceLine = m_script.sourceLine(0);
+    m_run = Run::Running;
+    m_linesThisStep = 0;
+    m_inCommon = false;
+    m_savedLevels.clear();
+    m_report = UrqReport();
+
+    const QString first = m_script.firstLabel();
+    const UrqValue location
+        = m_script.labelNames().isEmpty() ? UrqValue::number(0) : UrqValue::string(first);
+    m_vars.insert(QStringLiteral("current_loc"), location);
+    m_vars.insert(QStringLiteral("previous_loc"), location);
+    m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(QStringLiteral("dosurq")));
+    m_vars.insert(QStringLiteral("tokens_delim"), UrqValue::string(QStringLiteral(" ,\"?!")));
+}
+
+void UrqEngine::start()
+{
+    reset();
+}
+
+void UrqEngine::startAt(int labelLine)
+{
+    reset();
+    if (labelLine < 0 || labelLine >= m_script.lineCount())
+        return;
+    m_position = labelLine;
+    const UrqValue name = UrqValue::string(m_script.labelNameOf(labelLine));
+    m_vars.insert(QStringLiteral("current_loc"), name);
+    m_vars.insert(QStringLiteral("previous_loc"), name);
+}
+
+// ---------------------------------------------------------------- running
+
+bool UrqEngine::advance(qint64 lines)
+{
+    if (m_run != Run::Running)
+        return true;
+    qint64 used = 0;
+    for (;;) {
+        while (m_run == Run::Running) {
+            if (m_levels.last().pending.isEmpty()) {
+                if (lines >= 0 && used >= lines)
+                    return false;
+                if (m_position >= m_script.lineCount()) {
+                    fail(QStringLiteral("ran past the last line of the quest without end"));
+                    break;
+                }
+                if (++m_linesThisStep > m_options.maxLinesPerStep) {
+                    fail(QStringLiteral("endless loop: %1 lines ran without a stop")
+                             .arg(m_options.maxLinesPerStep));
+                    break;
+                }
+                ++used;
+                const int index = m_position++;
+                m_sourceLine = m_script.sourceLine(index);
+                if (m_script.line(index).isEmpty())
+                    continue;
+                execute(m_script.runnableLine(index));
+            }
+            while (m_run == Run::Running && !m_levels.last().pending.isEmpty())
+                execute(std::exchange(m_levels.last().pending, QString()));
+        }
+        if (!m_inCommon)
+            break;
+        // The common location is over: an `end`, or a wait that ends it too.
+        m_inCommon = false;
+        if (m_run == Run::Quit || m_run == Run::Failed)
+            break;
+        m_position = m_savedPosition;
+        m_levels = std::exchange(m_savedLevels, {});
+        m_run = Run::Running;
+        afterCommon();
+    }
+    makeReport();
+    return true;
+}
+
+void UrqEngine::execute(QString text)
+{
+    for (;;) {
+        const QStringView t = UrqText::trimmedStart(text);
+        const auto [word, rest] = splitWord(t);
+        if (word.compare(QLatin1String("if"), Qt::CaseInsensitive) == 0) {
+            QString chosen;
+            if (!chooseBranch(t, &chosen) || m_run != Run::Running)
+                return;
+            text = std::move(chosen);
+            continue;
+        }
+        if (word.compare(QLatin1String("btn"), Qt::CaseInsensitive) == 0 && rest.contains(u',')) {
+            buttonFirstForm(rest);
+            return;
+        }
+        QStringView head = t;
+        const qsizetype amp = chainSplit(t);
+        if (amp >= 0) {
+            head = UrqText::trimmedStart(t.left(amp));
+            m_levels.last().pending = t.mid(amp + 1).toString();
+        }
+        if (head.isEmpty())
+            return;
+        const QString command = substitute(head);
+        if (m_run != Run::Running)
+            return;
+        runCommand(command);
+        return;
+    }
+}
+
+qsizetype UrqEngine::chainSplit(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'&')
+            return i;
+        if (c == u'[' && i + 1 < n && text[i + 1] == u'[') {
+            const qsizetype close = text.indexOf(QLatin1String("]]"), i + 3);
+            if (close >= 0) {
+                i = close + 2;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return -1;
+}
+
+bool UrqEngine::chooseBranch(QStringView text, QString *chosen)
+{
+    const qsizetype thenAt = text.indexOf(QLatin1String(" then "));
+    if (thenAt < 0)
+        return false;
+    const QStringView condition = thenAt > 3 ? text.mid(3, thenAt - 3) : QStringView();
+    const qsizetype thenStart = thenAt + 6;
+    const qsizetype elseAt = text.indexOf(QLatin1String(" else "));
+    const qsizetype nestedIf = text.indexOf(QLatin1String(" if "));
+    const bool hasElse = elseAt >= 0 && (nestedIf < 0 || elseAt < nestedIf);
+
+    const QString conditionText = substitute(condition);
+    if (m_run != Run::Running)
+        return false;
+    const bool holds = evaluate(conditionText).isTrue();
+    if (m_run != Run::Running)
+        return false;
+    if (holds) {
+        if (!hasElse)
+            *chosen = text.mid(thenStart).toString();
+        else
+            *chosen = elseAt > thenStart ? text.mid(thenStart, elseAt - thenStart).toString()
+                                         : QString();
+        return true;
+    }
+    if (!hasElse)
+        return false;
+    *chosen = text.mid(elseAt + 6).toString();
+    return true;
+}
+
+void UrqEngine::buttonFirstForm(QStringView rest)
+{
+    const qsizetype comma = rest.indexOf(u',');
+    QString target = UrqText::trim(rest.left(comma));
+    QStringView caption = UrqText::trimmed(rest.mid(comma + 1));
+    const qsizetype amp = chainSplit(caption);
+    if (amp >= 0) {
+        m_levels.last().pending = caption.mid(amp + 1).toString();
+        caption = caption.left(amp);
+    }
+    const QString shown = substitute(caption);
+    if (m_run != Run::Running)
+        return;
+    // A target holding `&` is code, substituted as it runs.
+    if (!target.contains(u'&')) {
+        target = substitute(target);
+        if (m_run != Run::Running)
+            return;
+    }
+    addButton(target, shown);
+}
+
+void UrqEngine::addButton(const QString &target, const QString &caption)
+{
+    m_buttons.append(Button{target, caption, m_sourceLine});
+}
+
+void UrqEngine::runCommand(const QString &command)
+{
+    const auto [word, arg] = splitWord(command);
+    if (word.startsWith(u':'))
+        return;
+    const auto op = operators().constFind(word.toString().toLower());
+    if (op == operators().constEnd()) {
+        const qsizetype eq = command.indexOf(u'=');
+        if (eq > 0)
+            assign(command, eq);
+        return;
+    }
+    switch (*op) {
+    case Operator::Print:
+        addPiece(withLinks(arg.toString()), false);
+        break;
+    case Operator::PrintLine:
+        addPiece(withLinks(arg.toString()), true);
+        break;
+    case Operator::Button: {
+        const qsizetype comma = arg.indexOf(u',');
+        if (comma < 0)
+            addButton(UrqText::trim(arg), QString());
+        else
+            addButton(UrqText::trim(arg.left(comma)), UrqText::trim(arg.mid(comma + 1)));
+        break;
+    }
+    case Operator::Goto:
+        jump(arg.toString(), false);
+        break;
+    case Operator::Proc:
+        jump(arg.toString(), true);
+        break;
+    case Operator::End:
+        endCommand();
+        break;
+    case Operator::Cls:
+        clearText();
+        m_buttons.clear();
+        clearLinks();
+        break;
+    case Operator::ClsText:
+        clearText();
+        clearLinks();
+        break;
+    case Operator::ClsButtons:
+        m_buttons.clear();
+        break;
+    case Operator::ClsLinks:
+        killLinks(false);
+        break;
+    case Operator::InvAdd:
+        inventoryChange(arg, false);
+        break;
+    case Operator::InvTake:
+        inventoryChange(arg, true);
+        break;
+    case Operator::InvKill:
+        inventoryKill(arg);
+        break;
+    case Operator::VarKill:
+        m_vars.clear();
+        m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(QStringLiteral("dosurq")));
+        for (const UrqInventory::Item &item : m_inventory.items())
+            setVar(item.name, UrqValue::number(item.count));
+        break;
+    case Operator::Input:
+        m_waitVariable = UrqText::trim(arg);
+        m_run = Run::Input;
+        break;
+    case Operator::AnyKey:
+        m_waitVariable = UrqText::trim(arg);
+        m_run = Run::AnyKey;
+        break;
+    case Operator::Pause:
+        m_pauseMs = UrqText::parseIntPrefix(arg);
+        m_run = Run::Pause;
+        break;
+    case Operator::Music:
+        setMusic(UrqText::trim(arg));
+        break;
+    case Operator::Play: {
+        const QString file = UrqText::trim(arg);
+        addEffect(UrqSideEffect::Kind::Sound,
+                  file.isEmpty() ? QStringLiteral("/") : mediaPath(file));
+        break;
+    }
+    case Operator::Image: {
+        const QString file = UrqText::trim(arg);
+        if (!file.isEmpty())
+            showImage(file);
+        break;
+    }
+    case Operator::Save:
+        addEffect(UrqSideEffect::Kind::Save, QStringLiteral("fast"));
+        break;
+    case Operator::Quit:
+        m_levels.last().pending.clear();
+        m_run = Run::Quit;
+        break;
+    case Operator::Instr: {
+        const qsizetype eq = arg.indexOf(u'=');
+        const QStringView name = eq < 0 ? arg : arg.left(eq);
+        QString text = eq < 0 ? QString() : arg.mid(eq + 1).toString();
+        if (var(QStringLiteral("instr_leave_spc")).isNumberZero())
+            text = UrqText::trim(text);
+        setVar(name.toString(), UrqValue::string(text));
+        break;
+    }
+    case Operator::Tokens:
+        splitTokens(arg);
+        break;
+    case Operator::ForgetProcs: {
+        Level current{std::exchange(m_levels.last().pending, QString()), 0};
+        m_levels = {current};
+        break;
+    }
+    }
+}
+
+void UrqEngine::assign(const QString &command, qsizetype eq)
+{
+    const QString written = UrqText::trim(QStringView(command).left(eq));
+    const QString name = written.toLower();
+    UrqValue value = evaluate(QStringView(command).mid(eq + 1));
+    if (m_run != Run::Running)
+        return;
+    if (name.startsWith(QLatin1String("inv_"))) {
+        const QString item = UrqText::trim(QStringView(written).mid(4));
+        const double count = m_inventory.set(item, value.toNumber());
+        setVar(item, UrqValue::number(count));
+        return;
+    }
+    if (name == QLatin1String("image")) {
+        setVar(name, value);
+        if (value.isSet())
+            showImage(UrqText::trim(value.displayText()));
+        return;
+    }
+    if (name == QLatin1String("music")) {
+        setVar(name, value);
+        if (!value.isSet())
+            setMusic(QString());
+        return;
+    }
+    if (name == QLatin1String("urq_mode")) {
+        static const QStringList modes{QStringLiteral("urqw"),
+                                       QStringLiteral("ripurq"),
+                                       QStringLiteral("dosurq"),
+                                       QStringLiteral("akurq")};
+        const QString mode = value.displayText();
+        setVar(name, UrqValue::string(modes.contains(mode) ? mode : QStringLiteral("urqw")));
+        return;
+    }
+    if (name == QLatin1String("javascript")) {
+        // Never run: only noted.
+        addEffect(UrqSideEffect::Kind::Js, value.plainText());
+        setVar(name, UrqValue::string(QString()));
+        return;
+    }
+    if (name == QLatin1String("file_content")) {
+        addEffect(UrqSideEffect::Kind::File, QLatin1Char('/') + value.plainText());
+        setVar(name, UrqValue::string(QString()));
+        return;
+    }
+    if (name == QLatin1String("file_url")) {
+        addEffect(UrqSideEffect::Kind::FileUrl, value.plainText());
+        setVar(name, UrqValue::string(QLatin1Char('/') + value.plainText()));
+        return;
+    }
+    setVar(name, std::move(value));
+}
+
+void UrqEngine::jump(const QString &target, bool asProcedure)
+{
+    const QString key = QuestScript::labelKey(target);
+    const int line = m_script.labelLine(key);
+    if (line < 0) {
+        // Goes on as if nothing happened, but says so.
+        m_missing.append(UrqNotice{UrqText::trim(target), m_sourceLine});
+        return;
+    }
+    if (asProcedure) {
+        if (m_levels.size() > m_options.maxDepth) {
+            fail(QStringLiteral("procedures nested deeper than %1").arg(m_options.maxDepth));
+            return;
+        }
+        m_levels.append(Level{QString(), m_position});
+    } else {
+        m_levels.last().pending.clear();
+    }
+    m_position = line;
+    countEntry(key);
+}
+
+void UrqEngine::endCommand()
+{
+    if (m_levels.size() > 1) {
+        m_position = m_levels.last().returnTo;
+        m_levels.removeLast();
+        return;
+    }
+    m_levels.last().pending.clear();
+    m_run = Run::Choice;
+}
+
+// ---------------------------------------------------------------- substitution
+
+QString UrqEngine::substitute(QStringView text)
+{
+    if (!text.contains(u'#'))
+        return text.toString();
+    QString s = text.toString();
+    s.replace(QLatin1String("#%/$"), QLatin1String("<br>"));
+    s.replace(QLatin1String("#/$"), QLatin1String("<br>"));
+    // "#$" and "#%$", left to right.
+    {
+        QString out;
+        qsizetype i = 0;
+        while (i < s.size()) {
+            if (s[i] == u'#') {
+                if (i + 1 < s.size() && s[i + 1] == u'$') {
+                    out += u' ';
+                    i += 2;
+                    continue;
+                }
+                if (i + 2 < s.size() && s[i + 1] == u'%' && s[i + 2] == u'$') {
+                    out += u' ';
+                    i += 3;
+                    continue;
+                }
+            }
+            out += s[i++];
+        }
+        s = out;
+    }
+    // "##text$": a character reference.
+    {
+        QString out;
+        qsizetype i = 0;
+        while (i < s.size()) {
+            if (s[i] == u'#' && i + 1 < s.size() && s[i + 1] == u'#') {
+                qsizetype k = i + 2;
+                while (k < s.size() && s[k] != u'$' && s[k] != u'#')
+                    ++k;
+                if (k < s.size() && s[k] == u'$') {
+                    out += QLatin1String("&#");
+                    out += QStringView(s).mid(i + 2, k - i - 2);
+                    out += u';';
+                    i = k + 1;
+                    continue;
+                }
+            }
+            out += s[i++];
+        }
+        s = out;
+    }
+    // "#expression$", innermost and leftmost first, again after every replacement.
+    int replacements = 0;
+    for (;;) {
+        qsizetype at = -1;
+        qsizetype end = -1;
+        qsizetype p = s.indexOf(u'#');
+        while (p >= 0) {
+            const qsizetype j = p + 1;
+            if (j >= s.size())
+                break;
+            if (s[j] == u'#') {
+                p = j;
+                continue;
+            }
+            qsizetype k = j + 1;
+            while (k < s.size() && s[k] != u'$' && s[k] != u'#')
+                ++k;
+            if (k >= s.size())
+                break;
+            if (s[k] == u'$') {
+                at = p;
+                end = k;
+                break;
+            }
+            p = k;
+        }
+        if (at < 0)
+            return s;
+        QStringView inner = QStringView(s).mid(at + 1, end - at - 1);
+        if (inner.startsWith(u'%'))
+            inner = inner.mid(1);
+        const QString value = evaluate(inner).displayText();
+        if (m_run != Run::Running)
+            return s;
+        if (s.size() - (end - at + 1) + value.size() > m_options.maxString
+            || ++replacements > 100000) {
+            fail(QStringLiteral("substitution grew past %1 characters").arg(m_options.maxString));
+            return s;
+        }
+        s.replace(at, end - at + 1, value);
+    }
+}
+
+const UrqExpression &UrqEngine::compiled(QStringView text)
+{
+    const QString key = text.toString();
+    auto it = m_expressions.find(key);
+    if (it == m_expressions.end()) {
+        if (m_expressions.size() >= 4096)
+            m_expressions.clear();
+        it = m_expressions.insert(key, UrqExpression::compile(text));
+    }
+    return *it;
+}
+
+UrqValue UrqEngine::evaluate(QStringView text)
+{
+    const UrqExpression &expression = compiled(text);
+    if (expression.isBad()) {
+        fail(QStringLiteral("bad expression %1").arg(UrqText::trim(text)));
+        return UrqValue();
+    }
+    bool tooLong = false;
+    UrqValue value = expression.evaluate(*this, m_options.maxString, &tooLong);
+    if (tooLong)
+        fail(QStringLiteral("a string grew past %1 characters").arg(m_options.maxString));
+    return value;
+}
+
+// ---------------------------------------------------------------- variables
+
+UrqValue UrqEngine::read(const UrqVarRef &ref)
+{
+    switch (ref.kind) {
+    case UrqVarRef::Kind::Random: {
+        const double draw = m_random.next();
+        if (!ref.ranged)
+            return UrqValue::number(draw);
+        return UrqValue::number(std::floor(draw * ref.range) + 1);
+    }
+    case UrqVarRef::Kind::Time:
+        return UrqValue::number(m_options.clock ? m_options.clock() : 0);
+    case UrqVarRef::Kind::AtLeast: {
+        const auto it = m_vars.constFind(ref.name);
+        if (it == m_vars.constEnd())
+            return UrqValue::boolean(false);
+        const UrqValue stored = it->isNothing() ? UrqValue::number(0) : *it;
+        return UrqValue::boolean(UrqOps::lessOrEqual(UrqValue::string(ref.atLeast), stored));
+    }
+    case UrqVarRef::Kind::Plain:
+        break;
+    }
+    return var(ref.name);
+}
+
+UrqValue UrqEngine::var(const QString &name) const
+{
+    const auto it = m_vars.constFind(name);
+    if (it != m_vars.constEnd())
+        return it->isNothing() ? UrqValue::number(0) : *it;
+    if (name == QLatin1String("urqw_title"))
+        return UrqValue::string(QStringLiteral("UrqW"));
+    if (name == QLatin1String("urqw_version"))
+        return UrqValue::string(QStringLiteral("1.1"));
+    if (name == QLatin1String("urqw_game_ifid"))
+        return UrqValue::string(QString());
+    return UrqValue::number(0);
+}
+
+UrqValue UrqEngine::variable(const QString &name)
+{
+    return read(UrqVarRef::parse(name));
+}
+
+void UrqEngine::setVar(const QString &name, UrqValue value)
+{
+    m_vars.insert(UrqText::trimmed(name).toString().toLower(), std::move(value));
+}
+
+void UrqEngine::countEntry(const QString &label)
+{
+    const QString name = QLatin1String("count_") + label;
+    UrqValue &count = m_vars[name];
+    count = UrqValue::number((count.isNothing() ? 0 : count.toNumber()) + 1);
+}
+
+void UrqEngine::fail(const QString &message)
+{
+    if (m_run == Run::Failed)
+        return;
+    m_run = Run::Failed;
+    m_error = message;
+    m_errorLine = m_sourceLine;
+}
+
+// ---------------------------------------------------------------- screen
+
+void UrqEngine::addPiece(const QString &html, bool endsLine)
+{
+    m_screenChars += html.size();
+    if (m_screenChars > m_options.maxScreen) {
+        fail(QStringLiteral("the screen holds more than %1 characters").arg(m_options.maxScreen));
+        return;
+    }
+    m_pieces.append(Piece{html, endsLine, false});
+}
+
+QString UrqEngine::withLinks(const QString &text)
+{
+    qsizetype open = text.indexOf(QLatin1String("[["));
+    if (open < 0)
+        return text;
+    QString out;
+    qsizetype from = 0;
+    while (open >= 0) {
+        const qsizetype close = text.indexOf(QLatin1String("]]"), open + 3);
+        if (close < 0)
+            break;
+        out += QStringView(text).mid(from, open - from);
+        const QStringView content = QStringView(text).mid(open + 2, close - open - 2);
+        // A leading "|" is no separator.
+        const qsizetype bar1 = content.indexOf(u'|', 1);
+        const qsizetype bar2 = bar1 < 0 ? -1 : content.indexOf(u'|', bar1 + 1);
+        if (bar1 < 0) {
+            out += linkAnchor(content.toString(), UrqText::trim(content));
+        } else if (bar2 < 0) {
+            out += linkAnchor(UrqText::trim(content.left(bar1)),
+                              UrqText::trim(content.mid(bar1 + 1)));
+        } else {
+            const QString shown = UrqText::trim(content.left(bar1));
+            const QStringView prefix = content.mid(bar1 + 1, bar2 - bar1 - 1);
+            const qsizetype bar3 = content.indexOf(u'|', bar2 + 1);
+            const QStringView actions
+                = bar3 < 0 ? content.mid(bar2 + 1) : content.mid(bar2 + 1, bar3 - bar2 - 1);
+            QString items;
+            for (QStringView action : actions.split(u',')) {
+                const QString a = UrqText::trim(action);
+                const QString key = prefix.toString() + a;
+                if (var(QuestScript::labelKey(QLatin1String("hide_") + key)).toNumber() > 0)
+                    continue;
+                const QString label = QuestScript::labelKey(key);
+                const UrqValue display
+                    = var(QuestScript::labelKey(QLatin1String("display_") + key));
+                QString name = a;
+                name.replace(u'_', u' ');
+                if (display.isSet())
+                    name = display.displayText();
+                const int number = m_nextLink++;
+                m_links.append(
+                    Link{number, m_script.hasLabel(label) ? label : QString(), name, m_sourceLine});
+                items += QStringLiteral("<li>%1%2%3%4</a></li>")
+                             .arg(kAnchorStart)
+                             .arg(number)
+                             .arg(kAnchorRest, name);
+            }
+            if (items.isEmpty()) {
+                out += shown;
+            } else {
+                out += QStringLiteral("<span class=\"dropdown dropdownmenulinks\">%1%2%3%4</a>"
+                                      "<ul class=\"dropdown-menu\">%5</ul></span>")
+                           .arg(kToggleStart)
+                           .arg(m_nextLink - 1)
+                           .arg(kToggleRest, shown, items);
+            }
+        }
+        from = close + 2;
+        open = text.indexOf(QLatin1String("[["), from);
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QString UrqEngine::linkAnchor(const QString &text, const QString &target)
+{
+    const int number = m_nextLink++;
+    m_links.append(Link{number, target, text, m_sourceLine});
+    return kAnchorStart + QString::number(number) + kAnchorRest + text + QLatin1String("</a>");
+}
+
+void UrqEngine::clearText()
+{
+    for (const Piece &piece : std::as_const(m_pieces)) {
+        if (piece.reported) {
+            m_clsPending = true;
+            break;
+        }
+    }
+    m_pieces.clear();
+    m_screenChars = 0;
+}
+
+void UrqEngine::clearLinks()
+{
+    m_links.clear();
+    m_nextLink = 0;
+}
+
+void UrqEngine::killLinks(bool unreportedOnly)
+{
+    m_screenChars = 0;
+    for (Piece &piece : m_pieces) {
+        if (!unreportedOnly || !piece.reported)
+            piece.html = withoutLinkAnchors(piece.html);
+        m_screenChars += piece.html.size();
+    }
+    clearLinks();
+}
+
+void UrqEngine::showImage(const QString &argument)
+{
+    const qsizetype bar = argument.indexOf(u'|');
+    const QStringView source = bar < 0 ? QStringView(argument) : QStringView(argument).left(bar);
+    const QString alt = bar < 0 ? QStringLiteral("Image") : argument.mid(bar + 1);
+    QString html = QStringLiteral("<img src=\"%1\" alt=\"%2\" style=\"margin: 5px auto; display: "
+                                  "block;\">")
+                       .arg(escapeAttribute(source), escapeAttribute(alt));
+    const UrqValue caption = var(QStringLiteral("image_caption"));
+    if (caption.isSet())
+        html = QStringLiteral("<figure> %1 <figcaption>%2</figcaption> </figure>")
+                   .arg(html, caption.displayText());
+    addPiece(html, true);
+    addEffect(UrqSideEffect::Kind::Image, argument);
+}
+
+void UrqEngine::inventoryChange(QStringView argument, bool taking)
+{
+    double count = 1;
+    QStringView item = argument;
+    const qsizetype comma = argument.indexOf(u',');
+    if (comma >= 0) {
+        count = UrqText::parseIntPrefix(argument.left(comma));
+        const qsizetype second = argument.indexOf(u',', comma + 1);
+        item = second < 0 ? argument.mid(comma + 1) : argument.mid(comma + 1, second - comma - 1);
+    }
+    const QString name = UrqText::trim(item);
+    const double now = m_inventory.add(name, taking ? -count : count);
+    setVar(name, UrqValue::number(now));
+}
+
+void UrqEngine::inventoryKill(QStringView argument)
+{
+    const QString name = UrqText::trim(argument);
+    if (name.isEmpty()) {
+        for (const UrqInventory::Item &item : m_inventory.items())
+            setVar(item.name, UrqValue::number(0));
+        m_inventory.clear();
+        return;
+    }
+    m_inventory.remove(name);
+    setVar(name, UrqValue::number(0));
+}
+
+void UrqEngine::splitTokens(QStringView argument)
+{
+    const UrqValue value = evaluate(argument);
+    if (m_run != Run::Running)
+        return;
+    if (!value.isString()) {
+        fail(QStringLiteral("tokens needs a string, got %1").arg(value.displayText()));
+        return;
+    }
+    const QString &text = value.stringValue();
+    const UrqValue delimiters = var(QStringLiteral("tokens_delim"));
+    QStringList parts;
+    if (delimiters.isString() && delimiters.stringValue() == QLatin1String("char")) {
+        for (QChar c : text)
+            parts.append(QString(c));
+    } else {
+        const QString delims
+            = delimiters.isString() ? delimiters.stringValue() : QStringLiteral(" ,\"?!");
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (delims.contains(text[i])) {
+                parts.append(text.mid(from, i - from));
+                from = i + 1;
+            }
+        }
+        parts.append(text.mid(from));
+    }
+    setVar(QStringLiteral("tokens_num"), UrqValue::number(double(parts.size())));
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        setVar(QStringLiteral("token") + QString::number(i + 1), UrqValue::string(parts[i]));
+}
+
+void UrqEngine::setMusic(const QString &file)
+{
+    if (file.isEmpty()) {
+        if (!m_music.isEmpty())
+            addEffect(UrqSideEffect::Kind::MusicStop, QString());
+        m_music.clear();
+        m_musicLoops = false;
+        return;
+    }
+    m_music = mediaPath(file);
+    m_musicLoops = false;
+    addEffect(UrqSideEffect::Kind::Music, m_music);
+}
+
+void UrqEngine::addEffect(UrqSideEffect::Kind kind, const QString &argument)
+{
+    if (m_effects.size() >= 100000) {
+        fail(QStringLiteral("too many sounds and pictures in one step"));
+        return;
+    }
+    m_effects.append(UrqSideEffect{kind, argument});
+}
+
+// ---------------------------------------------------------------- clicks
+
+bool UrqEngine::clickButton(int index)
+{
+    if (m_run != Run::Choice || index < 0 || index >= m_buttons.size())
+        return false;
+    const Button button = m_buttons[index];
+    const QString key = QuestScript::labelKey(button.target);
+    if (m_script.hasLabel(key)) {
+        beginClick(button.caption, {AfterCommon::Kind::Jump, key}, button.sourceLine);
+        return true;
+    }
+    m_buttons.removeAt(index);
+    beginClick(button.caption, {AfterCommon::Kind::Code, button.target}, button.sourceLine);
+    return true;
+}
+
+bool UrqEngine::clickLink(int index)
+{
+    if (m_run != Run::Choice || index < 0 || index >= m_links.size())
+        return false;
+    const Link link = m_links[index];
+    const QString key = QuestScript::labelKey(link.target);
+    if (m_script.hasLabel(key)) {
+        beginClick(link.caption, {AfterCommon::Kind::Jump, key}, link.sourceLine);
+        return true;
+    }
+    m_links.removeAt(index);
+    beginClick(link.caption, {AfterCommon::Kind::Code, link.target}, link.sourceLine);
+    return true;
+}
+
+bool UrqEngine::clickLinkNumber(int number)
+{
+    for (qsizetype i = 0; i < m_links.size(); ++i) {
+        if (m_links[i].number == number)
+            return clickLink(int(i));
+    }
+    return false;
+}
+
+bool UrqEngine::useAction(int index)
+{
+    const QList<UrqUse> entries = uses();
+    if (m_run != Run::Choice || index < 0 || index >= entries.size())
+        return false;
+    m_run = Run::Running;
+    m_linesThisStep = 0;
+    m_levels = {Level{QStringLiteral("end"), 0}};
+    jump(entries[index].label, true);
+    return true;
+}
+
+void UrqEngine::beginClick(const QString &caption, AfterCommon after, int sourceLine)
+{
+    setVar(QStringLiteral("last_btn_caption"), UrqValue::string(caption));
+    m_sourceLine = sourceLine;
+    m_run = Run::Running;
+    m_after = std::move(after);
+    if (m_after.kind == AfterCommon::Kind::Jump) {
+        clearText();
+        m_buttons.clear();
+        clearLinks();
+    } else {
+        // A single word that is neither a label nor a command: a missing label.
+        const QString code = UrqText::trim(m_after.text);
+        if (!code.isEmpty() && !code.contains(u' ') && !code.contains(u'=') && !code.contains(u'&')
+            && !code.startsWith(u':') && !operators().contains(code.toLower()))
+            m_missing.append(UrqNotice{code, sourceLine});
+    }
+    const UrqValue common = var(QStringLiteral("common"));
+    const QString commonLabel
+        = UrqOps::looseEquals(common, UrqValue::number(0))
+              ? QStringLiteral("common")
+              : QuestScript::labelKey(QLatin1String("common_") + common.plainText());
+    const int line = m_script.labelLine(commonLabel);
+    if (line < 0) {
+        afterCommon();
+        return;
+    }
+    m_inCommon = true;
+    m_savedPosition = m_position;
+    m_savedLevels = std::exchange(m_levels, {Level{}});
+    m_position = line;
+    countEntry(commonLabel);
+}
+
+void UrqEngine::afterCommon()
+{
+    if (m_after.kind == AfterCommon::Kind::Jump) {
+        const QString &key = m_after.text;
+        setVar(QStringLiteral("previous_loc"), var(QStringLiteral("current_loc")));
+        setVar(QStringLiteral("current_loc"), UrqValue::string(key));
+        countEntry(key);
+        m_position = m_script.labelLine(key);
+        m_levels = {Level{}};
+        return;
+    }
+    m_levels = {Level{m_after.text + QLatin1String("&end"), 0}};
+}
+
+void UrqEngine::answerInput(const QString &answer)
+{
+    if (m_run != Run::Input)
+        return;
+    if (!m_waitVariable.isEmpty())
+        setVar(m_waitVariable, UrqValue::string(answer));
+    m_run = Run::Running;
+}
+
+void UrqEngine::answerKey(int code)
+{
+    if (m_run != Run::AnyKey)
+        return;
+    if (!m_waitVariable.isEmpty())
+        setVar(m_waitVariable, UrqValue::number(code));
+    m_run = Run::Running;
+}
+
+void UrqEngine::finishPause()
+{
+    if (m_run == Run::Pause)
+        m_run = Run::Running;
+}
+
+// ---------------------------------------------------------------- reports
+
+QList<UrqUse> UrqEngine::uses() const
+{
+    QList<UrqUse> entries;
+    const QList<QString> &labels = m_script.labelNames();
+    auto shownName = [this](const QString &variableName, QString fallback) {
+        const UrqValue display = var(variableName);
+        if (display.isSet())
+            return display.displayText();
+        fallback.replace(u'_', u' ');
+        return fallback;
+    };
+    auto actionsOf = [&](const QString &key, bool withDefault) {
+        // Actions in reverse file order of their labels.
+        QList<std::pair<QString, QString>> found; // (label, verb)
+        const QString base = QLatin1String("use_") + key;
+        const QString prefix = base + u'_';
+        for (qsizetype i = labels.size() - 1; i >= 0; --i) {
+            const QString &label = labels[i];
+            if (withDefault && label == base)
+                found.append({label, QString()});
+            else if (label.startsWith(prefix) && label.size() > prefix.size())
+                found.append({label, label.mid(prefix.size())});
+        }
+        return found;
+    };
+
+    for (const auto &[label, verb] : actionsOf(QStringLiteral("inv"), false)) {
+        if (var(QLatin1String("hide_") + label).isSet())
+            continue;
+        entries.append(
+            UrqUse{QLatin1String("inv: ") + shownName(QLatin1String("display_") + label, verb),
+                   QString(),
+                   label});
+    }
+    for (const UrqInventory::Item &item : m_inventory.items()) {
+        const QString key = QuestScript::labelKey(item.name);
+        const QList<std::pair<QString, QString>> actions = actionsOf(key, true);
+        if (actions.isEmpty() || var(QLatin1String("hide_use_") + key).toNumber() > 0)
+            continue;
+        const QString name = shownName(QLatin1String("display_use_") + key, item.name);
+        if (actions.size() == 1 && actions.first().second.isEmpty()) {
+            entries.append(UrqUse{name, item.name, actions.first().first});
+            continue;
+        }
+        for (const auto &[label, verb] : actions) {
+            if (var(QLatin1String("hide_") + label).isSet())
+                continue;
+            const QString shownVerb = verb.isEmpty()
+                                          ? QStringLiteral("examine")
+                                          : shownName(QLatin1String("display_") + label, verb);
+            entries.append(UrqUse{name + QLatin1String(": ") + shownVerb, item.name, label});
+        }
+    }
+    return entries;
+}
+
+void UrqEngine::makeReport()
+{
+    UrqReport report;
+    if (m_run != Run::Failed) {
+        // A set `music` variable keeps its file looping.
+        const UrqValue music = var(QStringLiteral("music"));
+        if (music.isSet()) {
+            const QString file = mediaPath(music.displayText());
+            if (!(m_musicLoops && m_music == file)) {
+                m_music = file;
+                m_musicLoops = true;
+                m_effects.append(UrqSideEffect{UrqSideEffect::Kind::MusicLoop, file});
+            }
+        }
+    }
+    if (m_run == Run::Quit)
+        killLinks(true);
+
+    report.cls = std::exchange(m_clsPending, false);
+    QString line;
+    bool open = false;
+    for (Piece &piece : m_pieces) {
+        if (piece.reported)
+            continue;
+        piece.reported = true;
+        line += piece.html;
+        open = true;
+        if (piece.endsLine) {
+            report.textLines.append(std::exchange(line, QString()));
+            open = false;
+        }
+    }
+    if (open)
+        report.textLines.append(line);
+    report.effects = std::exchange(m_effects, {});
+    report.missingLabels = std::exchange(m_missing, {});
+    report.inventory = m_inventory.items();
+    report.inventoryChanged = report.inventory != m_reportedInventory;
+    m_reportedInventory = report.inventory;
+
+    switch (m_run) {
+    case Run::Running:
+    case Run::Choice:
+        report.stop = UrqReport::Stop::Choice;
+        for (const Button &button : std::as_const(m_buttons))
+            report.buttons.append(button.caption);
+        for (const Link &link : std::as_const(m_links))
+            report.links.append(link.caption);
+        report.uses = uses();
+        break;
+    case Run::Pause:
+        report.stop = UrqReport::Stop::Pause;
+        report.pauseMs = m_pauseMs;
+        break;
+    case Run::Input:
+        report.stop = UrqReport::Stop::Input;
+        report.variable = m_waitVariable;
+        break;
+    case Run::AnyKey:
+        report.stop = UrqReport::Stop::AnyKey;
+        report.variable = m_waitVariable;
+        break;
+    case Run::Quit:
+        report.stop = UrqReport::Stop::Quit;
+        break;
+    case Run::Failed:
+        report.stop = UrqReport::Stop::Error;
+        report.error = m_error;
+        report.errorLine = m_errorLine;
+        break;
+    }
+    m_linesThisStep = 0;
+    m_report = std::move(report);
+}
+
+QString UrqEngine::screenHtml() const
+{
+    QString html;
+    for (const Piece &piece : m_pieces) {
+        html += piece.html;
+        if (piece.endsLine)
+            html += QLatin1String("<br>");
+    }
+    return html;
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "player/Mulberry32.h"
+#include "player/QuestScript.h"
+#include "player/UrqExpression.h"
+#include "player/UrqInventory.h"
+#include "player/UrqReport.h"
+#include "player/UrqValue.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The URQ 1.xx interpreter: runs a loaded quest line by line and stops at every
+// point where a player has to show something and wait (a choice, a pause, an
+// answer, a key), or where the game quits or fails. A front end drives it: it
+// calls advance() until a report is ready, shows the report, and answers with
+// a click, an input or a key. Nothing here touches files, processes or widgets;
+// the random numbers and the clock are given from outside.
+class UrqEngine : private UrqVariableSource
+{
+public:
+    struct Options
+    {
+        qint64 seed = 1;
+        std::function<double()> clock = [] {
+            return 43200.0; // seconds since midnight
+        };
+        qint64 maxLinesPerStep = 1000000; // lines read between two reports
+        qsizetype maxString = 1 << 20;    // characters in one built string or line
+        qsizetype maxScreen = 8 << 20;    // characters of text on the screen
+        int maxDepth = 100000;            // nested procedures
+    };
+
+    explicit UrqEngine(QuestScript script);
+    UrqEngine(QuestScript script, Options options);
+
+    const QuestScript &script() const { return m_script; }
+
+    // Starts over from the first line with fresh variables and inventory.
+    void start();
+    // Starts over at the label line with the given index, as if the location had
+    // been entered by a click (current_loc names it).
+    void startAt(int labelLine);
+
+    // True while the engine has work to do before its next report.
+    bool isRunning() const { return m_run == Run::Running; }
+    // True once the game has quit or failed.
+    bool isOver() const { return m_run == Run::Quit || m_run == Run::Failed; }
+    // Runs up to `lines` lines (all that are needed when negative). Returns true
+    // when a report point was reached; report() then holds it.
+    bool advance(qint64 lines = -1);
+    const UrqReport &report() const { return m_report; }
+
+    // Answers to a wait; each makes the engine run again.
+    void answerInput(const QString &answer);
+    void answerKey(int code);
+    void finishPause();
+    // Clicks while a choice is awaited; false when there is no such entry.
+    bool clickButton(int index);
+    bool clickLink(int index);
+    bool useAction(int index);
+    // Clicks a link by the number its anchor carries; false when it is not live.
+    bool clickLinkNumber(int number);
+
+    // The whole screen as HTML: every text piece, a line break after each line.
+    QString screenHtml() const;
+    QList<UrqInventory::Item> inventory() const { return m_inventory.items(); }
+    QList<UrqUse> uses() const;
+
+    // The value of a variable, as an expression reads it (for tests and tools).
+    UrqValue variable(const QString &name);
+
+private:
+    enum class Run : quint8 { Running, Choice, Pause, Input, AnyKey, Quit, Failed };
+    struct Level
+    {
+        QString pending;  // the rest of the chain waiting to run
+        int returnTo = 0; // the line a procedure returns to
+    };
+    struct Piece
+    {
+        QString html;
+        bool endsLine = false;
+        bool reported = false;
+    };
+    struct Button
+    {
+        QString target;
+        QString caption;
+        int sourceLine = 0;
+    };
+    struct Link
+    {
+        int number = 0;
+        QString target;
+        QString caption;
+        int sourceLine = 0;
+    };
+    struct AfterCommon
+    {
+        enum class Kind : quint8 { Jump, Code } kind = Kind::Code;
+        QString text; // the label or the code
+    };
+
+    // UrqVariableSource
+    UrqValue read(const UrqVarRef &ref) override;
+
+    void reset();
+    void execute(QString text);
+    void runCommand(const QString &command);
+    void assign(const QString &command, qsizetype eq);
+    bool chooseBranch(QStringView text, QString *chosen);
+    void buttonFirstForm(QStringView rest);
+    void addButton(const QString &target, const QString &caption);
+    void jump(const QString &target, bool asProcedure);
+    void endCommand();
+
+    QString substitute(QStringView text);
+    UrqValue evaluate(QStringView text);
+    const UrqExpression &compiled(QStringView text);
+    static qsizetype chainSplit(QStringView text);
+
+    void addPiece(const QString &html, bool endsLine);
+    QString withLinks(const QString &text);
+    QString linkAnchor(const QString &text, const QString &target);
+    void clearText();
+    void clearLinks();
+    void killLinks(bool unreportedOnly);
+    void showImage(const QString &argument);
+    void inventoryChange(QStringView argument, bool taking);
+    void inventoryKill(QStringView argument);
+    void splitTokens(QStringView argument);
+    void setMusic(const QString &file);
+    void addEffect(UrqSideEffect::Kind kind, const QString &argument);
+
+    void setVar(const QString &name, UrqValue value);
+    UrqValue var(const QString &name) const;
+    void countEntry(const QString &label);
+    void fail(const QString &message);
+
+    void beginClick(const QString &caption, AfterCommon after, int sourceLine);
+    void afterCommon();
+    void makeReport();
+
+    QuestScript m_script;
+    Options m_options;
+    Mulberry32 m_random;
+    QHash<QString, UrqValue> m_vars;
+    UrqInventory m_inventory;
+    QList<UrqInventory::Item> m_reportedInventory;
+
+    QList<Piece> m_pieces;
+    qsizetype m_screenChars = 0;
+    bool m_clsPending = false;
+    QList<Button> m_buttons;
+    QList<Link> m_links; // live links, in creation order
+    int m_nextLink = 0;
+    QList<UrqSideEffect> m_effects;
+    QList<UrqNotice> m_missing;
+    QString m_music; // the file playing, "" when none
+    bool m_musicLoops = false;
+
+    QList<Level> m_levels;
+    int m_position = 0;
+    int m_sourceLine = 0;
+    Run m_run = Run::Failed;
+    qint64 m_linesThisStep = 0;
+    double m_pauseMs = 0;
+    QString m_waitVariable;
+    QString m_error;
+    int m_errorLine = 0;
+
+    bool m_inCommon = false;
+    int m_savedPosition = 0;
+    QList<Level> m_savedLevels;
+    AfterCommon m_after;
+
+    UrqReport m_report;
+    QHash<QString, UrqExpression> m_expressions;
+};

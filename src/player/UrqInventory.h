@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The player's inventory: items with counts, names matched exactly (case kept).
+// Items stay in the order they were added, except that names which are plain
+// non-negative integers ("0", "2", "10") come first, in numeric order.
+class UrqInventory
+{
+public:
+    struct Item
+    {
+        QString name;
+        double count = 0;
+        bool operator==(const Item &other) const
+        {
+            // NaN counts compare equal to each other here: the list did not change.
+            return name == other.name
+                   && (count == other.count || (count != count && other.count != other.count));
+        }
+    };
+
+    bool isEmpty() const { return m_items.isEmpty(); }
+    bool contains(const QString &name) const { return indexOf(name) >= 0; }
+    double count(const QString &name) const;
+
+    // Adds `delta` to the item (0 when absent). A result of 0 or less removes it;
+    // returns the count the item's variable takes (0 when removed).
+    double add(const QString &name, double delta);
+    // Sets the count; 0 or less removes the item. Returns the variable's count.
+    double set(const QString &name, double count);
+    void remove(const QString &name);
+    void clear() { m_items.clear(); }
+
+    // The items in listing order.
+    QList<Item> items() const;
+
+private:
+    qsizetype indexOf(const QString &name) const;
+
+    QList<Item> m_items; // in the order added
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Text and number conversions of the URQ player. The player runs quests the way
+// a browser-hosted player reads them, so whitespace, number parsing and number
+// printing follow the JavaScript rules a quest author's tools have always used.
+namespace UrqText {
+
+// Space, tab, vertical tab, form feed, no-break space, line ends, the Unicode
+// space separators and the byte-order mark.
+bool isSpace(char16_t c);
+QStringView trimmed(QStringView text);
+QStringView trimmedStart(QStringView text);
+QString trim(QStringView text);
+
+// A whole string read as a number: blanks around it ignored, "" is 0, decimal
+// literals with sign, fraction and exponent, "Infinity", and 0x / 0o / 0b forms;
+// anything else is NaN.
+double toNumber(QStringView text);
+// True when the whole text is a number literal as toNumber() reads it (not ""),
+// the value then being its longest leading decimal literal ("0x1A" gives 0).
+bool numberLiteral(QStringView text, double *value);
+// The integer at the start of the text after leading blanks ("2.7" gives 2,
+// "-3x" gives -3); NaN when there are no digits.
+double parseIntPrefix(QStringView text);
+
+// The shortest text that reads back as the same number ("0.5", "1e+21", "NaN").
+QString numberToString(double value);
+// Exactly two decimals, the exact binary value rounded to nearest with ties away
+// from zero ("2.50", "0.13" for 0.125, "1.00" for 1.005).
+QString numberToFixed2(double value);
+// The form a number takes in substituted text: integers as digits, other finite
+// numbers with two decimals.
+QString displayNumber(double value);
+
+// Lower-cases the whole text (Latin, Cyrillic and every other script).
+inline QString lower(QStringView text)
+{
+    return text.toString().toLower();
+}
+
+} // namespace UrqText
