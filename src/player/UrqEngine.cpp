@@ -444,6 +444,12 @@ void UrqEngine::runCommand(const QString &command)
             assign(command, eq);
         return;
     }
+    // `music = "file"` and `image = "file"` set the variables of the same names.
+    if ((*op == Operator::Music || *op == Operator::Image)
+        && UrqText::trimmedStart(arg).startsWith(u'=')) {
+        assign(command, command.indexOf(u'='));
+        return;
+    }
     switch (*op) {
     case Operator::Print:
         addPiece(withLinks(arg.toString()), false);
@@ -723,9 +729,12 @@ QString UrqEngine::substitute(QStringView text)
         const QString value = evaluate(inner).displayText();
         if (m_run != Run::Running)
             return s;
-        if (s.size() - (end - at + 1) + value.size() > m_options.maxString
-            || ++replacements > 100000) {
+        if (s.size() - (end - at + 1) + value.size() > m_options.maxString) {
             fail(QStringLiteral("substitution grew past %1 characters").arg(m_options.maxString));
+            return s;
+        }
+        if (++replacements > 100000) {
+            fail(QStringLiteral("substitution does not end"));
             return s;
         }
         s.replace(at, end - at + 1, value);

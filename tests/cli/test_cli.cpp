@@ -1,0 +1,238 @@
+// tarvel-cli run as a real process: the golden transcripts of real quests
+// replayed with `play`, and the tool's conventions (help, version, exit codes,
+// Windows-1251 in, UTF-8 out).
+#include "core/Cp1251.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun runCli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARVEL_CLI), arguments);
+    CliRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QStringList lines(const QByteArray &utf8)
+{
+    QStringList result = QString::fromUtf8(utf8).split(u'\n');
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    return result;
+}
+
+// ---------------------------------------------------------------- golden walks
+
+struct Golden
+{
+    QString file;  // the transcript
+    QString quest; // the quest it was made from
+    QString seed;
+};
+
+void PrintTo(const Golden &g, std::ostream *os)
+{
+    *os << QFileInfo(g.file).fileName().toStdString();
+}
+
+QList<Golden> goldenFiles()
+{
+    QList<Golden> found;
+    const QDir dir(QStringLiteral(TARVEL_TRANSCRIPTS_DIR));
+    for (const QString &name : dir.entryList({QStringLiteral("*.seed*.txt")}, QDir::Files)) {
+        const QString base = name.chopped(4); // "quest.seedN"
+        const qsizetype dot = base.lastIndexOf(QLatin1String(".seed"));
+        found.append(
+            {dir.filePath(name),
+             QStringLiteral(TARVEL_QUESTS_DIR "/") + base.left(dot) + QLatin1String(".qst"),
+             base.mid(dot + 5)});
+    }
+    return found;
+}
+
+class GoldenTranscripts : public ::testing::TestWithParam<Golden>
+{
+};
+
+TEST_P(GoldenTranscripts, ReplayGivesTheSameTranscript)
+{
+    const Golden &g = GetParam();
+    QFile file(g.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList expected = lines(file.readAll());
+    QStringList choices;
+    for (const QString &line : expected) {
+        if (line.startsWith(QLatin1String("CHOOSE ")))
+            choices.append(line.mid(7));
+    }
+    const CliRun run = runCli({QStringLiteral("play"),
+                               g.quest,
+                               QStringLiteral("--choices"),
+                               choices.join(u','),
+                               QStringLiteral("--seed"),
+                               g.seed});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList got = lines(run.out);
+    got.removeIf([](const QString &line) { return line.startsWith(QLatin1String("WARN ")); });
+    EXPECT_EQ(got.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+std::string goldenName(const ::testing::TestParamInfo<Golden> &info)
+{
+    return QFileInfo(info.param.file).completeBaseName().replace(u'.', u'_').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Quests, GoldenTranscripts, ::testing::ValuesIn(goldenFiles()), goldenName);
+
+TEST(GoldenTranscriptFiles, AllAreFound)
+{
+    EXPECT_EQ(goldenFiles().size(), 23);
+}
+
+TEST(GoldenTranscriptFiles, TheWalkDrawsTheSameChoices)
+{
+    // The seeded walk picks what the reference picked: one file per quest kind
+    // of screen (buttons only, links, inputs and pauses).
+    for (const QString &name : {QStringLiteral("zolushka.seed2"),
+                                QStringLiteral("grunk_and_cheese.seed1"),
+                                QStringLiteral("shadow_over_rivercross.seed3")}) {
+        const QString quest = name.section(u'.', 0, 0);
+        const QString seed = name.section(QLatin1String(".seed"), 1);
+        QFile file(QStringLiteral(TARVEL_TRANSCRIPTS_DIR "/") + name + QLatin1String(".txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const CliRun run
+            = runCli({QStringLiteral("play"),
+                      QStringLiteral(TARVEL_QUESTS_DIR "/") + quest + QLatin1String(".qst"),
+                      QStringLiteral("--walk"),
+                      QStringLiteral("40"),
+                      QStringLiteral("--seed"),
+                      seed});
+        EXPECT_EQ(run.out, file.readAll()) << name.toStdString();
+    }
+}
+
+// ---------------------------------------------------------------- conventions
+
+class CliConventions : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString quest(const QString &name, const QString &text)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(Cp1251::encode(text));
+        return path;
+    }
+};
+
+TEST_F(CliConventions, HelpListsTheCommandsAndVersionNamesTheTool)
+{
+    const CliRun help = runCli({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("play")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--version"));
+    EXPECT_TRUE(help.err.isEmpty());
+
+    const CliRun playHelp = runCli({QStringLiteral("play"), QStringLiteral("--help")});
+    EXPECT_EQ(playHelp.exitCode, 0);
+    for (const char *option : {"--choices", "--seed", "--inputs", "--key", "--max-lines"})
+        EXPECT_TRUE(playHelp.out.contains(option)) << option;
+
+    const CliRun version = runCli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("tarvel-cli " TARVEL_VERSION "\n"));
+}
+
+TEST_F(CliConventions, BadUsageExitsWithTwoAndSaysWhyOnStderr)
+{
+    const QString ok = quest(QStringLiteral("ok.qst"), QStringLiteral("pln hi\nend\n"));
+    const QList<QStringList> cases{
+        {},
+        {QStringLiteral("dance")},
+        {QStringLiteral("play")},
+        {QStringLiteral("play"), ok, QStringLiteral("--choices"), QStringLiteral("1,X2")},
+        {QStringLiteral("play"), ok, QStringLiteral("--choices"), QStringLiteral("0")},
+        {QStringLiteral("play"), ok, QStringLiteral("--seed")},
+        {QStringLiteral("play"), ok, QStringLiteral("--seed"), QStringLiteral("abc")},
+        {QStringLiteral("play"), ok, QStringLiteral("--max-lines"), QStringLiteral("0")},
+        {QStringLiteral("play"), ok, QStringLiteral("--frobnicate")},
+        {QStringLiteral("play"), ok, ok},
+        {QStringLiteral("play"), ok, QStringLiteral("--walk=3"), QStringLiteral("--choices=1")},
+        {QStringLiteral("play"), dir.filePath(QStringLiteral("missing.qst"))},
+        {QStringLiteral("play"), dir.path()},
+    };
+    for (const QStringList &arguments : cases) {
+        const CliRun run = runCli(arguments);
+        const std::string label = arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.exitCode, 2) << label;
+        EXPECT_TRUE(run.out.isEmpty()) << label;
+        EXPECT_FALSE(run.err.isEmpty()) << label;
+    }
+}
+
+TEST_F(CliConventions, RuntimeFaultExitsWithOneAfterTheTranscript)
+{
+    const QString loop = quest(QStringLiteral("loop.qst"), QStringLiteral(":a\npln x\ngoto a\n"));
+    const CliRun run = runCli({QStringLiteral("play"), loop, QStringLiteral("--max-lines=50")});
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList out = lines(run.out);
+    ASSERT_GE(out.size(), 2);
+    EXPECT_TRUE(out[out.size() - 2].startsWith(QLatin1String("ERROR endless loop")))
+        << run.out.toStdString();
+    EXPECT_EQ(out.last(), QStringLiteral("END"));
+
+    const QString noChoice = quest(QStringLiteral("one.qst"), QStringLiteral("btn a, A\nend\n"));
+    EXPECT_EQ(runCli({QStringLiteral("play"), noChoice, QStringLiteral("--choices=3")}).exitCode,
+              1);
+}
+
+TEST_F(CliConventions, ReadsWindows1251AndWritesUtf8WithTheOptionsApplied)
+{
+    const QString path = quest(QStringLiteral("ru.qst"),
+                               QStringLiteral("pln Привет, «путник» №1\r\ninput имя\r\n"
+                                              "pln [#имя$] #rnd100$\r\nanykey к\r\npln #к$\r\n"
+                                              "btn a, Дальше\r\nbtn b, Стой\r\nend\r\n"
+                                              ":a\r\npln Ёж\r\nend\r\n:b\r\nend\r\n"));
+    const CliRun run = runCli({QStringLiteral("play"),
+                               path,
+                               QStringLiteral("--inputs"),
+                               QStringLiteral("Вася"),
+                               QStringLiteral("--key"),
+                               QStringLiteral("32"),
+                               QStringLiteral("--seed"),
+                               QStringLiteral("2"),
+                               QStringLiteral("--choices"),
+                               QStringLiteral("1")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(run.out),
+              QStringLiteral("TEXT Привет, «путник» №1\nINPUT имя Вася\nTEXT [Вася] 74\n"
+                             "ANYKEY к 32\nTEXT 32\nBUTTONS 2\nBTN 1 Дальше\nBTN 2 Стой\n"
+                             "CHOOSE 1\nCLS\nTEXT Ёж\nBUTTONS 0\nEND\n"));
+}
+
+} // namespace
