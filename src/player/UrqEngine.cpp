@@ -5,9 +5,7 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-enum class Operator : quint8 {
+enum class UrqEngine::Operator : quint8 {
     Print,
     PrintLine,
     Button,
@@ -34,6 +32,10 @@ enum class Operator : quint8 {
     Tokens,
     ForgetProcs,
 };
+
+namespace {
+
+using Operator = UrqEngine::Operator;
 
 const QHash<QString, Operator> &operators()
 {
@@ -223,6 +225,7 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
     : m_script(std::move(script))
     , m_options(std::move(options))
 {
+    m_lineCommands.resize(m_script.lineCount());
     start();
 }
 
@@ -302,7 +305,10 @@ bool UrqEngine::advance(qint64 lines)
                 m_sourceLine = m_script.sourceLine(index);
                 if (m_script.line(index).isEmpty())
                     continue;
-                execute(m_script.runnableLine(index));
+                std::shared_ptr<const Compiled> &command = m_lineCommands[index];
+                if (!command)
+                    command = compile(m_script.runnableLine(index));
+                execute(command);
             }
             while (m_run == Run::Running && !m_levels.last().pending.isEmpty())
                 execute(std::exchange(m_levels.last().pending, QString()));
@@ -322,34 +328,204 @@ bool UrqEngine::advance(qint64 lines)
     return true;
 }
 
-void UrqEngine::execute(QString text)
+// A command text cut up once: what kind of command it is, its chain, and for a
+// head without substitutions the operator, argument, names and expression, so
+// that running it again costs no parsing.
+struct UrqEngine::Compiled
+{
+    enum class Kind : quint8 { Nothing, If, ButtonFirstForm, Simple };
+    enum class Head : quint8 { Nothing, Label, Op, Assign, PlainAssign };
+
+    Kind kind = Kind::Nothing;
+    // Simple
+    bool hasChain = false;
+    QString chain;        // the rest after the first `&`
+    QString head;         // the command itself, leading blanks dropped
+    bool dynamic = false; // holds `#`: substituted and parsed as it runs
+    Head headKind = Head::Nothing;
+    Operator op = Operator::Print;
+    QString arg;
+    QString name;      // assignment: the variable; goto/proc: the label
+    QString countName; // goto/proc: "count_" + label
+    int line = -1;     // goto/proc: the label line
+    qsizetype eq = -1; // assignment: where "=" stands in the head
+    // If (and the value of an assignment)
+    std::shared_ptr<const UrqExpression> expression;
+    QString condition;
+    bool hasThen = false;
+    bool hasElse = false;
+    bool dynamicCondition = false;
+    QString thenText;
+    QString elseText;
+    mutable std::shared_ptr<const Compiled> thenCommand;
+    mutable std::shared_ptr<const Compiled> elseCommand;
+    // ButtonFirstForm: everything after "btn "
+    QString rest;
+};
+
+std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
+{
+    auto c = std::make_shared<Compiled>();
+    const QStringView t = UrqText::trimmedStart(text);
+    const auto [word, rest] = splitWord(t);
+    if (word.compare(QLatin1String("if"), Qt::CaseInsensitive) == 0) {
+        c->kind = Compiled::Kind::If;
+        const qsizetype thenAt = t.indexOf(QLatin1String(" then "));
+        if (thenAt < 0)
+            return c;
+        c->hasThen = true;
+        c->condition = (thenAt > 3 ? t.mid(3, thenAt - 3) : QStringView()).toString();
+        const qsizetype thenStart = thenAt + 6;
+        const qsizetype elseAt = t.indexOf(QLatin1String(" else "));
+        const qsizetype nestedIf = t.indexOf(QLatin1String(" if "));
+        // An `else` belongs to this `if` only when no other `if` comes first.
+        c->hasElse = elseAt >= 0 && (nestedIf < 0 || elseAt < nestedIf);
+        if (!c->hasElse)
+            c->thenText = t.mid(thenStart).toString();
+        else if (elseAt > thenStart)
+            c->thenText = t.mid(thenStart, elseAt - thenStart).toString();
+        if (c->hasElse)
+            c->elseText = t.mid(elseAt + 6).toString();
+        c->dynamicCondition = c->condition.contains(u'#');
+        if (!c->dynamicCondition)
+            c->expression = expression(c->condition);
+        return c;
+    }
+    if (word.compare(QLatin1String("btn"), Qt::CaseInsensitive) == 0 && rest.contains(u',')) {
+        c->kind = Compiled::Kind::ButtonFirstForm;
+        c->rest = rest.toString();
+        return c;
+    }
+    c->kind = Compiled::Kind::Simple;
+    QStringView head = t;
+    const qsizetype amp = chainSplit(t);
+    if (amp >= 0) {
+        head = UrqText::trimmedStart(t.left(amp));
+        c->hasChain = true;
+        c->chain = t.mid(amp + 1).toString();
+    }
+    c->head = head.toString();
+    if (head.isEmpty())
+        return c;
+    c->dynamic = head.contains(u'#');
+    if (c->dynamic)
+        return c;
+    const auto [headWord, arg] = splitWord(head);
+    if (headWord.startsWith(u':')) {
+        c->headKind = Compiled::Head::Label;
+        return c;
+    }
+    const auto op = operators().constFind(headWord.toString().toLower());
+    const qsizetype eq = head.indexOf(u'=');
+    if (op != operators().constEnd()
+        && !((*op == Operator::Music || *op == Operator::Image)
+             && UrqText::trimmedStart(arg).startsWith(u'='))) {
+        c->headKind = Compiled::Head::Op;
+        c->op = *op;
+        c->arg = arg.toString();
+        if (*op == Operator::Goto || *op == Operator::Proc) {
+            c->name = QuestScript::labelKey(arg);
+            c->line = m_script.labelLine(c->name);
+            c->countName = QLatin1String("count_") + c->name;
+        }
+        return c;
+    }
+    if (eq <= 0)
+        return c;
+    c->eq = eq;
+    c->name = UrqText::trimmed(head.left(eq)).toString().toLower();
+    static const QStringList special{QStringLiteral("image"),
+                                     QStringLiteral("music"),
+                                     QStringLiteral("urq_mode"),
+                                     QStringLiteral("javascript"),
+                                     QStringLiteral("file_content"),
+                                     QStringLiteral("file_url")};
+    c->headKind = special.contains(c->name) || c->name.startsWith(QLatin1String("inv_"))
+                      ? Compiled::Head::Assign
+                      : Compiled::Head::PlainAssign;
+    c->expression = expression(head.mid(eq + 1));
+    return c;
+}
+
+std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compiledCommand(const QString &text)
+{
+    auto it = m_commands.constFind(text);
+    if (it != m_commands.constEnd())
+        return *it;
+    if (m_commands.size() >= 4096)
+        m_commands.clear();
+    auto c = compile(text);
+    m_commands.insert(text, c);
+    return c;
+}
+
+void UrqEngine::execute(const QString &text)
+{
+    execute(compiledCommand(text));
+}
+
+void UrqEngine::execute(std::shared_ptr<const Compiled> c)
 {
     for (;;) {
-        const QStringView t = UrqText::trimmedStart(text);
-        const auto [word, rest] = splitWord(t);
-        if (word.compare(QLatin1String("if"), Qt::CaseInsensitive) == 0) {
-            QString chosen;
-            if (!chooseBranch(t, &chosen) || m_run != Run::Running)
+        switch (c->kind) {
+        case Compiled::Kind::Nothing:
+            return;
+        case Compiled::Kind::If: {
+            if (!c->hasThen)
                 return;
-            text = std::move(chosen);
+            const UrqValue value = c->dynamicCondition ? evaluate(substitute(c->condition))
+                                                       : evaluate(*c->expression, c->condition);
+            if (m_run != Run::Running)
+                return;
+            if (value.isTrue()) {
+                if (!c->thenCommand)
+                    c->thenCommand = compile(c->thenText);
+                c = c->thenCommand;
+            } else if (c->hasElse) {
+                if (!c->elseCommand)
+                    c->elseCommand = compile(c->elseText);
+                c = c->elseCommand;
+            } else {
+                return;
+            }
             continue;
         }
-        if (word.compare(QLatin1String("btn"), Qt::CaseInsensitive) == 0 && rest.contains(u',')) {
-            buttonFirstForm(rest);
+        case Compiled::Kind::ButtonFirstForm:
+            buttonFirstForm(c->rest);
+            return;
+        case Compiled::Kind::Simple:
+            break;
+        }
+        if (c->hasChain)
+            m_levels.last().pending = c->chain;
+        if (c->head.isEmpty())
+            return;
+        if (c->dynamic) {
+            const QString command = substitute(c->head);
+            if (m_run == Run::Running)
+                runCommand(command);
             return;
         }
-        QStringView head = t;
-        const qsizetype amp = chainSplit(t);
-        if (amp >= 0) {
-            head = UrqText::trimmedStart(t.left(amp));
-            m_levels.last().pending = t.mid(amp + 1).toString();
+        switch (c->headKind) {
+        case Compiled::Head::Nothing:
+        case Compiled::Head::Label:
+            return;
+        case Compiled::Head::Op:
+            if (c->op == Operator::Goto || c->op == Operator::Proc)
+                enter(c->line, c->arg, c->op == Operator::Proc, c->countName);
+            else
+                runOperator(c->op, c->arg);
+            return;
+        case Compiled::Head::PlainAssign: {
+            UrqValue value = evaluate(*c->expression, QStringView(c->head).mid(c->eq + 1));
+            if (m_run == Run::Running)
+                m_vars.insert(c->name, std::move(value));
+            return;
         }
-        if (head.isEmpty())
+        case Compiled::Head::Assign:
+            assign(c->head, c->eq);
             return;
-        const QString command = substitute(head);
-        if (m_run != Run::Running)
-            return;
-        runCommand(command);
+        }
         return;
     }
 }
@@ -372,37 +548,6 @@ qsizetype UrqEngine::chainSplit(QStringView text)
         ++i;
     }
     return -1;
-}
-
-bool UrqEngine::chooseBranch(QStringView text, QString *chosen)
-{
-    const qsizetype thenAt = text.indexOf(QLatin1String(" then "));
-    if (thenAt < 0)
-        return false;
-    const QStringView condition = thenAt > 3 ? text.mid(3, thenAt - 3) : QStringView();
-    const qsizetype thenStart = thenAt + 6;
-    const qsizetype elseAt = text.indexOf(QLatin1String(" else "));
-    const qsizetype nestedIf = text.indexOf(QLatin1String(" if "));
-    const bool hasElse = elseAt >= 0 && (nestedIf < 0 || elseAt < nestedIf);
-
-    const QString conditionText = substitute(condition);
-    if (m_run != Run::Running)
-        return false;
-    const bool holds = evaluate(conditionText).isTrue();
-    if (m_run != Run::Running)
-        return false;
-    if (holds) {
-        if (!hasElse)
-            *chosen = text.mid(thenStart).toString();
-        else
-            *chosen = elseAt > thenStart ? text.mid(thenStart, elseAt - thenStart).toString()
-                                         : QString();
-        return true;
-    }
-    if (!hasElse)
-        return false;
-    *chosen = text.mid(elseAt + 6).toString();
-    return true;
 }
 
 void UrqEngine::buttonFirstForm(QStringView rest)
@@ -450,7 +595,12 @@ void UrqEngine::runCommand(const QString &command)
         assign(command, command.indexOf(u'='));
         return;
     }
-    switch (*op) {
+    runOperator(*op, arg);
+}
+
+void UrqEngine::runOperator(Operator op, QStringView arg)
+{
+    switch (op) {
     case Operator::Print:
         addPiece(withLinks(arg.toString()), false);
         break;
@@ -614,10 +764,14 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
 void UrqEngine::jump(const QString &target, bool asProcedure)
 {
     const QString key = QuestScript::labelKey(target);
-    const int line = m_script.labelLine(key);
+    enter(m_script.labelLine(key), target, asProcedure, QLatin1String("count_") + key);
+}
+
+void UrqEngine::enter(int line, QStringView written, bool asProcedure, const QString &countName)
+{
     if (line < 0) {
         // Goes on as if nothing happened, but says so.
-        m_missing.append(UrqNotice{UrqText::trim(target), m_sourceLine});
+        m_missing.append(UrqNotice{UrqText::trim(written), m_sourceLine});
         return;
     }
     if (asProcedure) {
@@ -630,7 +784,7 @@ void UrqEngine::jump(const QString &target, bool asProcedure)
         m_levels.last().pending.clear();
     }
     m_position = line;
-    countEntry(key);
+    countEntry(countName);
 }
 
 void UrqEngine::endCommand()
@@ -741,27 +895,32 @@ QString UrqEngine::substitute(QStringView text)
     }
 }
 
-const UrqExpression &UrqEngine::compiled(QStringView text)
+std::shared_ptr<const UrqExpression> UrqEngine::expression(QStringView text)
 {
     const QString key = text.toString();
-    auto it = m_expressions.find(key);
-    if (it == m_expressions.end()) {
-        if (m_expressions.size() >= 4096)
-            m_expressions.clear();
-        it = m_expressions.insert(key, UrqExpression::compile(text));
-    }
-    return *it;
+    auto it = m_expressions.constFind(key);
+    if (it != m_expressions.constEnd())
+        return *it;
+    if (m_expressions.size() >= 4096)
+        m_expressions.clear();
+    auto compiled = std::make_shared<const UrqExpression>(UrqExpression::compile(text));
+    m_expressions.insert(key, compiled);
+    return compiled;
 }
 
 UrqValue UrqEngine::evaluate(QStringView text)
 {
-    const UrqExpression &expression = compiled(text);
-    if (expression.isBad()) {
+    return evaluate(*expression(text), text);
+}
+
+UrqValue UrqEngine::evaluate(const UrqExpression &compiled, QStringView text)
+{
+    if (compiled.isBad()) {
         fail(QStringLiteral("bad expression %1").arg(UrqText::trim(text)));
         return UrqValue();
     }
     bool tooLong = false;
-    UrqValue value = expression.evaluate(*this, m_options.maxString, &tooLong);
+    UrqValue value = compiled.evaluate(*this, m_options.maxString, &tooLong);
     if (tooLong)
         fail(QStringLiteral("a string grew past %1 characters").arg(m_options.maxString));
     return value;
@@ -817,9 +976,8 @@ void UrqEngine::setVar(const QString &name, UrqValue value)
     m_vars.insert(UrqText::trimmed(name).toString().toLower(), std::move(value));
 }
 
-void UrqEngine::countEntry(const QString &label)
+void UrqEngine::countEntry(const QString &name)
 {
-    const QString name = QLatin1String("count_") + label;
     UrqValue &count = m_vars[name];
     count = UrqValue::number((count.isNothing() ? 0 : count.toNumber()) + 1);
 }
@@ -1129,7 +1287,7 @@ void UrqEngine::beginClick(const QString &caption, AfterCommon after, int source
     m_savedPosition = m_position;
     m_savedLevels = std::exchange(m_levels, {Level{}});
     m_position = line;
-    countEntry(commonLabel);
+    countEntry(QLatin1String("count_") + commonLabel);
 }
 
 void UrqEngine::afterCommon()
@@ -1138,7 +1296,7 @@ void UrqEngine::afterCommon()
         const QString &key = m_after.text;
         setVar(QStringLiteral("previous_loc"), var(QStringLiteral("current_loc")));
         setVar(QStringLiteral("current_loc"), UrqValue::string(key));
-        countEntry(key);
+        countEntry(QLatin1String("count_") + key);
         m_position = m_script.labelLine(key);
         m_levels = {Level{}};
         return;

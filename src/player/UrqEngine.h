@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // The URQ 1.xx interpreter: runs a loaded quest line by line and stops at every
 // point where a player has to show something and wait (a choice, a pause, an
@@ -22,6 +23,8 @@
 class UrqEngine : private UrqVariableSource
 {
 public:
+    enum class Operator : quint8;
+
     struct Options
     {
         qint64 seed = 1;
@@ -109,18 +112,24 @@ private:
     UrqValue read(const UrqVarRef &ref) override;
 
     void reset();
-    void execute(QString text);
+    struct Compiled;
+    std::shared_ptr<const Compiled> compile(QStringView text);
+    std::shared_ptr<const Compiled> compiledCommand(const QString &text);
+    void execute(const QString &text);
+    void execute(std::shared_ptr<const Compiled> command);
     void runCommand(const QString &command);
+    void runOperator(Operator op, QStringView arg);
     void assign(const QString &command, qsizetype eq);
-    bool chooseBranch(QStringView text, QString *chosen);
     void buttonFirstForm(QStringView rest);
     void addButton(const QString &target, const QString &caption);
     void jump(const QString &target, bool asProcedure);
+    void enter(int line, QStringView written, bool asProcedure, const QString &countName);
     void endCommand();
 
     QString substitute(QStringView text);
     UrqValue evaluate(QStringView text);
-    const UrqExpression &compiled(QStringView text);
+    UrqValue evaluate(const UrqExpression &compiled, QStringView text);
+    std::shared_ptr<const UrqExpression> expression(QStringView text);
     static qsizetype chainSplit(QStringView text);
 
     void addPiece(const QString &html, bool endsLine);
@@ -138,7 +147,7 @@ private:
 
     void setVar(const QString &name, UrqValue value);
     UrqValue var(const QString &name) const;
-    void countEntry(const QString &label);
+    void countEntry(const QString &countName);
     void fail(const QString &message);
 
     void beginClick(const QString &caption, AfterCommon after, int sourceLine);
@@ -179,5 +188,7 @@ private:
     AfterCommon m_after;
 
     UrqReport m_report;
-    QHash<QString, UrqExpression> m_expressions;
+    QHash<QString, std::shared_ptr<const UrqExpression>> m_expressions;
+    QHash<QString, std::shared_ptr<const Compiled>> m_commands;
+    QList<std::shared_ptr<const Compiled>> m_lineCommands; // by script line, made on first run
 };

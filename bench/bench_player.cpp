@@ -1,0 +1,71 @@
+// The built-in URQ player: the interpreter's speed on a tight counting loop
+// (the time one executed line costs), loading a large real quest, and a whole
+// 40-choice walk through a real quest as `tarvel-cli play` makes it.
+#include "core/Cp1251.h"
+#include "core/TextFile.h"
+#include "player/HeadlessPlayer.h"
+#include "player/QuestScript.h"
+#include "player/UrqEngine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kLoopRounds = 200000;
+constexpr int kLinesPerRound = 2; // `x=x+1` and the `if ... goto loop` line
+
+QString questFile(const char *name)
+{
+    const auto bytes = readWholeFile(QStringLiteral(TARVEL_QUESTS_DIR "/") + QLatin1String(name));
+    return bytes ? Cp1251::decode(*bytes) : QString();
+}
+
+void BM_CountingLoop(benchmark::State &state)
+{
+    const QuestScript script = QuestScript::load(
+        QStringLiteral(":start\nx = 0\n:loop\nx=x+1\nif x<%1 then goto loop\npln #x$\nend\n")
+            .arg(kLoopRounds));
+    UrqEngine engine(script);
+    for (auto _ : state) {
+        engine.start();
+        engine.advance();
+        if (engine.report().textLines != QStringList{QString::number(kLoopRounds)}) {
+            state.SkipWithError("the loop did not count to its end");
+            break;
+        }
+    }
+    const double lines = double(kLoopRounds) * kLinesPerRound;
+    state.counters["lines"] = lines;
+    state.counters["per_line"] = benchmark::Counter(lines,
+                                                    benchmark::Counter::kIsIterationInvariantRate
+                                                        | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeQuest(benchmark::State &state)
+{
+    const QString text = questFile("shadow_over_rivercross.qst");
+    for (auto _ : state) {
+        QuestScript script = QuestScript::load(text);
+        benchmark::DoNotOptimize(script);
+    }
+    state.counters["chars"] = double(text.size());
+}
+BENCHMARK(BM_LoadLargeQuest)->Unit(benchmark::kMillisecond);
+
+void BM_WalkRealQuest(benchmark::State &state)
+{
+    const QuestScript script = QuestScript::load(questFile("support.qst"));
+    HeadlessPlayer::Options options;
+    options.walk = 40;
+    options.seed = 2;
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        lines = HeadlessPlayer::transcript(script, options).size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["transcript_lines"] = double(lines);
+}
+BENCHMARK(BM_WalkRealQuest)->Unit(benchmark::kMillisecond);
+
+} // namespace
