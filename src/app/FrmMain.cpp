@@ -26,6 +26,7 @@
 #include "panels/ShadowLine.h"
 #include "run/CompileIndicator.h"
 #include "texttools/FindCommands.h"
+#include "player/PlayerLauncher.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,6 +79,8 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     setWindowTitle(QStringLiteral("Tarvel"));
     Colours::fill(this, Colours::inactive());
     buildControls();
+    m_player = new PlayerLauncher(
+        m_buffer, [this] { return m_document.curFile(); }, this);
     buildMenus();
     buildPanels();
     connectTextTools();
@@ -236,6 +239,18 @@ void FrmMain::buildMenus()
             &QAction::triggered,
             this,
             [this] { m_runs.startTarvel(); });
+    connect(
+        item(mQ, "mPlay", QStringLiteral("Играть в Tarvel"), QKeySequence(Qt::CTRL | Qt::Key_F5)),
+        &QAction::triggered,
+        m_player,
+        &PlayerLauncher::playFromStart);
+    connect(item(mQ,
+                 "mPlayHere",
+                 QStringLiteral("Играть отсюда"),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)),
+            &QAction::triggered,
+            m_player,
+            &PlayerLauncher::playFromCaret);
     connect(item(mQ, "mQST2EXE", QStringLiteral("Скомпилировать  в exe")),
             &QAction::triggered,
             this,

@@ -27,6 +27,7 @@ class ShadowLine;
 class FindCommands;
 class InsertionDialogs;
 class KeywordToolBar;
+class PlayerLauncher;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -156,6 +157,7 @@ private:
     QuestDocument m_document;
     RecentFiles m_recentFiles;
     RecentFilesMenu *m_recentFilesMenu = nullptr; // mLast(1) to mLast(10)
+    PlayerLauncher *m_player = nullptr; // the built-in player's window
 
     LabelPanel *m_labelPanel = nullptr;
     LabelReferenceMenu *m_labelMenu = nullptr;

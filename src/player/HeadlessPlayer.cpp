@@ -40,10 +40,23 @@ HeadlessPlayer::Outcome HeadlessPlayer::play(const QuestScript &script,
         lines.clear();
     };
 
+    int waits = 0;
     for (;;) {
         engine.advance();
         const UrqReport &report = engine.report();
         Transcript::appendChanges(report, lines);
+        const bool waiting = report.stop == UrqReport::Stop::Pause
+                             || report.stop == UrqReport::Stop::Input
+                             || report.stop == UrqReport::Stop::AnyKey;
+        if (waiting && ++waits > options.maxWaits) {
+            lines.append(Transcript::line(
+                QStringLiteral("ERROR"),
+                QStringLiteral("endless loop: %1 pauses, inputs and keys without a choice")
+                    .arg(options.maxWaits)));
+            lines.append(QStringLiteral("END"));
+            flush();
+            return Outcome::Error;
+        }
         switch (report.stop) {
         case UrqReport::Stop::Pause:
             lines.append(
@@ -117,6 +130,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::play(const QuestScript &script,
             token = options.choices->at(nextChoice++);
         }
         lines.append(QStringLiteral("CHOOSE ") + token);
+        waits = 0;
 
         bool taken = false;
         if (validChoice(token)) {

@@ -23,6 +23,9 @@ public:
         int key = 13;              // the key code `anykey` gets
         qint64 maxLines = 1000000; // lines one step may read
         bool listUses = false;     // list the inventory's actions (choices U1...)
+        // Pauses, inputs and keys between two choices before the game counts as
+        // stuck in a loop (a window would wait on; a transcript must end).
+        int maxWaits = 10000;
         // Limits on what a quest may build; the defaults suit real quests.
         qsizetype maxString = 1 << 20;
         qsizetype maxScreen = 8 << 20;

@@ -1,5 +1,6 @@
 #include "player/UrqEngine.h"
 
+#include "player/UrqFaults.h"
 #include "player/UrqText.h"
 
 #include <cmath>
@@ -120,63 +121,6 @@ QString escapeAttribute(QStringView text)
     return out;
 }
 
-// Inner HTML of an anchor as plain text: tags dropped, character references
-// decoded.
-QString plainText(QStringView html)
-{
-    QString noTags;
-    bool inTag = false;
-    for (QChar c : html) {
-        if (c == u'<')
-            inTag = true;
-        else if (c == u'>' && inTag)
-            inTag = false;
-        else if (!inTag)
-            noTags += c;
-    }
-    static const QHash<QString, QString> named{
-        {QStringLiteral("amp"), QStringLiteral("&")},
-        {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},
-        {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},
-        {QStringLiteral("nbsp"), QString(QChar(0xA0))},
-        {QStringLiteral("laquo"), QString(QChar(0xAB))},
-        {QStringLiteral("raquo"), QString(QChar(0xBB))},
-        {QStringLiteral("mdash"), QString(QChar(0x2014))},
-        {QStringLiteral("ndash"), QString(QChar(0x2013))},
-        {QStringLiteral("hellip"), QString(QChar(0x2026))},
-        {QStringLiteral("copy"), QString(QChar(0xA9))},
-    };
-    QString out;
-    for (qsizetype i = 0; i < noTags.size(); ++i) {
-        if (noTags[i] == u'&') {
-            const qsizetype semi = noTags.indexOf(u';', i + 1);
-            if (semi > i + 1 && semi - i <= 12) {
-                const QString name = noTags.mid(i + 1, semi - i - 1);
-                QString decoded;
-                if (name.startsWith(u'#')) {
-                    bool ok = false;
-                    const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
-                                          ? name.mid(2).toUInt(&ok, 16)
-                                          : name.mid(1).toUInt(&ok, 10);
-                    if (ok && code > 0 && code <= 0x10FFFF)
-                        decoded = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
-                } else {
-                    decoded = named.value(name);
-                }
-                if (!decoded.isEmpty()) {
-                    out += decoded;
-                    i = semi;
-                    continue;
-                }
-            }
-        }
-        out += noTags[i];
-    }
-    return out;
-}
-
 const QLatin1String kAnchorStart("<a data-action=\"");
 const QLatin1String kAnchorRest("\" class=\"button\" href=\"#\">");
 const QLatin1String kToggleStart(
@@ -209,7 +153,7 @@ QString withoutLinkAnchors(const QString &html)
             out += html[i++];
             continue;
         }
-        out += plainText(QStringView(html).mid(bodyAt, close - bodyAt));
+        out += UrqText::htmlToPlainText(QStringView(html).mid(bodyAt, close - bodyAt));
         i = close + 4;
     }
     return out;
@@ -236,6 +180,8 @@ void UrqEngine::reset()
     m_inventory.clear();
     m_reportedInventory.clear();
     m_pieces.clear();
+    m_reportedPieces = 0;
+    m_cleanPieces = 0;
     m_screenChars = 0;
     m_clsPending = false;
     m_buttons.clear();
@@ -292,12 +238,11 @@ bool UrqEngine::advance(qint64 lines)
                 if (lines >= 0 && used >= lines)
                     return false;
                 if (m_position >= m_script.lineCount()) {
-                    fail(QStringLiteral("ran past the last line of the quest without end"));
+                    fail(UrqReport::Fault::PastLastLine);
                     break;
                 }
                 if (++m_linesThisStep > m_options.maxLinesPerStep) {
-                    fail(QStringLiteral("endless loop: %1 lines ran without a stop")
-                             .arg(m_options.maxLinesPerStep));
+                    fail(UrqReport::Fault::EndlessLoop, QString::number(m_options.maxLinesPerStep));
                     break;
                 }
                 ++used;
@@ -776,7 +721,7 @@ void UrqEngine::enter(int line, QStringView written, bool asProcedure, const QSt
     }
     if (asProcedure) {
         if (m_levels.size() > m_options.maxDepth) {
-            fail(QStringLiteral("procedures nested deeper than %1").arg(m_options.maxDepth));
+            fail(UrqReport::Fault::TooDeep, QString::number(m_options.maxDepth));
             return;
         }
         m_levels.append(Level{QString(), m_position});
@@ -850,11 +795,16 @@ QString UrqEngine::substitute(QStringView text)
         s = out;
     }
     // "#expression$", innermost and leftmost first, again after every replacement.
+    // A replacement can only make a new match start at the `#` just before it,
+    // so the search goes on from there; a value that keeps substituting itself
+    // is stopped by the amount of work done.
     int replacements = 0;
+    qint64 work = 0;
+    qsizetype from = 0;
     for (;;) {
         qsizetype at = -1;
         qsizetype end = -1;
-        qsizetype p = s.indexOf(u'#');
+        qsizetype p = s.indexOf(u'#', from);
         while (p >= 0) {
             const qsizetype j = p + 1;
             if (j >= s.size())
@@ -884,14 +834,16 @@ QString UrqEngine::substitute(QStringView text)
         if (m_run != Run::Running)
             return s;
         if (s.size() - (end - at + 1) + value.size() > m_options.maxString) {
-            fail(QStringLiteral("substitution grew past %1 characters").arg(m_options.maxString));
+            fail(UrqReport::Fault::StringTooLong, QString::number(m_options.maxString));
             return s;
         }
-        if (++replacements > 100000) {
-            fail(QStringLiteral("substitution does not end"));
+        work += s.size();
+        if (++replacements > 100000 || work > 64 * 1024 * 1024) {
+            fail(UrqReport::Fault::SubstitutionLoop);
             return s;
         }
         s.replace(at, end - at + 1, value);
+        from = at > 0 ? std::max<qsizetype>(s.lastIndexOf(u'#', at - 1), 0) : 0;
     }
 }
 
@@ -916,13 +868,13 @@ UrqValue UrqEngine::evaluate(QStringView text)
 UrqValue UrqEngine::evaluate(const UrqExpression &compiled, QStringView text)
 {
     if (compiled.isBad()) {
-        fail(QStringLiteral("bad expression %1").arg(UrqText::trim(text)));
+        fail(UrqReport::Fault::BadExpression, UrqText::trim(text));
         return UrqValue();
     }
     bool tooLong = false;
     UrqValue value = compiled.evaluate(*this, m_options.maxString, &tooLong);
     if (tooLong)
-        fail(QStringLiteral("a string grew past %1 characters").arg(m_options.maxString));
+        fail(UrqReport::Fault::StringTooLong, QString::number(m_options.maxString));
     return value;
 }
 
@@ -982,25 +934,26 @@ void UrqEngine::countEntry(const QString &name)
     count = UrqValue::number((count.isNothing() ? 0 : count.toNumber()) + 1);
 }
 
-void UrqEngine::fail(const QString &message)
+void UrqEngine::fail(UrqReport::Fault fault, const QString &detail)
 {
     if (m_run == Run::Failed)
         return;
     m_run = Run::Failed;
-    m_error = message;
+    m_fault = fault;
+    m_faultDetail = detail;
     m_errorLine = m_sourceLine;
 }
-
 // ---------------------------------------------------------------- screen
 
 void UrqEngine::addPiece(const QString &html, bool endsLine)
 {
-    m_screenChars += html.size();
+    // An empty piece counts as one character, so that the pieces are bounded too.
+    m_screenChars += html.size() + 1;
     if (m_screenChars > m_options.maxScreen) {
-        fail(QStringLiteral("the screen holds more than %1 characters").arg(m_options.maxScreen));
+        fail(UrqReport::Fault::ScreenFull, QString::number(m_options.maxScreen));
         return;
     }
-    m_pieces.append(Piece{html, endsLine, false});
+    m_pieces.append(Piece{html, endsLine});
 }
 
 QString UrqEngine::withLinks(const QString &text)
@@ -1077,13 +1030,11 @@ QString UrqEngine::linkAnchor(const QString &text, const QString &target)
 
 void UrqEngine::clearText()
 {
-    for (const Piece &piece : std::as_const(m_pieces)) {
-        if (piece.reported) {
-            m_clsPending = true;
-            break;
-        }
-    }
+    if (m_reportedPieces > 0)
+        m_clsPending = true;
     m_pieces.clear();
+    m_reportedPieces = 0;
+    m_cleanPieces = 0;
     m_screenChars = 0;
 }
 
@@ -1095,12 +1046,17 @@ void UrqEngine::clearLinks()
 
 void UrqEngine::killLinks(bool unreportedOnly)
 {
-    m_screenChars = 0;
-    for (Piece &piece : m_pieces) {
-        if (!unreportedOnly || !piece.reported)
-            piece.html = withoutLinkAnchors(piece.html);
-        m_screenChars += piece.html.size();
+    // Pieces before m_cleanPieces hold no link anchors any more.
+    const qsizetype from
+        = unreportedOnly ? std::max(m_reportedPieces, m_cleanPieces) : m_cleanPieces;
+    for (qsizetype i = from; i < m_pieces.size(); ++i) {
+        QString &html = m_pieces[i].html;
+        m_screenChars -= html.size();
+        html = withoutLinkAnchors(html);
+        m_screenChars += html.size();
     }
+    if (!unreportedOnly)
+        m_cleanPieces = m_pieces.size();
     clearLinks();
 }
 
@@ -1154,7 +1110,7 @@ void UrqEngine::splitTokens(QStringView argument)
     if (m_run != Run::Running)
         return;
     if (!value.isString()) {
-        fail(QStringLiteral("tokens needs a string, got %1").arg(value.displayText()));
+        fail(UrqReport::Fault::TokensNeedString, value.displayText());
         return;
     }
     const QString &text = value.stringValue();
@@ -1197,7 +1153,7 @@ void UrqEngine::setMusic(const QString &file)
 void UrqEngine::addEffect(UrqSideEffect::Kind kind, const QString &argument)
 {
     if (m_effects.size() >= 100000) {
-        fail(QStringLiteral("too many sounds and pictures in one step"));
+        fail(UrqReport::Fault::TooManyEffects);
         return;
     }
     m_effects.append(UrqSideEffect{kind, argument});
@@ -1407,10 +1363,8 @@ void UrqEngine::makeReport()
     report.cls = std::exchange(m_clsPending, false);
     QString line;
     bool open = false;
-    for (Piece &piece : m_pieces) {
-        if (piece.reported)
-            continue;
-        piece.reported = true;
+    for (; m_reportedPieces < m_pieces.size(); ++m_reportedPieces) {
+        const Piece &piece = m_pieces[m_reportedPieces];
         line += piece.html;
         open = true;
         if (piece.endsLine) {
@@ -1453,7 +1407,9 @@ void UrqEngine::makeReport()
         break;
     case Run::Failed:
         report.stop = UrqReport::Stop::Error;
-        report.error = m_error;
+        report.fault = m_fault;
+        report.faultDetail = m_faultDetail;
+        report.error = UrqFaults::transcriptText(m_fault, m_faultDetail);
         report.errorLine = m_errorLine;
         break;
     }

@@ -87,7 +87,6 @@ private:
     {
         QString html;
         bool endsLine = false;
-        bool reported = false;
     };
     struct Button
     {
@@ -148,7 +147,7 @@ private:
     void setVar(const QString &name, UrqValue value);
     UrqValue var(const QString &name) const;
     void countEntry(const QString &countName);
-    void fail(const QString &message);
+    void fail(UrqReport::Fault fault, const QString &detail = QString());
 
     void beginClick(const QString &caption, AfterCommon after, int sourceLine);
     void afterCommon();
@@ -162,6 +161,8 @@ private:
     QList<UrqInventory::Item> m_reportedInventory;
 
     QList<Piece> m_pieces;
+    qsizetype m_reportedPieces = 0; // the pieces shown at a report point
+    qsizetype m_cleanPieces = 0;    // the pieces whose link anchors were removed
     qsizetype m_screenChars = 0;
     bool m_clsPending = false;
     QList<Button> m_buttons;
@@ -179,7 +180,8 @@ private:
     qint64 m_linesThisStep = 0;
     double m_pauseMs = 0;
     QString m_waitVariable;
-    QString m_error;
+    UrqReport::Fault m_fault = UrqReport::Fault::None;
+    QString m_faultDetail;
     int m_errorLine = 0;
 
     bool m_inCommon = false;

@@ -35,6 +35,19 @@ struct UrqUse
 struct UrqReport
 {
     enum class Stop : quint8 { Choice, Pause, Input, AnyKey, Quit, Error };
+    // Why a game stopped with an error.
+    enum class Fault : quint8 {
+        None,
+        PastLastLine,     // ran past the last line without `end`
+        EndlessLoop,      // too many lines without a stop
+        BadExpression,    // an unmatched ")" or a minus before "("
+        StringTooLong,    // a built string over the limit
+        SubstitutionLoop, // `#...$` that keeps substituting itself
+        TooDeep,          // procedures nested too deep
+        TokensNeedString, // `tokens` given something else
+        ScreenFull,       // too much text on the screen
+        TooManyEffects,   // too many sounds and pictures in one step
+    };
 
     Stop stop = Stop::Choice;
     bool cls = false;      // text shown at the previous report is gone
@@ -44,10 +57,12 @@ struct UrqReport
     bool inventoryChanged = false;
     QList<UrqInventory::Item> inventory;
 
-    double pauseMs = 0; // Pause: NaN when the quest gave no number
-    QString variable;   // Input / AnyKey: the variable as written, "" for none
-    QString error;      // Error: what went wrong
-    int errorLine = 0;  // Error: the source line (1-based)
+    double pauseMs = 0;        // Pause: NaN when the quest gave no number
+    QString variable;          // Input / AnyKey: the variable as written, "" for none
+    Fault fault = Fault::None; // Error: what went wrong
+    QString faultDetail;       // Error: the expression, the limit, ...
+    QString error;             // Error: the transcript's text of the fault
+    int errorLine = 0;         // Error: the source line (1-based)
 
     QStringList buttons; // Choice: captions
     QStringList links;   // Choice: captions of the live links

@@ -1,5 +1,7 @@
 #include "player/UrqText.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -227,6 +229,61 @@ double parseIntPrefix(QStringView text)
     if (i == start)
         return NAN;
     return negative ? -v : v;
+}
+
+QString htmlToPlainText(QStringView html)
+{
+    QString noTags;
+    bool inTag = false;
+    for (QChar c : html) {
+        if (c == u'<')
+            inTag = true;
+        else if (c == u'>' && inTag)
+            inTag = false;
+        else if (!inTag)
+            noTags += c;
+    }
+    static const QHash<QString, QString> named{
+        {QStringLiteral("amp"), QStringLiteral("&")},
+        {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},
+        {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},
+        {QStringLiteral("nbsp"), QString(QChar(0xA0))},
+        {QStringLiteral("laquo"), QString(QChar(0xAB))},
+        {QStringLiteral("raquo"), QString(QChar(0xBB))},
+        {QStringLiteral("mdash"), QString(QChar(0x2014))},
+        {QStringLiteral("ndash"), QString(QChar(0x2013))},
+        {QStringLiteral("hellip"), QString(QChar(0x2026))},
+        {QStringLiteral("copy"), QString(QChar(0xA9))},
+    };
+    QString out;
+    for (qsizetype i = 0; i < noTags.size(); ++i) {
+        if (noTags[i] == u'&') {
+            const qsizetype semi = noTags.indexOf(u';', i + 1);
+            if (semi > i + 1 && semi - i <= 12) {
+                const QString name = noTags.mid(i + 1, semi - i - 1);
+                QString decoded;
+                if (name.startsWith(u'#')) {
+                    bool ok = false;
+                    const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
+                                          ? name.mid(2).toUInt(&ok, 16)
+                                          : name.mid(1).toUInt(&ok, 10);
+                    if (ok && code > 0 && code <= 0x10FFFF)
+                        decoded = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+                } else {
+                    decoded = named.value(name);
+                }
+                if (!decoded.isEmpty()) {
+                    out += decoded;
+                    i = semi;
+                    continue;
+                }
+            }
+        }
+        out += noTags[i];
+    }
+    return out;
 }
 
 QString numberToString(double value)

@@ -35,6 +35,10 @@ QString numberToFixed2(double value);
 // numbers with two decimals.
 QString displayNumber(double value);
 
+// HTML as plain text: tags dropped, character references ("&amp;", "&#38;",
+// "&nbsp;", ...) decoded.
+QString htmlToPlainText(QStringView html);
+
 // Lower-cases the whole text (Latin, Cyrillic and every other script).
 inline QString lower(QStringView text)
 {

@@ -9,7 +9,7 @@
 // Small quests with the transcript each must give, read from a text file:
 //
 //   == name
-//   max-lines: 1000        (optional; also seed:, key:)
+//   max-lines: 1000        (optional; also seed:, key:, max-waits:)
 //   -- quest
 //   ...quest lines...
 //   -- transcript
@@ -25,6 +25,7 @@ struct RuleCase
     qint64 maxLines = 1000000;
     qint64 seed = 1;
     int key = 13;
+    int maxWaits = 10000;
 
     QStringList choices() const;
     QStringList inputs() const;

@@ -29,6 +29,7 @@ TEST_P(UrqRules, PlaysAsTranscribed)
     options.maxLines = c.maxLines;
     options.seed = c.seed;
     options.key = c.key;
+    options.maxWaits = c.maxWaits;
     const QStringList got = HeadlessPlayer::transcript(QuestScript::load(c.quest), options);
     EXPECT_EQ(got.join(u'\n').toStdString(), c.transcript.join(u'\n').toStdString())
         << "quest:\n"

@@ -1,0 +1,67 @@
+#include "player/PlayerLauncher.h"
+
+#include "core/EditorBuffer.h"
+#include "player/FrmPlayer.h"
+
+#include <QWidget>
+
+PlayerLauncher::PlayerLauncher(EditorBuffer &buffer,
+                               std::function<QString()> questFile,
+                               QWidget *mainWindow)
+    : QObject(mainWindow)
+    , m_buffer(buffer)
+    , m_questFile(std::move(questFile))
+    , m_mainWindow(mainWindow)
+{}
+
+FrmPlayer *PlayerLauncher::window() const
+{
+    return m_window;
+}
+
+FrmPlayer *PlayerLauncher::showWindow()
+{
+    if (!m_window) {
+        m_window = new FrmPlayer(m_mainWindow);
+        connect(m_window, &FrmPlayer::lineRequested, this, &PlayerLauncher::showLine);
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    return m_window;
+}
+
+void PlayerLauncher::playFromStart()
+{
+    FrmPlayer *window = showWindow();
+    window->play(m_buffer.text(), m_questFile());
+}
+
+void PlayerLauncher::playFromCaret()
+{
+    // The caret's line: one more than the line breaks before it.
+    const int caretLine
+        = int(m_buffer.textRange(0, m_buffer.selStart()).count(QLatin1String("\r\n"))) + 1;
+    FrmPlayer *window = showWindow();
+    window->play(m_buffer.text(), m_questFile(), caretLine);
+}
+
+void PlayerLauncher::showLine(int sourceLine)
+{
+    if (sourceLine < 1)
+        return;
+    const QString text = m_buffer.text();
+    int offset = 0;
+    for (int line = 1; line < sourceLine; ++line) {
+        const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"), offset);
+        if (lineEnd < 0)
+            break;
+        offset = int(lineEnd) + 2;
+    }
+    m_buffer.setSelStart(offset);
+    if (m_mainWindow) {
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    }
+    m_buffer.setFocus();
+}

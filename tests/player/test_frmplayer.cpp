@@ -1,0 +1,364 @@
+// The player window driven as a user drives it: buttons, links, input, keys,
+// pauses, the inventory's actions, faults and missing labels with their lines,
+// and the two "Квест" menu items that start it from the editor.
+#include "WindowHarness.h"
+#include "core/EditorBuffer.h"
+#include "player/FrmPlayer.h"
+#include "player/PlayerBrowser.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+
+namespace {
+
+// A player window on a quest, seeded, shown, and settled at its first stop.
+struct Game
+{
+    FrmPlayer window;
+
+    explicit Game(const QString &quest, const QString &questFile = QString(), int fromLine = 0)
+    {
+        window.setSeed(1);
+        window.setClock([] { return 43200.0; });
+        window.show();
+        window.play(quest, questFile, fromLine);
+        settle();
+    }
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 20000); }
+
+    template<typename T>
+    T *child(const QString &name) const
+    {
+        return window.findChild<T *>(name);
+    }
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return window.findChild<T *>(QLatin1String(name));
+    }
+    QString screen() const
+    {
+        return child<QTextBrowser>(QStringLiteral("txtScreen"))->toPlainText();
+    }
+    QStringList buttons() const
+    {
+        QStringList captions;
+        for (int i = 0;; ++i) {
+            auto *button = child<QPushButton>(QStringLiteral("cmdChoice(%1)").arg(i));
+            if (!button)
+                return captions;
+            captions.append(button->text());
+        }
+    }
+    void click(int button)
+    {
+        QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdChoice(%1)").arg(button)),
+                          Qt::LeftButton);
+        settle();
+    }
+    QStringList listed(const char *list) const
+    {
+        QStringList items;
+        auto *widget = child<QListWidget>(QLatin1String(list));
+        for (int i = 0; i < widget->count(); ++i)
+            items.append(widget->item(i)->text());
+        return items;
+    }
+};
+
+} // namespace
+
+class TestFrmPlayer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aClickOnAButtonShowsTheNextLocation()
+    {
+        Game g(QStringLiteral(
+            ":start\npln You stand in the <b>hall</b>.\nbtn room, Go & pln chained\n"
+            "btn pln ok, <b>Look</b> ##38$ see\nend\n:room\npln A small room.\nend\n"));
+        QCOMPARE(g.screen(), QStringLiteral("You stand in the hall.\nchained\n"));
+        QCOMPARE(g.buttons(), (QStringList{QStringLiteral("Go "), QStringLiteral("Look && see")}));
+        g.click(1); // code button: the text stays, the button goes
+        QCOMPARE(g.screen(), QStringLiteral("You stand in the hall.\nchained\nok\n"));
+        QCOMPARE(g.buttons(), QStringList{QStringLiteral("Go ")});
+        g.click(0);
+        QCOMPARE(g.screen(), QStringLiteral("A small room.\n"));
+        QVERIFY(g.buttons().isEmpty());
+        QCOMPARE(g.child<QLabel>("lblStatus")->text(),
+                 QStringLiteral("Конец игры: выбирать больше нечего"));
+    }
+
+    void inputTakesTheAnswerTyped()
+    {
+        Game g(QStringLiteral("pln Your name?\ninput name\npln Hello, #name$!\nend\n"));
+        auto *input = g.child<QLineEdit>("txtInput");
+        QVERIFY(input->isVisible());
+        QVERIFY(g.buttons().isEmpty());
+        QTest::keyClicks(input, QStringLiteral("Vasya"));
+        QTest::mouseClick(g.child<QPushButton>("cmdInput"), Qt::LeftButton);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Your name?\nHello, Vasya!\n"));
+        QVERIFY(!input->isVisible());
+        QVERIFY(g.buttons().isEmpty());
+
+        // Enter answers too, and the answer may be any text.
+        Game again(QStringLiteral("input name\npln Hello, #name$!\nend\n"));
+        auto *line = again.child<QLineEdit>("txtInput");
+        line->setText(QStringLiteral("Вася & Петя"));
+        QTest::keyClick(line, Qt::Key_Return);
+        again.settle();
+        QCOMPARE(again.screen(), QStringLiteral("Hello, Вася & Петя!\n"));
+    }
+
+    void aLinkInTheTextIsClickable()
+    {
+        Game g(QStringLiteral(":s\npln Go [[north|n]] or [[look|pln You see a tree.]].\nend\n"
+                              ":n\npln Cold north.\nend\n"));
+        QVERIFY(QTest::qWaitForWindowExposed(&g.window));
+        auto *browser = g.child<QTextBrowser>("txtScreen");
+        auto clickOn = [&](const QString &word) {
+            QTextCursor cursor = browser->document()->find(word);
+            QVERIFY(!cursor.isNull());
+            cursor.setPosition(cursor.selectionStart() + 1);
+            QTest::mouseClick(
+                browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(cursor).center());
+            g.settle();
+        };
+        clickOn(QStringLiteral("look"));
+        QCOMPARE(g.screen(), QStringLiteral("Go north or look.\nYou see a tree.\n"));
+        clickOn(QStringLiteral("look")); // a clicked code link is dead
+        QCOMPARE(g.screen(), QStringLiteral("Go north or look.\nYou see a tree.\n"));
+        clickOn(QStringLiteral("north"));
+        QCOMPARE(g.screen(), QStringLiteral("Cold north.\n"));
+    }
+
+    void anyKeyWaitsForAKeyAndPauseForItsTime()
+    {
+        Game g(
+            QStringLiteral("pln Press a key\nanykey k\npln got #k$\npause 150\npln later\nend\n"));
+        QVERIFY(g.child<QLabel>("lblAnyKey")->isVisible());
+        QCOMPARE(g.screen(), QStringLiteral("Press a key\n"));
+        QTest::keyClick(&g.window, Qt::Key_A);
+        QVERIFY(!g.child<QLabel>("lblAnyKey")->isVisible());
+        QTRY_VERIFY(g.screen().contains(QStringLiteral("got 97")));
+        QVERIFY(g.window.isBusy()); // the pause is running: the window waits for it
+        QVERIFY(!g.screen().contains(QStringLiteral("later")));
+        QTRY_COMPARE(g.screen(), QStringLiteral("Press a key\ngot 97\nlater\n"));
+    }
+
+    void inventoryItemsOfferTheirActions()
+    {
+        Game g(QStringLiteral(":s\ninv+ Lamp\ninv+ 2, Big_Rock\npln hello\nend\n"
+                              ":use_lamp\npln The lamp is lit.\nend\n"
+                              ":use_big_rock_throw\npln Thrown. & inv- Big_Rock\nend\n"
+                              ":use_big_rock_kick\npln Kicked.\nend\n"));
+        QVERIFY(QTest::qWaitForWindowExposed(&g.window));
+        QCOMPARE(g.listed("lstInv"),
+                 (QStringList{QStringLiteral("Lamp"), QStringLiteral("Big_Rock (2)")}));
+        auto *list = g.child<QListWidget>("lstInv");
+        auto clickItem = [&](int row) {
+            QTest::mouseClick(list->viewport(),
+                              Qt::LeftButton,
+                              {},
+                              list->visualItemRect(list->item(row)).center());
+        };
+        auto *menu = g.child<QMenu>("mnuUses");
+        clickItem(1);
+        QStringList actions;
+        for (QAction *action : menu->actions())
+            actions.append(action->text());
+        QCOMPARE(
+            actions,
+            (QStringList{QStringLiteral("Big Rock: kick"), QStringLiteral("Big Rock: throw")}));
+        menu->actions().at(1)->trigger();
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("hello\nThrown. \n"));
+        QCOMPARE(g.listed("lstInv"),
+                 (QStringList{QStringLiteral("Lamp"), QStringLiteral("Big_Rock")}));
+        menu->close();
+        clickItem(0);
+        QCOMPARE(menu->actions().size(), 1);
+        menu->actions().at(0)->trigger();
+        g.settle();
+        QVERIFY(g.screen().endsWith(QStringLiteral("The lamp is lit.\n")));
+    }
+
+    void faultsAndMissingLabelsNameTheirLines()
+    {
+        Game g(
+            QStringLiteral(":s\npln start\ngoto nowhere\nbtn loop, Loop\nend\n:loop\ngoto loop\n"));
+        QCOMPARE(g.listed("lstNotices"),
+                 QStringList{QStringLiteral("Строка 3: нет метки «nowhere», игра идёт дальше")});
+        QCOMPARE(g.buttons(), QStringList{QStringLiteral("Loop")});
+        g.window.setLinesPerSlice(5000);
+        QTest::mouseClick(g.child<QPushButton>("cmdChoice(0)"), Qt::LeftButton);
+        // A million lines in slices: the window keeps handling its events meanwhile.
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
+        ticker.start(0);
+        g.settle();
+        QVERIFY(ticks > 10);
+        const QStringList notices = g.listed("lstNotices");
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices[1],
+                 QStringLiteral("Строка 7: похоже на бесконечный цикл: 1000000 строк подряд без "
+                                "остановки"));
+        QCOMPARE(g.child<QLabel>("lblStatus")->text(),
+                 QStringLiteral("Игра остановлена из-за ошибки в квесте"));
+
+        QSignalSpy requested(&g.window, &FrmPlayer::lineRequested);
+        auto *list = g.child<QListWidget>("lstNotices");
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.first().first().toInt(), 3);
+    }
+
+    void restartPlaysAgainFromTheStart()
+    {
+        Game g(QStringLiteral(
+            ":s\nn = n + 1\npln visit #n$\nbtn s2, Next\nend\n:s2\npln second\nend\n"));
+        g.click(0);
+        QCOMPARE(g.screen(), QStringLiteral("second\n"));
+        QTest::mouseClick(g.child<QPushButton>("cmdRestart"), Qt::LeftButton);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("visit 1\n"));
+        QCOMPARE(g.buttons(), QStringList{QStringLiteral("Next")});
+    }
+
+    void picturesComeOnlyFromTheQuestFolder()
+    {
+        QTemporaryDir outer;
+        const QString folder = outer.filePath(QStringLiteral("quest"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/pics")));
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(folder + QStringLiteral("/pics/room.png")));
+        QVERIFY(image.save(outer.filePath(QStringLiteral("secret.png"))));
+        QVERIFY(QFile::link(outer.filePath(QStringLiteral("secret.png")),
+                            folder + QStringLiteral("/link.png")));
+        const QString questFile = folder + QStringLiteral("/game.qst");
+
+        Game g(QStringLiteral("image pics\\room.png\nend\n"), questFile);
+        auto *browser = g.child<PlayerBrowser>("txtScreen");
+        const QVariant shown = browser->document()->resource(
+            QTextDocument::ImageResource, QUrl(QStringLiteral("pics\\room.png")));
+        QCOMPARE(shown.value<QImage>().size(), QSize(4, 3));
+        for (const QString &name :
+             {QStringLiteral("../secret.png"),
+              QStringLiteral("pics/../../secret.png"),
+              QStringLiteral("link.png"),
+              outer.filePath(QStringLiteral("secret.png")),
+              QStringLiteral("file://") + outer.filePath(QStringLiteral("secret.png")),
+              QStringLiteral("missing.png")})
+            QVERIFY2(!browser->loadResource(QTextDocument::ImageResource, QUrl(name)).isValid(),
+                     qPrintable(name));
+        QVERIFY(
+            browser
+                ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pics/room.png")))
+                .isValid());
+    }
+
+    // ------------------------------------------------------------ from the editor
+
+    void theQuestMenuPlaysTheEditorTextUnsavedChangesIncluded()
+    {
+        WindowHarness h;
+        h.start();
+        QMenu *quest = h.child<QMenu>("mQ");
+        QStringList names;
+        for (QAction *action : quest->actions())
+            names.append(action->objectName());
+        const qsizetype tarvel = names.indexOf(QStringLiteral("mTarvel"));
+        QCOMPARE(names.mid(tarvel, 4),
+                 (QStringList{QStringLiteral("mTarvel"),
+                              QStringLiteral("mPlay"),
+                              QStringLiteral("mPlayHere"),
+                              QStringLiteral("mQST2EXE")}));
+        QCOMPARE(h.action("mPlay")->text(), QStringLiteral("Играть в Tarvel"));
+        QCOMPARE(h.action("mPlay")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+        QCOMPARE(h.action("mPlayHere")->text(), QStringLiteral("Играть отсюда"));
+        QCOMPARE(h.action("mPlayHere")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
+
+        h.window->buffer().setText(QStringLiteral(":start\r\npln Not saved yet\r\nend\r\n"));
+        h.action("mPlay")->trigger();
+        auto *player = h.window->findChild<FrmPlayer *>(QStringLiteral("frmPlayer"));
+        QVERIFY(player);
+        QVERIFY(player->isVisible());
+        QTRY_VERIFY(!player->isBusy());
+        auto *screen = player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"));
+        QCOMPARE(screen->toPlainText(), QStringLiteral("Not saved yet\n"));
+
+        // Played again, the same window shows the new text.
+        h.window->buffer().setText(QStringLiteral("pln Changed\r\nend\r\n"));
+        h.action("mPlay")->trigger();
+        QTRY_VERIFY(!player->isBusy());
+        QCOMPARE(screen->toPlainText(), QStringLiteral("Changed\n"));
+        QCOMPARE(h.window->findChildren<FrmPlayer *>().size(), 1);
+    }
+
+    void playHereStartsAtTheCaretsLocationWithEmptyState()
+    {
+        WindowHarness h;
+        h.start();
+        EditorBuffer &buffer = h.window->buffer();
+        buffer.setText(
+            QStringLiteral(":start\r\ngold = 5\r\ninv+ Key\r\npln At the start\r\nend\r\n"
+                           ":cave\r\npln In the cave, gold=#gold$ loc=#current_loc$\r\n"
+                           "btn start, Back\r\nend\r\n"));
+        buffer.setSelStart(buffer.text().indexOf(QStringLiteral("In the cave")));
+        h.action("mPlayHere")->trigger();
+        auto *player = h.window->findChild<FrmPlayer *>(QStringLiteral("frmPlayer"));
+        QVERIFY(player);
+        QTRY_VERIFY(!player->isBusy());
+        auto *screen = player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"));
+        QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=0 loc=cave\n"));
+        QCOMPARE(player->findChild<QListWidget *>(QStringLiteral("lstInv"))->count(), 0);
+
+        // "Заново" starts at the same place again.
+        QTest::mouseClick(player->findChild<QPushButton *>(QStringLiteral("cmdChoice(0)")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!player->isBusy());
+        QCOMPARE(screen->toPlainText(), QStringLiteral("At the start\n"));
+        QTest::mouseClick(player->findChild<QPushButton *>(QStringLiteral("cmdRestart")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!player->isBusy());
+        QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=0 loc=cave\n"));
+    }
+
+    void aClickOnANoticePutsTheCaretOnItsLine()
+    {
+        WindowHarness h;
+        h.start();
+        EditorBuffer &buffer = h.window->buffer();
+        buffer.setText(QStringLiteral(":start\r\n\r\n  pln one\r\ngoto nowhere\r\nend\r\n"));
+        h.action("mPlay")->trigger();
+        auto *player = h.window->findChild<FrmPlayer *>(QStringLiteral("frmPlayer"));
+        QTRY_VERIFY(!player->isBusy());
+        auto *notices = player->findChild<QListWidget *>(QStringLiteral("lstNotices"));
+        QCOMPARE(notices->count(), 1);
+        QVERIFY(notices->item(0)->text().startsWith(QStringLiteral("Строка 4:")));
+        QTest::mouseClick(notices->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          notices->visualItemRect(notices->item(0)).center());
+        QCOMPARE(buffer.selStart(), int(buffer.text().indexOf(QStringLiteral("goto nowhere"))));
+    }
+};
+
+QTEST_MAIN(TestFrmPlayer)
+#include "test_frmplayer.moc"
