@@ -1166,13 +1166,8 @@ bool UrqEngine::clickButton(int index)
     if (m_run != Run::Choice || index < 0 || index >= m_buttons.size())
         return false;
     const Button button = m_buttons[index];
-    const QString key = QuestScript::labelKey(button.target);
-    if (m_script.hasLabel(key)) {
-        beginClick(button.caption, {AfterCommon::Kind::Jump, key}, button.sourceLine);
-        return true;
-    }
-    m_buttons.removeAt(index);
-    beginClick(button.caption, {AfterCommon::Kind::Code, button.target}, button.sourceLine);
+    if (!clickTarget(button.target, button.caption, button.sourceLine))
+        m_buttons.removeAt(index);
     return true;
 }
 
@@ -1181,14 +1176,20 @@ bool UrqEngine::clickLink(int index)
     if (m_run != Run::Choice || index < 0 || index >= m_links.size())
         return false;
     const Link link = m_links[index];
-    const QString key = QuestScript::labelKey(link.target);
+    if (!clickTarget(link.target, link.caption, link.sourceLine))
+        m_links.removeAt(index);
+    return true;
+}
+
+bool UrqEngine::clickTarget(const QString &target, const QString &caption, int sourceLine)
+{
+    const QString key = QuestScript::labelKey(target);
     if (m_script.hasLabel(key)) {
-        beginClick(link.caption, {AfterCommon::Kind::Jump, key}, link.sourceLine);
+        beginClick(caption, {AfterCommon::Kind::Jump, key}, sourceLine);
         return true;
     }
-    m_links.removeAt(index);
-    beginClick(link.caption, {AfterCommon::Kind::Code, link.target}, link.sourceLine);
-    return true;
+    beginClick(caption, {AfterCommon::Kind::Code, target}, sourceLine);
+    return false;
 }
 
 bool UrqEngine::clickLinkNumber(int number)

@@ -149,6 +149,9 @@ private:
     void countEntry(const QString &countName);
     void fail(UrqReport::Fault fault, const QString &detail = QString());
 
+    // Clicks a button's or link's target: true for a label (the screen was
+    // cleared), false for code (the caller removes what was clicked).
+    bool clickTarget(const QString &target, const QString &caption, int sourceLine);
     void beginClick(const QString &caption, AfterCommon after, int sourceLine);
     void afterCommon();
     void makeReport();
