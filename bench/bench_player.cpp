@@ -36,9 +36,8 @@ void BM_CountingLoop(benchmark::State &state)
     }
     const double lines = double(kLoopRounds) * kLinesPerRound;
     state.counters["lines"] = lines;
-    state.counters["per_line"] = benchmark::Counter(lines,
-                                                    benchmark::Counter::kIsIterationInvariantRate
-                                                        | benchmark::Counter::kInvert);
+    state.counters["per_line"] = benchmark::Counter(
+        lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond);
 
@@ -58,7 +57,7 @@ void BM_WalkRealQuest(benchmark::State &state)
     const QuestScript script = QuestScript::load(questFile("support.qst"));
     HeadlessPlayer::Options options;
     options.walk = 40;
-    options.seed = 2;
+    options.engine.seed = 2;
     qsizetype lines = 0;
     for (auto _ : state) {
         lines = HeadlessPlayer::transcript(script, options).size();

@@ -17,28 +17,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QuestScript script = QuestScript::load(Cp1251::decode(bytes));
 
     HeadlessPlayer::Options options;
-    options.walk = 12;
-    options.seed = size > 0 ? data[0] : 1;
+    options.walk = 8;
+    options.engine.seed = size > 0 ? data[0] : 1;
     options.listUses = true;
-    options.maxLines = 20000;
-    options.maxString = 1 << 16;
-    options.maxScreen = 1 << 18;
+    options.engine.maxLinesPerStep = 3000;
+    options.engine.maxWorkPerStep = 4 << 20;
+    options.engine.maxVariables = 20000;
+    options.engine.maxItems = 1000;
+    options.engine.maxString = 1 << 16;
+    options.engine.maxScreen = 1 << 18;
     options.maxWaits = 200;
     options.inputs = {QStringLiteral("#%x$"), QStringLiteral("[[a|b]]")};
     qsizetype lines = 0;
     HeadlessPlayer::play(script, options, [&lines](const QString &) { ++lines; });
 
     // The window's way in: start at a location, then click links by number.
-    UrqEngine::Options engineOptions;
-    engineOptions.maxLinesPerStep = 20000;
-    engineOptions.maxString = 1 << 16;
-    engineOptions.maxScreen = 1 << 18;
-    UrqEngine engine(script, engineOptions);
+    UrqEngine engine(script, options.engine);
     const int label = script.labelLineAtSource(script.sourceLine(script.lineCount() - 1));
     if (label >= 0)
         engine.startAt(label);
     for (int round = 0; round < 4; ++round) {
-        while (!engine.advance(5000)) {
+        while (!engine.advance(500)) {
         }
         if (engine.isOver())
             break;

@@ -113,7 +113,7 @@ int run(const QStringList &arguments, CliIo &io)
         } else if (arg == QLatin1String("--seed")) {
             if (!readInteger(value, std::numeric_limits<qint64>::min(), &number))
                 return usage(QStringLiteral("--seed ждёт целое число"));
-            options.seed = number;
+            options.engine.seed = number;
         } else if (arg == QLatin1String("--inputs")) {
             options.inputs = value.split(u',');
         } else if (arg == QLatin1String("--key")) {
@@ -123,7 +123,7 @@ int run(const QStringList &arguments, CliIo &io)
         } else if (arg == QLatin1String("--max-lines")) {
             if (!readInteger(value, 1, &number))
                 return usage(QStringLiteral("--max-lines ждёт число больше 0"));
-            options.maxLines = number;
+            options.engine.maxLinesPerStep = number;
         }
     }
     if (quest.isEmpty())

@@ -23,13 +23,8 @@ HeadlessPlayer::Outcome HeadlessPlayer::play(const QuestScript &script,
                                              const Options &options,
                                              const std::function<void(const QString &)> &emit)
 {
-    UrqEngine::Options engineOptions;
-    engineOptions.seed = options.seed;
-    engineOptions.maxLinesPerStep = options.maxLines;
-    engineOptions.maxString = options.maxString;
-    engineOptions.maxScreen = options.maxScreen;
-    UrqEngine engine(script, engineOptions);
-    Mulberry32 walk(options.seed);
+    UrqEngine engine(script, options.engine);
+    Mulberry32 walk(options.engine.seed);
     qsizetype nextChoice = 0;
     int walked = 0;
     qsizetype nextInput = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/QuestScript.h"
+#include "player/UrqEngine.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,17 +19,14 @@ public:
     {
         std::optional<QStringList> choices; // "1", "L2", "U1", in order
         int walk = -1;                      // draw this many choices instead
-        qint64 seed = 1;
-        QStringList inputs;        // answers to `input`, then "1"
-        int key = 13;              // the key code `anykey` gets
-        qint64 maxLines = 1000000; // lines one step may read
-        bool listUses = false;     // list the inventory's actions (choices U1...)
+        QStringList inputs;                 // answers to `input`, then "1"
+        int key = 13;                       // the key code `anykey` gets
+        bool listUses = false;              // list the inventory's actions (choices U1...)
         // Pauses, inputs and keys between two choices before the game counts as
         // stuck in a loop (a window would wait on; a transcript must end).
         int maxWaits = 10000;
-        // Limits on what a quest may build; the defaults suit real quests.
-        qsizetype maxString = 1 << 20;
-        qsizetype maxScreen = 8 << 20;
+        // The seed (of `rnd` and of the walk) and the limits of the interpreter.
+        UrqEngine::Options engine;
     };
 
     enum class Outcome { End, Stop, Quit, Error };

@@ -169,7 +169,10 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
     : m_script(std::move(script))
     , m_options(std::move(options))
 {
-    m_lineCommands.resize(m_script.lineCount());
+    for (const QString &label : m_script.labelNames()) {
+        if (label.startsWith(QLatin1String("use_")))
+            m_useLabels.append(label);
+    }
     start();
 }
 
@@ -196,7 +199,11 @@ void UrqEngine::reset()
     m_sourceLine = m_script.sourceLine(0);
     m_run = Run::Running;
     m_linesThisStep = 0;
+    m_workThisStep = 0;
     m_inCommon = false;
+    m_lineCommands.fill(nullptr, m_script.lineCount());
+    m_commands.clear();
+    m_expressions.clear();
     m_savedLevels.clear();
     m_report = UrqReport();
 
@@ -251,8 +258,12 @@ bool UrqEngine::advance(qint64 lines)
                 if (m_script.line(index).isEmpty())
                     continue;
                 std::shared_ptr<const Compiled> &command = m_lineCommands[index];
-                if (!command)
-                    command = compile(m_script.runnableLine(index));
+                if (!command) {
+                    auto compiled = compile(m_script.runnableLine(index));
+                    if (m_run != Run::Running)
+                        break;
+                    command = std::move(compiled);
+                }
                 execute(command);
             }
             while (m_run == Run::Running && !m_levels.last().pending.isEmpty())
@@ -311,6 +322,8 @@ struct UrqEngine::Compiled
 std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
 {
     auto c = std::make_shared<Compiled>();
+    if (!spend(text.size()))
+        return c;
     const QStringView t = UrqText::trimmedStart(text);
     const auto [word, rest] = splitWord(t);
     if (word.compare(QLatin1String("if"), Qt::CaseInsensitive) == 0) {
@@ -394,13 +407,17 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
 
 std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compiledCommand(const QString &text)
 {
+    // Short texts come back (chains in loops); long ones are cut up each time.
+    if (text.size() > 1024)
+        return compile(text);
     auto it = m_commands.constFind(text);
     if (it != m_commands.constEnd())
         return *it;
     if (m_commands.size() >= 4096)
         m_commands.clear();
     auto c = compile(text);
-    m_commands.insert(text, c);
+    if (m_run == Run::Running)
+        m_commands.insert(text, c);
     return c;
 }
 
@@ -422,17 +439,17 @@ void UrqEngine::execute(std::shared_ptr<const Compiled> c)
                                                        : evaluate(*c->expression, c->condition);
             if (m_run != Run::Running)
                 return;
-            if (value.isTrue()) {
-                if (!c->thenCommand)
-                    c->thenCommand = compile(c->thenText);
-                c = c->thenCommand;
-            } else if (c->hasElse) {
-                if (!c->elseCommand)
-                    c->elseCommand = compile(c->elseText);
-                c = c->elseCommand;
-            } else {
+            const bool taken = value.isTrue();
+            if (!taken && !c->hasElse)
                 return;
+            std::shared_ptr<const Compiled> &branch = taken ? c->thenCommand : c->elseCommand;
+            if (!branch) {
+                auto compiled = compile(taken ? c->thenText : c->elseText);
+                if (m_run != Run::Running)
+                    return;
+                branch = std::move(compiled);
             }
+            c = branch;
             continue;
         }
         case Compiled::Kind::ButtonFirstForm:
@@ -464,7 +481,7 @@ void UrqEngine::execute(std::shared_ptr<const Compiled> c)
         case Compiled::Head::PlainAssign: {
             UrqValue value = evaluate(*c->expression, QStringView(c->head).mid(c->eq + 1));
             if (m_run == Run::Running)
-                m_vars.insert(c->name, std::move(value));
+                storeVar(c->name, std::move(value));
             return;
         }
         case Compiled::Head::Assign:
@@ -524,6 +541,8 @@ void UrqEngine::addButton(const QString &target, const QString &caption)
 
 void UrqEngine::runCommand(const QString &command)
 {
+    if (!spend(command.size()))
+        return;
     const auto [word, arg] = splitWord(command);
     if (word.startsWith(u':'))
         return;
@@ -663,6 +682,8 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
     if (name.startsWith(QLatin1String("inv_"))) {
         const QString item = UrqText::trim(QStringView(written).mid(4));
         const double count = m_inventory.set(item, value.toNumber());
+        if (m_inventory.size() > m_options.maxItems)
+            fail(UrqReport::Fault::TooManyItems, QString::number(m_options.maxItems));
         setVar(item, UrqValue::number(count));
         return;
     }
@@ -838,6 +859,8 @@ QString UrqEngine::substitute(QStringView text)
             return s;
         }
         work += s.size();
+        if (!spend(s.size()))
+            return s;
         if (++replacements > 100000 || work > 64 * 1024 * 1024) {
             fail(UrqReport::Fault::SubstitutionLoop);
             return s;
@@ -925,13 +948,29 @@ UrqValue UrqEngine::variable(const QString &name)
 
 void UrqEngine::setVar(const QString &name, UrqValue value)
 {
-    m_vars.insert(UrqText::trimmed(name).toString().toLower(), std::move(value));
+    storeVar(UrqText::trimmed(name).toString().toLower(), std::move(value));
+}
+
+void UrqEngine::storeVar(const QString &key, UrqValue value)
+{
+    m_vars.insert(key, std::move(value));
+    if (m_vars.size() > m_options.maxVariables)
+        fail(UrqReport::Fault::TooManyVariables, QString::number(m_options.maxVariables));
 }
 
 void UrqEngine::countEntry(const QString &name)
 {
-    UrqValue &count = m_vars[name];
-    count = UrqValue::number((count.isNothing() ? 0 : count.toNumber()) + 1);
+    const UrqValue count = m_vars.value(name);
+    storeVar(name, UrqValue::number((count.isNothing() ? 0 : count.toNumber()) + 1));
+}
+
+bool UrqEngine::spend(qsizetype characters)
+{
+    m_workThisStep += characters;
+    if (m_workThisStep <= m_options.maxWorkPerStep)
+        return true;
+    fail(UrqReport::Fault::TooMuchWork, QString::number(m_options.maxWorkPerStep));
+    return false;
 }
 
 void UrqEngine::fail(UrqReport::Fault fault, const QString &detail)
@@ -1088,6 +1127,8 @@ void UrqEngine::inventoryChange(QStringView argument, bool taking)
     }
     const QString name = UrqText::trim(item);
     const double now = m_inventory.add(name, taking ? -count : count);
+    if (m_inventory.size() > m_options.maxItems)
+        fail(UrqReport::Fault::TooManyItems, QString::number(m_options.maxItems));
     setVar(name, UrqValue::number(now));
 }
 
@@ -1290,7 +1331,7 @@ void UrqEngine::finishPause()
 QList<UrqUse> UrqEngine::uses() const
 {
     QList<UrqUse> entries;
-    const QList<QString> &labels = m_script.labelNames();
+    const QList<QString> &labels = m_useLabels;
     auto shownName = [this](const QString &variableName, QString fallback) {
         const UrqValue display = var(variableName);
         if (display.isSet())
@@ -1415,6 +1456,7 @@ void UrqEngine::makeReport()
         break;
     }
     m_linesThisStep = 0;
+    m_workThisStep = 0;
     m_report = std::move(report);
 }
 

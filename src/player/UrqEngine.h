@@ -35,6 +35,12 @@ public:
         qsizetype maxString = 1 << 20;    // characters in one built string or line
         qsizetype maxScreen = 8 << 20;    // characters of text on the screen
         int maxDepth = 100000;            // nested procedures
+        // Characters cut up, substituted and parsed between two reports: a
+        // pathological line (thousands of nested `if`s or chained commands in
+        // one huge line) stops here instead of freezing the player.
+        qint64 maxWorkPerStep = qint64(256) << 20;
+        qsizetype maxVariables = 1000000;
+        qsizetype maxItems = 10000;
     };
 
     explicit UrqEngine(QuestScript script);
@@ -145,8 +151,12 @@ private:
     void addEffect(UrqSideEffect::Kind kind, const QString &argument);
 
     void setVar(const QString &name, UrqValue value);
+    // Stores under a name already trimmed and lower-cased.
+    void storeVar(const QString &key, UrqValue value);
     UrqValue var(const QString &name) const;
     void countEntry(const QString &countName);
+    // Counts work done in this step; false (and the game failed) past the limit.
+    bool spend(qsizetype characters);
     void fail(UrqReport::Fault fault, const QString &detail = QString());
 
     // Clicks a button's or link's target: true for a label (the screen was
@@ -158,6 +168,7 @@ private:
 
     QuestScript m_script;
     Options m_options;
+    QList<QString> m_useLabels; // the inventory's action labels, in file order
     Mulberry32 m_random;
     QHash<QString, UrqValue> m_vars;
     UrqInventory m_inventory;
@@ -181,6 +192,7 @@ private:
     int m_sourceLine = 0;
     Run m_run = Run::Failed;
     qint64 m_linesThisStep = 0;
+    qint64 m_workThisStep = 0;
     double m_pauseMs = 0;
     QString m_waitVariable;
     UrqReport::Fault m_fault = UrqReport::Fault::None;

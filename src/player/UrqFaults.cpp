@@ -36,6 +36,14 @@ std::pair<QString, QString> texts(UrqReport::Fault fault)
     case Fault::TooManyEffects:
         return {QStringLiteral("too many sounds and pictures in one step"),
                 QStringLiteral("слишком много звуков и картинок за один шаг")};
+    case Fault::TooMuchWork:
+        return {QStringLiteral("a step worked through more than %1 characters of text"),
+                QStringLiteral("один шаг игры перебрал больше %1 символов текста")};
+    case Fault::TooManyVariables:
+        return {QStringLiteral("more than %1 variables"), QStringLiteral("переменных больше %1")};
+    case Fault::TooManyItems:
+        return {QStringLiteral("more than %1 inventory items"),
+                QStringLiteral("предметов в инвентаре больше %1")};
     case Fault::None:
         break;
     }

@@ -23,19 +23,10 @@ bool integerName(const QString &name, quint64 *value)
 
 } // namespace
 
-qsizetype UrqInventory::indexOf(const QString &name) const
-{
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].name == name)
-            return i;
-    }
-    return -1;
-}
-
 double UrqInventory::count(const QString &name) const
 {
-    const qsizetype i = indexOf(name);
-    return i < 0 ? 0 : m_items[i].count;
+    const auto it = m_items.constFind(name);
+    return it == m_items.constEnd() ? 0 : it->count;
 }
 
 double UrqInventory::add(const QString &name, double delta)
@@ -45,45 +36,41 @@ double UrqInventory::add(const QString &name, double delta)
 
 double UrqInventory::set(const QString &name, double count)
 {
-    const qsizetype i = indexOf(name);
     if (count <= 0) {
-        if (i >= 0)
-            m_items.removeAt(i);
+        m_items.remove(name);
         return 0;
     }
-    if (i >= 0)
-        m_items[i].count = count;
+    auto it = m_items.find(name);
+    if (it == m_items.end())
+        m_items.insert(name, Entry{count, m_nextAdded++});
     else
-        m_items.append({name, count});
+        it->count = count;
     return count;
-}
-
-void UrqInventory::remove(const QString &name)
-{
-    const qsizetype i = indexOf(name);
-    if (i >= 0)
-        m_items.removeAt(i);
 }
 
 QList<UrqInventory::Item> UrqInventory::items() const
 {
-    QList<std::pair<quint64, Item>> numbered;
-    QList<Item> named;
-    for (const Item &item : m_items) {
+    struct Sorted
+    {
+        bool numbered;
+        quint64 key; // the number, or when it was added
+        Item item;
+    };
+    QList<Sorted> sorted;
+    sorted.reserve(m_items.size());
+    for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         quint64 v = 0;
-        if (integerName(item.name, &v))
-            numbered.append({v, item});
-        else
-            named.append(item);
+        const bool numbered = integerName(it.key(), &v);
+        sorted.append({numbered, numbered ? v : it->added, Item{it.key(), it->count}});
     }
-    if (numbered.isEmpty())
-        return named;
-    std::stable_sort(numbered.begin(), numbered.end(), [](const auto &a, const auto &b) {
-        return a.first < b.first;
+    std::sort(sorted.begin(), sorted.end(), [](const Sorted &a, const Sorted &b) {
+        if (a.numbered != b.numbered)
+            return a.numbered;
+        return a.key < b.key;
     });
     QList<Item> result;
-    for (const auto &entry : numbered)
-        result.append(entry.second);
-    result.append(named);
+    result.reserve(sorted.size());
+    for (const Sorted &entry : sorted)
+        result.append(entry.item);
     return result;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 // The player's inventory: items with counts, names matched exactly (case kept).
-// Items stay in the order they were added, except that names which are plain
-// non-negative integers ("0", "2", "10") come first, in numeric order.
+// Items are listed in the order they were added (an item removed and added
+// again goes to the end), except that names which are plain non-negative
+// integers ("0", "2", "10") come first, in numeric order.
 class UrqInventory
 {
 public:
@@ -22,7 +24,8 @@ public:
     };
 
     bool isEmpty() const { return m_items.isEmpty(); }
-    bool contains(const QString &name) const { return indexOf(name) >= 0; }
+    qsizetype size() const { return m_items.size(); }
+    bool contains(const QString &name) const { return m_items.contains(name); }
     double count(const QString &name) const;
 
     // Adds `delta` to the item (0 when absent). A result of 0 or less removes it;
@@ -30,14 +33,18 @@ public:
     double add(const QString &name, double delta);
     // Sets the count; 0 or less removes the item. Returns the variable's count.
     double set(const QString &name, double count);
-    void remove(const QString &name);
+    void remove(const QString &name) { m_items.remove(name); }
     void clear() { m_items.clear(); }
 
     // The items in listing order.
     QList<Item> items() const;
 
 private:
-    qsizetype indexOf(const QString &name) const;
-
-    QList<Item> m_items; // in the order added
+    struct Entry
+    {
+        double count = 0;
+        quint64 added = 0; // when the item was (last) added
+    };
+    QHash<QString, Entry> m_items;
+    quint64 m_nextAdded = 0;
 };

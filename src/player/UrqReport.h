@@ -47,6 +47,9 @@ struct UrqReport
         TokensNeedString, // `tokens` given something else
         ScreenFull,       // too much text on the screen
         TooManyEffects,   // too many sounds and pictures in one step
+        TooMuchWork,      // a step cut up or built too much text
+        TooManyVariables, // more variables than the limit
+        TooManyItems,     // more inventory items than the limit
     };
 
     Stop stop = Stop::Choice;

@@ -194,6 +194,48 @@ TEST(UrqEngineForAWindow, RunsInSlicesWithoutLosingItsPlace)
     EXPECT_EQ(engine.report().textLines, QStringList{QStringLiteral("1000")});
 }
 
+TEST(UrqEngineLimits, AQuestThatOutgrowsALimitStopsWithItsFault)
+{
+    UrqEngine::Options small;
+    small.maxWorkPerStep = 20000;
+    small.maxVariables = 500;
+    small.maxItems = 50;
+    small.maxDepth = 100;
+    small.maxString = 1000;
+    small.maxScreen = 2000;
+    const struct
+    {
+        QString quest;
+        UrqReport::Fault fault;
+        int line;
+    } cases[] = {
+        {QStringLiteral("if 1 then ").repeated(3000) + QStringLiteral("pln deep\nend\n"),
+         UrqReport::Fault::TooMuchWork,
+         1},
+        {QStringLiteral("pln x").repeated(1) + QStringLiteral(" & pln y").repeated(3000)
+             + QStringLiteral("\nend\n"),
+         UrqReport::Fault::TooMuchWork,
+         1},
+        {QStringLiteral(":a\nv#n$ = 1\nn = n + 1\ngoto a\n"),
+         UrqReport::Fault::TooManyVariables,
+         2},
+        {QStringLiteral(":a\ninv+ item#n$\nn = n + 1\ngoto a\n"),
+         UrqReport::Fault::TooManyItems,
+         2},
+        {QStringLiteral(":a\nproc a\n"), UrqReport::Fault::TooDeep, 2},
+        {QStringLiteral("s = \"x\"\n:a\ns = s + s\ngoto a\n"), UrqReport::Fault::StringTooLong, 3},
+        {QStringLiteral(":a\npln 0123456789\ngoto a\n"), UrqReport::Fault::ScreenFull, 2},
+    };
+    for (const auto &c : cases) {
+        UrqEngine engine(QuestScript::load(c.quest), small);
+        ASSERT_TRUE(engine.advance());
+        EXPECT_EQ(engine.report().stop, UrqReport::Stop::Error) << c.quest.left(60).toStdString();
+        EXPECT_EQ(engine.report().fault, c.fault) << c.quest.left(60).toStdString();
+        EXPECT_EQ(engine.report().errorLine, c.line) << c.quest.left(60).toStdString();
+        EXPECT_TRUE(engine.isOver());
+    }
+}
+
 TEST(TranscriptLines, LineBreaksInValuesAreWrittenAsBackslashN)
 {
     EXPECT_EQ(Transcript::line(QStringLiteral("TEXT"), QStringLiteral("a\nb\r\nc\rd")),

@@ -26,8 +26,8 @@ TEST_P(UrqRules, PlaysAsTranscribed)
     options.choices = c.choices();
     options.inputs = c.inputs();
     options.listUses = c.listsUses();
-    options.maxLines = c.maxLines;
-    options.seed = c.seed;
+    options.engine.maxLinesPerStep = c.maxLines;
+    options.engine.seed = c.seed;
     options.key = c.key;
     options.maxWaits = c.maxWaits;
     const QStringList got = HeadlessPlayer::transcript(QuestScript::load(c.quest), options);
