@@ -25,7 +25,8 @@ QString helpText()
         "  --key N              код клавиши для anykey (по умолчанию 13)\n"
         "  --max-lines N        сколько строк может пройти один шаг до ошибки\n"
         "                       \"бесконечный цикл\" (по умолчанию 1000000)\n"
-        "  --uses               показывать действия предметов (строки USES/USE)\n"
+        "  --uses               показывать действия предметов (строки USES/USE); выбор UN\n"
+        "                       в --choices включает их сам\n"
         "\n"
         "Код выхода: 0 - игра кончилась или остановилась, 1 - ошибка во время игры (ERROR),\n"
         "2 - неверные параметры или файл не читается.");
@@ -130,6 +131,11 @@ int run(const QStringList &arguments, CliIo &io)
         return usage(QStringLiteral("не указан файл квеста"));
     if (options.choices && options.walk >= 0)
         return usage(QStringLiteral("--choices и --walk вместе не используются"));
+    // Choosing an item's action asks for the actions to be listed.
+    if (options.choices) {
+        for (const QString &token : std::as_const(*options.choices))
+            options.listUses = options.listUses || token.startsWith(u'U');
+    }
 
     const std::optional<QByteArray> bytes = readWholeFile(quest);
     if (!bytes) {

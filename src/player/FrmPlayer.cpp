@@ -88,6 +88,7 @@ void FrmPlayer::buildControls()
     m_txtScreen = new PlayerBrowser(splitter);
     m_txtScreen->setObjectName(QStringLiteral("txtScreen"));
     connect(m_txtScreen, &QTextBrowser::anchorClicked, this, &FrmPlayer::followLink);
+    m_txtScreen->installEventFilter(this);
 
     auto *inventory = new QWidget(splitter);
     auto *inventoryLayout = new QVBoxLayout(inventory);
@@ -97,6 +98,7 @@ void FrmPlayer::buildControls()
     m_lstInv = new QListWidget(inventory);
     m_lstInv->setObjectName(QStringLiteral("lstInv"));
     m_lstInv->setToolTip(QStringLiteral("Щелчок по предмету - его действия"));
+    m_lstInv->installEventFilter(this);
     inventoryLayout->addWidget(lblInv);
     inventoryLayout->addWidget(m_lstInv);
     connect(m_lstInv, &QListWidget::itemClicked, this, &FrmPlayer::offerActions);
@@ -361,12 +363,25 @@ void FrmPlayer::submitInput()
     run();
 }
 
+bool FrmPlayer::waitsForKey() const
+{
+    return m_engine && !m_engine->isRunning() && m_engine->report().stop == UrqReport::Stop::AnyKey
+           && !m_engine->isOver();
+}
+
+bool FrmPlayer::eventFilter(QObject *watched, QEvent *event)
+{
+    // While `anykey` waits, a key pressed in the text or on a list answers it too.
+    if (event->type() == QEvent::KeyPress && waitsForKey()) {
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FrmPlayer::keyPressEvent(QKeyEvent *event)
 {
-    const bool waitsForKey = m_engine && !m_engine->isRunning()
-                             && m_engine->report().stop == UrqReport::Stop::AnyKey
-                             && !m_engine->isOver();
-    if (!waitsForKey) {
+    if (!waitsForKey()) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -52,6 +52,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -67,6 +68,7 @@ private:
     void followLink(const QUrl &url);
     void submitInput();
     void offerActions(QListWidgetItem *item);
+    bool waitsForKey() const;
 
     PlayerBrowser *m_txtScreen = nullptr;
     QWidget *m_wButtons = nullptr;

@@ -235,4 +235,15 @@ TEST_F(CliConventions, ReadsWindows1251AndWritesUtf8WithTheOptionsApplied)
                              "CHOOSE 1\nCLS\nTEXT Ёж\nBUTTONS 0\nEND\n"));
 }
 
+TEST_F(CliConventions, AnItemActionChoiceListsTheActions)
+{
+    const QString path = quest(QStringLiteral("lamp.qst"),
+                               QStringLiteral(":s\ninv+ Lamp\nend\n:use_lamp\npln Lit.\nend\n"));
+    const CliRun run = runCli({QStringLiteral("play"), path, QStringLiteral("--choices=U1")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(run.out),
+              QStringLiteral("INV Lamp=1\nBUTTONS 0\nUSES 1\nUSE 1 Lamp\nCHOOSE U1\nTEXT Lit.\n"
+                             "BUTTONS 0\nUSES 1\nUSE 1 Lamp\nSTOP\n"));
+}
+
 } // namespace

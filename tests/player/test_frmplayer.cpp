@@ -150,7 +150,8 @@ private Q_SLOTS:
             QStringLiteral("pln Press a key\nanykey k\npln got #k$\npause 150\npln later\nend\n"));
         QVERIFY(g.child<QLabel>("lblAnyKey")->isVisible());
         QCOMPARE(g.screen(), QStringLiteral("Press a key\n"));
-        QTest::keyClick(&g.window, Qt::Key_A);
+        // A key pressed while the text has the focus answers too.
+        QTest::keyClick(g.child<QTextBrowser>("txtScreen"), Qt::Key_A);
         QVERIFY(!g.child<QLabel>("lblAnyKey")->isVisible());
         QTRY_VERIFY(g.screen().contains(QStringLiteral("got 97")));
         QVERIFY(g.window.isBusy()); // the pause is running: the window waits for it
