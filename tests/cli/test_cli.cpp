@@ -113,7 +113,7 @@ TEST(GoldenTranscriptFiles, AllAreFound)
 
 TEST(GoldenTranscriptFiles, TheWalkDrawsTheSameChoices)
 {
-    // The seeded walk picks what the reference picked: one file per quest kind
+    // The seeded walk draws the same choices the files hold: one file per kind
     // of screen (buttons only, links, inputs and pauses).
     for (const QString &name : {QStringLiteral("zolushka.seed2"),
                                 QStringLiteral("grunk_and_cheese.seed1"),
