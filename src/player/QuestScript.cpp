@@ -19,17 +19,37 @@ struct Uncommented
     QString text;
     // (position in `text`, characters removed there), in order.
     QList<std::pair<qsizetype, qsizetype>> cuts;
+};
 
-    qsizetype sourcePosition(qsizetype pos) const
+// Takes pieces of the uncommented text, in order, back to the source: each
+// piece becomes one or more stretches that are whole in the source.
+class SourceMapper
+{
+public:
+    SourceMapper(const Uncommented &body, qsizetype base)
+        : m_cuts(body.cuts)
+        , m_base(base)
+    {}
+
+    // Appends the stretches of text[from, to) to `out`, the first one starting
+    // at `linePos` of its line.
+    void map(qsizetype from, qsizetype to, qsizetype linePos, QList<QuestScript::Segment> &out)
     {
-        qsizetype shift = 0;
-        for (const auto &[at, len] : cuts) {
-            if (at > pos)
-                break;
-            shift += len;
+        while (m_next < m_cuts.size() && m_cuts[m_next].first <= from)
+            m_shift += m_cuts[m_next++].second;
+        out.append({linePos, m_base + from + m_shift});
+        while (m_next < m_cuts.size() && m_cuts[m_next].first < to) {
+            const auto [at, length] = m_cuts[m_next++];
+            m_shift += length;
+            out.append({linePos + (at - from), m_base + at + m_shift});
         }
-        return pos + shift;
     }
+
+private:
+    const QList<std::pair<qsizetype, qsizetype>> &m_cuts;
+    qsizetype m_base;
+    qsizetype m_next = 0;
+    qsizetype m_shift = 0;
 };
 
 Uncommented removeBlockComments(QStringView text)
@@ -103,6 +123,7 @@ QuestScript QuestScript::load(QStringView source)
     const QString &text = body.text;
 
     QuestScript script;
+    SourceMapper mapper(body, begin);
     // Lines at runs of CR and LF; leading blanks of each line dropped (after a
     // U+2028 / U+2029 inside a line too); lines left empty vanish.
     qsizetype i = 0;
@@ -112,13 +133,14 @@ QuestScript QuestScript::load(QStringView source)
             ++i;
         if (i >= n)
             break;
-        const qsizetype start = i;
         QString line;
+        const qsizetype firstSegment = script.m_segments.size();
         qsizetype pieceStart = i;
         while (i < n && !isLineEnd(text[i].unicode())) {
             const char16_t c = text[i].unicode();
             ++i;
             if (c == 0x2028 || c == 0x2029) {
+                mapper.map(pieceStart, i, line.size(), script.m_segments);
                 line.append(QStringView(text).mid(pieceStart, i - pieceStart));
                 while (i < n && !isLineEnd(text[i].unicode())
                        && UrqText::isSpace(text[i].unicode()))
@@ -126,13 +148,16 @@ QuestScript QuestScript::load(QStringView source)
                 pieceStart = i;
             }
         }
+        mapper.map(pieceStart, i, line.size(), script.m_segments);
         line.append(QStringView(text).mid(pieceStart, i - pieceStart));
         script.m_lines.append(line);
-        script.m_sourceLines.append(sourceLineOf(begin + body.sourcePosition(start)));
+        script.m_sourceLines.append(sourceLineOf(script.m_segments[firstSegment].source));
+        script.m_lineSegments.append({firstSegment, script.m_segments.size()});
     }
     if (script.m_lines.isEmpty()) {
         script.m_lines.append(QString());
         script.m_sourceLines.append(1);
+        script.m_lineSegments.append({0, 0});
     }
 
     // Continuation lines, from the last line up: "_x" joins the line above.
@@ -140,8 +165,21 @@ QuestScript QuestScript::load(QStringView source)
         QString &line = script.m_lines[k];
         if (!line.startsWith(u'_') || (line.size() > 1 && line[1] == u'_'))
             continue;
-        if (k > 0)
-            script.m_lines[k - 1].append(QStringView(line).mid(1));
+        auto &[from, to] = script.m_lineSegments[k];
+        if (k > 0) {
+            // The segments of the two lines lie side by side: the line above
+            // takes them over, moved behind its own text, without the "_".
+            QString &above = script.m_lines[k - 1];
+            for (qsizetype s = from; s < to; ++s) {
+                Segment &segment = script.m_segments[s];
+                if (segment.linePos == 0)
+                    ++segment.source;
+                segment.linePos = above.size() + std::max<qsizetype>(segment.linePos - 1, 0);
+            }
+            script.m_lineSegments[k - 1].second = to;
+            above.append(QStringView(line).mid(1));
+        }
+        from = to;
         line.clear();
     }
 
@@ -178,4 +216,15 @@ int QuestScript::labelLineAtSource(int sourceLine) const
         found = k;
     }
     return found;
+}
+
+qsizetype QuestScript::sourceOffset(int index, qsizetype position) const
+{
+    const auto [from, to] = m_lineSegments[index];
+    if (from == to)
+        return -1;
+    qsizetype s = to - 1;
+    while (s > from && m_segments[s].linePos > position)
+        --s;
+    return m_segments[s].source + (position - m_segments[s].linePos);
 }

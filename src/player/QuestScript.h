@@ -22,6 +22,18 @@ public:
     const QString &runnableLine(int index) const { return m_runnable[index]; }
     // 1-based line of the source text where the loaded line starts.
     int sourceLine(int index) const { return m_sourceLines[index]; }
+    // Where the character at `position` of a loaded line stands in the text
+    // given to load() (a position past the line's end counts on from its last
+    // stretch); -1 for a line left empty by a continuation join.
+    qsizetype sourceOffset(int index, qsizetype position) const;
+
+    // A stretch of a loaded line that is whole in the source: from `linePos`
+    // of the line on, its characters stand from `source` on.
+    struct Segment
+    {
+        qsizetype linePos = 0;
+        qsizetype source = 0;
+    };
 
     // The line index of a label, or -1. `name` is compared as given: callers
     // normalise it with labelKey().
@@ -46,6 +58,8 @@ private:
     QList<QString> m_lines;
     QList<QString> m_runnable;
     QList<int> m_sourceLines;
+    QList<Segment> m_segments; // every line's stretches, line after line
+    QList<std::pair<qsizetype, qsizetype>> m_lineSegments; // [from, to) of each line
     QHash<QString, int> m_labels;
     QList<QString> m_labelOrder;
     QList<int> m_allLabelLines; // every label line, duplicates included, in order

@@ -6,81 +6,9 @@
 #include <cmath>
 #include <utility>
 
-enum class UrqEngine::Operator : quint8 {
-    Print,
-    PrintLine,
-    Button,
-    Goto,
-    Proc,
-    End,
-    Cls,
-    ClsText,
-    ClsButtons,
-    ClsLinks,
-    InvAdd,
-    InvTake,
-    InvKill,
-    VarKill,
-    Input,
-    AnyKey,
-    Pause,
-    Music,
-    Play,
-    Image,
-    Save,
-    Quit,
-    Instr,
-    Tokens,
-    ForgetProcs,
-};
-
 namespace {
 
-using Operator = UrqEngine::Operator;
-
-const QHash<QString, Operator> &operators()
-{
-    static const QHash<QString, Operator> table{
-        {QStringLiteral("p"), Operator::Print},
-        {QStringLiteral("print"), Operator::Print},
-        {QStringLiteral("pln"), Operator::PrintLine},
-        {QStringLiteral("println"), Operator::PrintLine},
-        {QStringLiteral("btn"), Operator::Button},
-        {QStringLiteral("goto"), Operator::Goto},
-        {QStringLiteral("proc"), Operator::Proc},
-        {QStringLiteral("end"), Operator::End},
-        {QStringLiteral("cls"), Operator::Cls},
-        {QStringLiteral("clst"), Operator::ClsText},
-        {QStringLiteral("clsb"), Operator::ClsButtons},
-        {QStringLiteral("clsl"), Operator::ClsLinks},
-        {QStringLiteral("inv+"), Operator::InvAdd},
-        {QStringLiteral("inv-"), Operator::InvTake},
-        {QStringLiteral("invkill"), Operator::InvKill},
-        {QStringLiteral("perkill"), Operator::VarKill},
-        {QStringLiteral("varkill"), Operator::VarKill},
-        {QStringLiteral("input"), Operator::Input},
-        {QStringLiteral("anykey"), Operator::AnyKey},
-        {QStringLiteral("pause"), Operator::Pause},
-        {QStringLiteral("music"), Operator::Music},
-        {QStringLiteral("play"), Operator::Play},
-        {QStringLiteral("image"), Operator::Image},
-        {QStringLiteral("save"), Operator::Save},
-        {QStringLiteral("quit"), Operator::Quit},
-        {QStringLiteral("instr"), Operator::Instr},
-        {QStringLiteral("tokens"), Operator::Tokens},
-        {QStringLiteral("forget_procs"), Operator::ForgetProcs},
-    };
-    return table;
-}
-
-// The first word (up to the first space) and everything after that space.
-std::pair<QStringView, QStringView> splitWord(QStringView text)
-{
-    const qsizetype space = text.indexOf(u' ');
-    if (space < 0)
-        return {text, QStringView()};
-    return {text.left(space), text.mid(space + 1)};
-}
+using UrqSyntax::splitWord;
 
 // A sound or music file as the transcript names it: trimmed, forward slashes,
 // no leading slash.
@@ -328,35 +256,27 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
     const auto [word, rest] = splitWord(t);
     if (word.compare(QLatin1String("if"), Qt::CaseInsensitive) == 0) {
         c->kind = Compiled::Kind::If;
-        const qsizetype thenAt = t.indexOf(QLatin1String(" then "));
-        if (thenAt < 0)
+        const UrqSyntax::IfParts parts = UrqSyntax::splitIf(t);
+        if (!parts.hasThen)
             return c;
         c->hasThen = true;
-        c->condition = (thenAt > 3 ? t.mid(3, thenAt - 3) : QStringView()).toString();
-        const qsizetype thenStart = thenAt + 6;
-        const qsizetype elseAt = t.indexOf(QLatin1String(" else "));
-        const qsizetype nestedIf = t.indexOf(QLatin1String(" if "));
-        // An `else` belongs to this `if` only when no other `if` comes first.
-        c->hasElse = elseAt >= 0 && (nestedIf < 0 || elseAt < nestedIf);
-        if (!c->hasElse)
-            c->thenText = t.mid(thenStart).toString();
-        else if (elseAt > thenStart)
-            c->thenText = t.mid(thenStart, elseAt - thenStart).toString();
-        if (c->hasElse)
-            c->elseText = t.mid(elseAt + 6).toString();
+        c->hasElse = parts.hasElse;
+        c->condition = parts.condition.toString();
+        c->thenText = parts.thenPart.toString();
+        c->elseText = parts.elsePart.toString();
         c->dynamicCondition = c->condition.contains(u'#');
         if (!c->dynamicCondition)
             c->expression = expression(c->condition);
         return c;
     }
-    if (word.compare(QLatin1String("btn"), Qt::CaseInsensitive) == 0 && rest.contains(u',')) {
+    if (UrqSyntax::isButtonFirstForm(t)) {
         c->kind = Compiled::Kind::ButtonFirstForm;
         c->rest = rest.toString();
         return c;
     }
     c->kind = Compiled::Kind::Simple;
     QStringView head = t;
-    const qsizetype amp = chainSplit(t);
+    const qsizetype amp = UrqSyntax::chainSplit(t);
     if (amp >= 0) {
         head = UrqText::trimmedStart(t.left(amp));
         c->hasChain = true;
@@ -373,9 +293,9 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
         c->headKind = Compiled::Head::Label;
         return c;
     }
-    const auto op = operators().constFind(headWord.toString().toLower());
+    const std::optional<Operator> op = UrqSyntax::operatorOf(headWord);
     const qsizetype eq = head.indexOf(u'=');
-    if (op != operators().constEnd()
+    if (op
         && !((*op == Operator::Music || *op == Operator::Image)
              && UrqText::trimmedStart(arg).startsWith(u'='))) {
         c->headKind = Compiled::Head::Op;
@@ -492,40 +412,16 @@ void UrqEngine::execute(std::shared_ptr<const Compiled> c)
     }
 }
 
-qsizetype UrqEngine::chainSplit(QStringView text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        const QChar c = text[i];
-        if (c == u'&')
-            return i;
-        if (c == u'[' && i + 1 < n && text[i + 1] == u'[') {
-            const qsizetype close = text.indexOf(QLatin1String("]]"), i + 3);
-            if (close >= 0) {
-                i = close + 2;
-                continue;
-            }
-        }
-        ++i;
-    }
-    return -1;
-}
-
 void UrqEngine::buttonFirstForm(QStringView rest)
 {
-    const qsizetype comma = rest.indexOf(u',');
-    QString target = UrqText::trim(rest.left(comma));
-    QStringView caption = UrqText::trimmed(rest.mid(comma + 1));
-    const qsizetype amp = chainSplit(caption);
-    if (amp >= 0) {
-        m_levels.last().pending = caption.mid(amp + 1).toString();
-        caption = caption.left(amp);
-    }
-    const QString shown = substitute(caption);
+    const UrqSyntax::ButtonParts parts = UrqSyntax::splitButton(rest);
+    if (parts.hasChain)
+        m_levels.last().pending = parts.chain.toString();
+    const QString shown = substitute(parts.caption);
     if (m_run != Run::Running)
         return;
     // A target holding `&` is code, substituted as it runs.
+    QString target = parts.target.toString();
     if (!target.contains(u'&')) {
         target = substitute(target);
         if (m_run != Run::Running)
@@ -546,8 +442,8 @@ void UrqEngine::runCommand(const QString &command)
     const auto [word, arg] = splitWord(command);
     if (word.startsWith(u':'))
         return;
-    const auto op = operators().constFind(word.toString().toLower());
-    if (op == operators().constEnd()) {
+    const std::optional<Operator> op = UrqSyntax::operatorOf(word);
+    if (!op) {
         const qsizetype eq = command.indexOf(u'=');
         if (eq > 0)
             assign(command, eq);
@@ -997,35 +893,23 @@ void UrqEngine::addPiece(const QString &html, bool endsLine)
 
 QString UrqEngine::withLinks(const QString &text)
 {
-    qsizetype open = text.indexOf(QLatin1String("[["));
-    if (open < 0)
+    UrqSyntax::LinkParts link = UrqSyntax::nextLink(text, 0);
+    if (link.open < 0)
         return text;
     QString out;
     qsizetype from = 0;
-    while (open >= 0) {
-        const qsizetype close = text.indexOf(QLatin1String("]]"), open + 3);
-        if (close < 0)
-            break;
-        out += QStringView(text).mid(from, open - from);
-        const QStringView content = QStringView(text).mid(open + 2, close - open - 2);
-        // A leading "|" is no separator.
-        const qsizetype bar1 = content.indexOf(u'|', 1);
-        const qsizetype bar2 = bar1 < 0 ? -1 : content.indexOf(u'|', bar1 + 1);
-        if (bar1 < 0) {
-            out += linkAnchor(content.toString(), UrqText::trim(content));
-        } else if (bar2 < 0) {
-            out += linkAnchor(UrqText::trim(content.left(bar1)),
-                              UrqText::trim(content.mid(bar1 + 1)));
+    while (link.open >= 0) {
+        out += QStringView(text).mid(from, link.open - from);
+        if (!link.dropDown) {
+            // [[text]] shows the text as written; [[text|target]] trims it.
+            out += linkAnchor(link.hasTarget ? UrqText::trim(link.shown) : link.shown.toString(),
+                              UrqText::trim(link.target));
         } else {
-            const QString shown = UrqText::trim(content.left(bar1));
-            const QStringView prefix = content.mid(bar1 + 1, bar2 - bar1 - 1);
-            const qsizetype bar3 = content.indexOf(u'|', bar2 + 1);
-            const QStringView actions
-                = bar3 < 0 ? content.mid(bar2 + 1) : content.mid(bar2 + 1, bar3 - bar2 - 1);
+            const QString shown = UrqText::trim(link.shown);
             QString items;
-            for (QStringView action : actions.split(u',')) {
+            for (QStringView action : link.actions.split(u',')) {
                 const QString a = UrqText::trim(action);
-                const QString key = prefix.toString() + a;
+                const QString key = link.prefix.toString() + a;
                 if (var(QuestScript::labelKey(QLatin1String("hide_") + key)).toNumber() > 0)
                     continue;
                 const QString label = QuestScript::labelKey(key);
@@ -1053,8 +937,8 @@ QString UrqEngine::withLinks(const QString &text)
                            .arg(kToggleRest, shown, items);
             }
         }
-        from = close + 2;
-        open = text.indexOf(QLatin1String("[["), from);
+        from = link.close + 2;
+        link = UrqSyntax::nextLink(text, from);
     }
     out += QStringView(text).mid(from);
     return out;
@@ -1117,15 +1001,9 @@ void UrqEngine::showImage(const QString &argument)
 
 void UrqEngine::inventoryChange(QStringView argument, bool taking)
 {
-    double count = 1;
-    QStringView item = argument;
-    const qsizetype comma = argument.indexOf(u',');
-    if (comma >= 0) {
-        count = UrqText::parseIntPrefix(argument.left(comma));
-        const qsizetype second = argument.indexOf(u',', comma + 1);
-        item = second < 0 ? argument.mid(comma + 1) : argument.mid(comma + 1, second - comma - 1);
-    }
-    const QString name = UrqText::trim(item);
+    const UrqSyntax::InventoryParts parts = UrqSyntax::splitInventory(argument);
+    const double count = parts.hasCount ? UrqText::parseIntPrefix(parts.count) : 1;
+    const QString name = UrqText::trim(parts.item);
     const double now = m_inventory.add(name, taking ? -count : count);
     if (m_inventory.size() > m_options.maxItems)
         fail(UrqReport::Fault::TooManyItems, QString::number(m_options.maxItems));
@@ -1268,7 +1146,7 @@ void UrqEngine::beginClick(const QString &caption, AfterCommon after, int source
         // A single word that is neither a label nor a command: a missing label.
         const QString code = UrqText::trim(m_after.text);
         if (!code.isEmpty() && !code.contains(u' ') && !code.contains(u'=') && !code.contains(u'&')
-            && !code.startsWith(u':') && !operators().contains(code.toLower()))
+            && !code.startsWith(u':') && !UrqSyntax::operatorOf(code))
             m_missing.append(UrqNotice{code, sourceLine});
     }
     const UrqValue common = var(QStringLiteral("common"));

@@ -5,6 +5,7 @@
 #include "player/UrqExpression.h"
 #include "player/UrqInventory.h"
 #include "player/UrqReport.h"
+#include "player/UrqSyntax.h"
 #include "player/UrqValue.h"
 
 #include <QHash>
@@ -23,7 +24,7 @@
 class UrqEngine : private UrqVariableSource
 {
 public:
-    enum class Operator : quint8;
+    using Operator = UrqSyntax::Operator;
 
     struct Options
     {
@@ -135,7 +136,6 @@ private:
     UrqValue evaluate(QStringView text);
     UrqValue evaluate(const UrqExpression &compiled, QStringView text);
     std::shared_ptr<const UrqExpression> expression(QStringView text);
-    static qsizetype chainSplit(QStringView text);
 
     void addPiece(const QString &html, bool endsLine);
     QString withLinks(const QString &text);

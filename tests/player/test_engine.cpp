@@ -141,6 +141,40 @@ TEST(QuestScriptLoading, LinesRememberWhereTheyStartInTheText)
     EXPECT_EQ(script.labelLineAtSource(99), 4);
 }
 
+TEST(QuestScriptLoading, EveryCharacterOfALineLeadsBackToItsPlaceInTheText)
+{
+    // Block comments inside and across lines, indentation, a continuation line
+    // and a line separator: each character of a loaded line still names the
+    // character of the text it came from.
+    const QString text = QStringLiteral("\r\n  pln a /* x */b /* y\r\n */c\r\n\tgoto x\r\n_y"
+                                        "\r\n_ /*q*/z\r\np 1")
+                         + QChar(0x2028) + QStringLiteral("  p 2");
+    const QuestScript script = QuestScript::load(text);
+    ASSERT_EQ(script.lineCount(), 5);
+    EXPECT_EQ(script.line(0), QStringLiteral("pln a b c"));
+    EXPECT_EQ(script.line(1), QStringLiteral("goto xy z"));
+    EXPECT_EQ(script.line(2), QString());
+    EXPECT_EQ(script.sourceOffset(2, 0), -1);
+    EXPECT_EQ(script.line(4), QStringLiteral("p 1") + QChar(0x2028) + QStringLiteral("p 2"));
+    for (int i : {0, 1, 4}) {
+        const QString &line = script.line(i);
+        for (qsizetype pos = 0; pos < line.size(); ++pos) {
+            const qsizetype at = script.sourceOffset(i, pos);
+            ASSERT_GE(at, 0) << i << ":" << pos;
+            ASSERT_LT(at, text.size()) << i << ":" << pos;
+            EXPECT_EQ(text[at], line[pos]) << i << ":" << pos;
+        }
+    }
+    // The letters after each comment, and the joined pieces.
+    EXPECT_EQ(script.sourceOffset(0, 6), text.indexOf(u'b'));
+    EXPECT_EQ(script.sourceOffset(0, 8), text.indexOf(u'c'));
+    EXPECT_EQ(script.sourceOffset(1, 6), text.indexOf(QLatin1String("_y")) + 1);
+    EXPECT_EQ(script.sourceOffset(1, 8), text.indexOf(u'z'));
+    EXPECT_EQ(script.sourceOffset(4, 4), text.indexOf(QLatin1String("p 2")));
+    // Past the end of a line counts on from its last piece.
+    EXPECT_EQ(script.sourceOffset(0, 9), text.indexOf(u'c') + 1);
+}
+
 TEST(QuestScriptLoading, BytesOfTheFileAsThePlayerReadsThem)
 {
     // 0x98 (no letter in Windows-1251) reads as NUL; a UTF-8 byte-order mark is

@@ -1,0 +1,176 @@
+#include "player/UrqSyntax.h"
+
+#include "player/UrqText.h"
+
+#include <QHash>
+#include <QString>
+
+namespace UrqSyntax {
+
+std::optional<Operator> operatorOf(QStringView word)
+{
+    static const QHash<QString, Operator> table{
+        {QStringLiteral("p"), Operator::Print},
+        {QStringLiteral("print"), Operator::Print},
+        {QStringLiteral("pln"), Operator::PrintLine},
+        {QStringLiteral("println"), Operator::PrintLine},
+        {QStringLiteral("btn"), Operator::Button},
+        {QStringLiteral("goto"), Operator::Goto},
+        {QStringLiteral("proc"), Operator::Proc},
+        {QStringLiteral("end"), Operator::End},
+        {QStringLiteral("cls"), Operator::Cls},
+        {QStringLiteral("clst"), Operator::ClsText},
+        {QStringLiteral("clsb"), Operator::ClsButtons},
+        {QStringLiteral("clsl"), Operator::ClsLinks},
+        {QStringLiteral("inv+"), Operator::InvAdd},
+        {QStringLiteral("inv-"), Operator::InvTake},
+        {QStringLiteral("invkill"), Operator::InvKill},
+        {QStringLiteral("perkill"), Operator::VarKill},
+        {QStringLiteral("varkill"), Operator::VarKill},
+        {QStringLiteral("input"), Operator::Input},
+        {QStringLiteral("anykey"), Operator::AnyKey},
+        {QStringLiteral("pause"), Operator::Pause},
+        {QStringLiteral("music"), Operator::Music},
+        {QStringLiteral("play"), Operator::Play},
+        {QStringLiteral("image"), Operator::Image},
+        {QStringLiteral("save"), Operator::Save},
+        {QStringLiteral("quit"), Operator::Quit},
+        {QStringLiteral("instr"), Operator::Instr},
+        {QStringLiteral("tokens"), Operator::Tokens},
+        {QStringLiteral("forget_procs"), Operator::ForgetProcs},
+    };
+    // The longest operator word has 12 letters.
+    if (word.isEmpty() || word.size() > 12)
+        return std::nullopt;
+    const auto it = table.constFind(word.toString().toLower());
+    if (it == table.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::pair<QStringView, QStringView> splitWord(QStringView text)
+{
+    const qsizetype space = text.indexOf(u' ');
+    if (space < 0)
+        return {text, text.mid(text.size())};
+    return {text.left(space), text.mid(space + 1)};
+}
+
+qsizetype chainSplit(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'&')
+            return i;
+        if (c == u'[' && i + 1 < n && text[i + 1] == u'[') {
+            const qsizetype close = text.indexOf(QLatin1String("]]"), i + 3);
+            if (close >= 0) {
+                i = close + 2;
+                continue;
+            }
+        }
+        ++i;
+    }
+    return -1;
+}
+
+bool isIf(QStringView command)
+{
+    return splitWord(command).first.compare(QLatin1String("if"), Qt::CaseInsensitive) == 0;
+}
+
+bool isButtonFirstForm(QStringView command)
+{
+    const auto [word, rest] = splitWord(command);
+    return word.compare(QLatin1String("btn"), Qt::CaseInsensitive) == 0 && rest.contains(u',');
+}
+
+IfParts splitIf(QStringView t)
+{
+    IfParts parts;
+    const qsizetype thenAt = t.indexOf(QLatin1String(" then "));
+    if (thenAt < 0)
+        return parts;
+    parts.hasThen = true;
+    parts.condition = thenAt > 3 ? t.mid(3, thenAt - 3) : t.mid(thenAt, 0);
+    const qsizetype thenStart = thenAt + 6;
+    const qsizetype elseAt = t.indexOf(QLatin1String(" else "));
+    const qsizetype nestedIf = t.indexOf(QLatin1String(" if "));
+    // An `else` belongs to this `if` only when no other `if` comes first.
+    parts.hasElse = elseAt >= 0 && (nestedIf < 0 || elseAt < nestedIf);
+    if (!parts.hasElse) {
+        parts.thenPart = t.mid(thenStart);
+    } else {
+        parts.thenPart
+            = elseAt > thenStart ? t.mid(thenStart, elseAt - thenStart) : t.mid(thenStart, 0);
+        parts.elsePart = t.mid(elseAt + 6);
+    }
+    return parts;
+}
+
+ButtonParts splitButton(QStringView rest)
+{
+    ButtonParts parts;
+    const qsizetype comma = rest.indexOf(u',');
+    parts.target = UrqText::trimmed(rest.left(comma));
+    parts.caption = UrqText::trimmed(rest.mid(comma + 1));
+    const qsizetype amp = chainSplit(parts.caption);
+    if (amp >= 0) {
+        parts.hasChain = true;
+        parts.chain = parts.caption.mid(amp + 1);
+        parts.caption = parts.caption.left(amp);
+    }
+    return parts;
+}
+
+InventoryParts splitInventory(QStringView argument)
+{
+    InventoryParts parts;
+    parts.item = argument;
+    const qsizetype comma = argument.indexOf(u',');
+    if (comma >= 0) {
+        parts.hasCount = true;
+        parts.count = argument.left(comma);
+        const qsizetype second = argument.indexOf(u',', comma + 1);
+        parts.item
+            = second < 0 ? argument.mid(comma + 1) : argument.mid(comma + 1, second - comma - 1);
+    }
+    return parts;
+}
+
+LinkParts nextLink(QStringView text, qsizetype from)
+{
+    LinkParts link;
+    const qsizetype open = text.indexOf(QLatin1String("[["), from);
+    if (open < 0)
+        return link;
+    const qsizetype close = text.indexOf(QLatin1String("]]"), open + 3);
+    if (close < 0)
+        return link;
+    link.open = open;
+    link.close = close;
+    link.content = text.mid(open + 2, close - open - 2);
+    const QStringView content = link.content;
+    // A leading "|" is no separator.
+    const qsizetype bar1 = content.indexOf(u'|', 1);
+    const qsizetype bar2 = bar1 < 0 ? -1 : content.indexOf(u'|', bar1 + 1);
+    if (bar1 < 0) {
+        link.shown = content;
+        link.target = content;
+    } else if (bar2 < 0) {
+        link.hasTarget = true;
+        link.shown = content.left(bar1);
+        link.target = content.mid(bar1 + 1);
+    } else {
+        link.dropDown = true;
+        link.shown = content.left(bar1);
+        link.prefix = content.mid(bar1 + 1, bar2 - bar1 - 1);
+        const qsizetype bar3 = content.indexOf(u'|', bar2 + 1);
+        link.actions = bar3 < 0 ? content.mid(bar2 + 1) : content.mid(bar2 + 1, bar3 - bar2 - 1);
+    }
+    return link;
+}
+
+} // namespace UrqSyntax
