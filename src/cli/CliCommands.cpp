@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/PlayCommand.h"
+#include "cli/QuestCommands.h"
 
 #ifndef TARVEL_VERSION
 #define TARVEL_VERSION "0"
@@ -11,6 +12,26 @@ namespace Cli {
 const QList<Command> &commands()
 {
     static const QList<Command> table{
+        {QStringLiteral("check"),
+         QStringLiteral("проверить квесты: переходы, метки, предметы, локации"),
+         QuestCommands::checkHelp(),
+         &QuestCommands::check},
+        {QStringLiteral("labels"),
+         QStringLiteral("метки квеста, как в панели навигации"),
+         QuestCommands::labelsHelp(),
+         &QuestCommands::labels},
+        {QStringLiteral("inventory"),
+         QStringLiteral("предметы квеста, как в панели инвентаря"),
+         QuestCommands::inventoryHelp(),
+         &QuestCommands::inventory},
+        {QStringLiteral("report"),
+         QStringLiteral("отчёт о квесте, как в \"Информации о квесте\" (F1)"),
+         QuestCommands::reportHelp(),
+         &QuestCommands::report},
+        {QStringLiteral("graph"),
+         QStringLiteral("карта квеста для Graphviz (DOT)"),
+         QuestCommands::graphHelp(),
+         &QuestCommands::graph},
         {QStringLiteral("play"),
          QStringLiteral("сыграть квест без окна и напечатать протокол игры"),
          PlayCommand::helpText(),
@@ -42,8 +63,10 @@ QString helpText()
     lines.append(QString());
     lines.append(QStringLiteral("Файлы квестов читаются в кодировке Windows-1251, вывод в UTF-8."));
     lines.append(
-        QStringLiteral("Код выхода: 0 - всё в порядке, 1 - ошибка в квесте во время игры,"));
-    lines.append(QStringLiteral("2 - неверные параметры или файл не читается."));
+        QStringLiteral("Код выхода: 0 - всё в порядке, 1 - check нашёл ошибки, report не"));
+    lines.append(
+        QStringLiteral("нашёл текста или play остановился на ошибке в квесте, 2 - неверные"));
+    lines.append(QStringLiteral("параметры или файл не читается."));
     return lines.join(u'\n');
 }
 

@@ -719,29 +719,7 @@ QString UrqEngine::substitute(QStringView text)
     qint64 work = 0;
     qsizetype from = 0;
     for (;;) {
-        qsizetype at = -1;
-        qsizetype end = -1;
-        qsizetype p = s.indexOf(u'#', from);
-        while (p >= 0) {
-            const qsizetype j = p + 1;
-            if (j >= s.size())
-                break;
-            if (s[j] == u'#') {
-                p = j;
-                continue;
-            }
-            qsizetype k = j + 1;
-            while (k < s.size() && s[k] != u'$' && s[k] != u'#')
-                ++k;
-            if (k >= s.size())
-                break;
-            if (s[k] == u'$') {
-                at = p;
-                end = k;
-                break;
-            }
-            p = k;
-        }
+        const auto [at, end] = UrqSyntax::substitutionSpan(s, from);
         if (at < 0)
             return s;
         QStringView inner = QStringView(s).mid(at + 1, end - at - 1);

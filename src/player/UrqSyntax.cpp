@@ -140,6 +140,29 @@ InventoryParts splitInventory(QStringView argument)
     return parts;
 }
 
+std::pair<qsizetype, qsizetype> substitutionSpan(QStringView s, qsizetype from)
+{
+    qsizetype p = s.indexOf(u'#', from);
+    while (p >= 0) {
+        const qsizetype j = p + 1;
+        if (j >= s.size())
+            break;
+        if (s[j] == u'#') {
+            p = j;
+            continue;
+        }
+        qsizetype k = j + 1;
+        while (k < s.size() && s[k] != u'$' && s[k] != u'#')
+            ++k;
+        if (k >= s.size())
+            break;
+        if (s[k] == u'$')
+            return {p, k};
+        p = k;
+    }
+    return {-1, -1};
+}
+
 LinkParts nextLink(QStringView text, qsizetype from)
 {
     LinkParts link;

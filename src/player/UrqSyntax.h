@@ -104,6 +104,11 @@ struct LinkParts
     QStringView prefix;
     QStringView actions;
 };
+// The leftmost `#...$` at or after `from` that holds no other `#`: where its
+// `#` and its `$` stand, or (-1, -1). Substitution replaces these innermost
+// spans first.
+std::pair<qsizetype, qsizetype> substitutionSpan(QStringView text, qsizetype from);
+
 // The first link at or after `from`; open is -1 when there is none.
 LinkParts nextLink(QStringView text, qsizetype from);
 

@@ -1,0 +1,414 @@
+#include "analysis/QuestChecker.h"
+
+#include "analysis/QuestOutline.h"
+#include "player/UrqText.h"
+#include "player/UrqValue.h"
+
+#include <QMultiHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+using Severity = CheckFinding::Severity;
+using Location = QuestOutline::Location;
+using Jump = QuestOutline::Jump;
+using ItemCommand = QuestOutline::ItemCommand;
+
+QString quoted(const QString &name)
+{
+    return QStringLiteral("«%1»").arg(name);
+}
+
+// Collects findings and gives each its line and column.
+class Findings
+{
+public:
+    explicit Findings(QStringView text)
+    {
+        // CR LF, a lone CR and a lone LF each end a line, as the interpreter counts.
+        m_lineStarts.append(0);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            if (c == u'\r' || c == u'\n')
+                m_lineStarts.append(i + 1);
+        }
+    }
+
+    int lineOf(qsizetype offset) const
+    {
+        return int(std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset)
+                   - m_lineStarts.begin());
+    }
+    qsizetype lineStart(int line) const { return m_lineStarts[line - 1]; }
+
+    void add(Severity severity, const char *kind, TextSpan span, const QString &message)
+    {
+        CheckFinding finding;
+        finding.severity = severity;
+        finding.kind = QLatin1String(kind);
+        finding.span = span;
+        finding.line = lineOf(span.start);
+        finding.column = int(span.start - lineStart(finding.line)) + 1;
+        finding.message = message;
+        m_list.append(finding);
+    }
+
+    QList<CheckFinding> sorted()
+    {
+        std::stable_sort(
+            m_list.begin(), m_list.end(), [](const CheckFinding &a, const CheckFinding &b) {
+                if (a.severity != b.severity)
+                    return a.severity < b.severity;
+                return a.span.start < b.span.start;
+            });
+        return m_list;
+    }
+
+private:
+    QList<qsizetype> m_lineStarts;
+    QList<CheckFinding> m_list;
+};
+
+// Dynamic targets and item names: patterns any fitting name may stand for.
+bool fitsAny(const QString &key, const QStringList &patterns)
+{
+    return std::any_of(patterns.begin(), patterns.end(), [&key](const QString &pattern) {
+        return UrqOps::matchesMask(key, pattern);
+    });
+}
+
+// Locations the interpreter itself enters: the actions of inventory items and
+// the common location that some interpreters run on every choice.
+bool calledByInterpreter(const QString &key)
+{
+    return key.startsWith(QLatin1String("use_")) || key == QLatin1String("common")
+           || key.startsWith(QLatin1String("common_"));
+}
+
+// ---------------------------------------------------------------- jumps
+
+// Where a label was written without its colon: the first line that is only
+// that name. Built when the first missing label is met.
+class BareNames
+{
+public:
+    explicit BareNames(const QuestScript &script)
+        : m_script(script)
+    {}
+
+    int lineOf(const QString &key)
+    {
+        if (!m_built) {
+            m_built = true;
+            for (int k = 0; k < m_script.lineCount(); ++k) {
+                if (!m_script.line(k).startsWith(u':'))
+                    m_lines.insert(QuestScript::labelKey(m_script.runnableLine(k)), k);
+            }
+        }
+        return m_lines.value(key, -1);
+    }
+
+private:
+    const QuestScript &m_script;
+    bool m_built = false;
+    QMultiHash<QString, int> m_lines;
+};
+
+void checkJumps(const QuestOutline &outline, QStringView text, Findings &findings)
+{
+    const QuestScript &script = outline.script();
+    BareNames bare(script);
+    for (const Jump &jump : outline.jumps()) {
+        if (jump.dynamic || script.hasLabel(jump.target))
+            continue;
+        const bool chosen = jump.kind == QuestOutline::JumpKind::Button
+                            || jump.kind == QuestOutline::JumpKind::Link;
+        // A button without a target is how quests show a choice that is not
+        // open yet ("btn , Ударить (мало сил)"): it does nothing on purpose.
+        if (chosen && jump.written.isEmpty())
+            continue;
+        QString what;
+        switch (jump.kind) {
+        case QuestOutline::JumpKind::Goto:
+            what = QStringLiteral("goto");
+            break;
+        case QuestOutline::JumpKind::Proc:
+            what = QStringLiteral("proc");
+            break;
+        case QuestOutline::JumpKind::Button:
+            what = QStringLiteral("кнопка");
+            break;
+        case QuestOutline::JumpKind::Link:
+            what = QStringLiteral("ссылка");
+            break;
+        }
+        QString message;
+        if (jump.written.isEmpty()) {
+            message = QStringLiteral("%1 без метки: переходить некуда").arg(what);
+        } else if (jump.written.startsWith(u':')
+                   && script.hasLabel(QuestScript::labelKey(QStringView(jump.written).mid(1)))) {
+            message = QStringLiteral("%1 ведёт на %2: двоеточие пишут только в строке метки, "
+                                     "в переходе оно лишнее")
+                          .arg(what, quoted(jump.written));
+        } else {
+            message = QStringLiteral("%1 ведёт на метку %2, а такой метки нет")
+                          .arg(what, quoted(jump.written));
+            const int line = bare.lineOf(jump.target);
+            if (line >= 0)
+                message += QStringLiteral(" (в строке %1 это имя написано без двоеточия)")
+                               .arg(findings.lineOf(script.sourceOffset(line, 0)));
+        }
+        const QStringView written = text.mid(findings.lineStart(findings.lineOf(jump.span.start)));
+        if (UrqText::trimmedStart(written).startsWith(QLatin1String("//")))
+            message += QStringLiteral("; строка начинается с //, но это не комментарий: "
+                                      "интерпретатор её выполняет (комментарий начинают с ;)");
+        findings.add(Severity::Error, "missing-label", jump.span, message);
+    }
+}
+
+// ---------------------------------------------------------------- labels
+
+void checkLabels(const QuestOutline &outline, QStringView text, Findings &findings)
+{
+    const QuestScript &script = outline.script();
+    const QList<Location> &locations = outline.locations();
+    for (const Location &location : locations) {
+        if (location.firstOf >= 0) {
+            const Location &first = locations[location.firstOf];
+            findings.add(Severity::Error,
+                         "duplicate-label",
+                         location.label,
+                         QStringLiteral("метка %1 уже есть в строке %2: по имени всегда "
+                                        "попадают туда, а сюда - никогда")
+                             .arg(quoted(location.written))
+                             .arg(findings.lineOf(first.label.start)));
+        }
+
+        // The label panel lists a line whose first character other than a space
+        // is the colon; the interpreter drops every kind of blank and block
+        // comments in front of it.
+        const int line = findings.lineOf(location.label.start);
+        const QStringView before
+            = text.mid(findings.lineStart(line), location.label.start - findings.lineStart(line));
+        if (!before.isEmpty() && before.count(u' ') != before.size()) {
+            QString why;
+            if (before.contains(u'\t'))
+                why = QStringLiteral("перед двоеточием табуляция");
+            else if (before.contains(QLatin1String("*/")))
+                why = QStringLiteral("перед двоеточием комментарий /* */");
+            else
+                why = QStringLiteral("перед двоеточием невидимый пробел");
+            const qsizetype from = findings.lineStart(line);
+            findings.add(
+                Severity::Warning,
+                "label-not-listed",
+                TextSpan{int(from), int(location.label.start + location.label.length - from)},
+                QStringLiteral("интерпретатор считает эту строку меткой %1, а панель "
+                               "меток её не показывает: %2")
+                    .arg(quoted(location.written), why));
+        }
+
+        const int k = location.scriptLine;
+        const QString &written = script.line(k);
+        const qsizetype semicolon = written.indexOf(u';');
+        // The stretch of the label line from `from` to its end, in the text.
+        auto tail = [&](qsizetype from) {
+            const qsizetype start = script.sourceOffset(k, from);
+            return TextSpan{int(start),
+                            int(script.sourceOffset(k, written.size() - 1) + 1 - start)};
+        };
+        if (semicolon >= 0) {
+            findings.add(Severity::Warning,
+                         "label-comment",
+                         tail(semicolon),
+                         QStringLiteral("комментарий в строке метки: плееры, которые его не "
+                                        "отрезают, зовут эту метку %1, и переходы на %2 там не "
+                                        "работают")
+                             .arg(quoted(QuestScript::labelKey(QStringView(written).mid(1))),
+                                  quoted(location.key)));
+        } else if (!written.isEmpty() && UrqText::isSpace(written.back().unicode())) {
+            qsizetype from = written.size();
+            while (from > 1 && UrqText::isSpace(written[from - 1].unicode()))
+                --from;
+            findings.add(Severity::Warning,
+                         "label-trailing-blanks",
+                         tail(from),
+                         QStringLiteral("имя метки %1 кончается невидимыми пробелами")
+                             .arg(quoted(location.written)));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- locations
+
+void checkLocations(const QuestOutline &outline, Findings &findings)
+{
+    const QList<Location> &locations = outline.locations();
+    QSet<QString> entered;
+    QStringList patterns;
+    QSet<int> offersChoices; // locations that make buttons or links
+    for (const Jump &jump : outline.jumps()) {
+        if (!jump.inCode
+            && (jump.kind == QuestOutline::JumpKind::Button
+                || jump.kind == QuestOutline::JumpKind::Link))
+            offersChoices.insert(jump.from);
+        if (jump.dynamic)
+            patterns.append(jump.target);
+        else
+            entered.insert(jump.target);
+    }
+    patterns.removeDuplicates();
+
+    for (qsizetype i = 0; i < locations.size(); ++i) {
+        const Location &location = locations[i];
+        const bool last = i + 1 == locations.size();
+        // Running on into the next location is a common way to share text or
+        // set things up; it is a slip when the location offers choices, since
+        // the game then shows the next location too instead of waiting.
+        if (!location.leaves && !last && offersChoices.contains(int(i))) {
+            findings.add(Severity::Hint,
+                         "falls-through",
+                         location.lastCommand,
+                         QStringLiteral("локация %1 предлагает выбор, но не кончается end: игра "
+                                        "не остановится и пойдёт дальше, в локацию %2")
+                             .arg(quoted(location.written), quoted(locations[i + 1].written)));
+        }
+        if (!location.leaves && last) {
+            findings.add(Severity::Warning,
+                         "runs-past-end",
+                         location.empty ? location.label : location.lastCommand,
+                         QStringLiteral("последняя локация %1 не кончается end: игра уйдёт за "
+                                        "конец квеста")
+                             .arg(quoted(location.written)));
+        }
+
+        if (i == 0 || location.firstOf >= 0 || calledByInterpreter(location.key)
+            || entered.contains(location.key) || fitsAny(location.key, patterns))
+            continue;
+        // A location the one above runs on into is entered that way.
+        const Location &above = locations[i - 1];
+        if (above.empty || !above.leaves)
+            continue;
+        findings.add(Severity::Warning,
+                     "unreachable-location",
+                     location.label,
+                     QStringLiteral("в локацию %1 ничто не ведёт: ни goto, ни proc, ни кнопка, "
+                                    "ни ссылка")
+                         .arg(quoted(location.written)));
+    }
+}
+
+// ---------------------------------------------------------------- items
+
+void checkItems(const QuestOutline &outline, Findings &findings)
+{
+    QSet<QString> given;
+    QStringList givenPatterns;
+    QSet<QString> taken;
+    QStringList takenPatterns;
+    for (const ItemCommand &command : outline.items()) {
+        const bool gives = command.action == QuestOutline::ItemAction::Give;
+        if (command.dynamic)
+            (gives ? givenPatterns : takenPatterns)
+                .append(QuestOutline::targetPattern(command.item));
+        else
+            (gives ? given : taken).insert(QuestScript::labelKey(command.item));
+    }
+    // The action locations of the items: "use_<item>" and "use_<item>_<action>";
+    // "use_inv..." belong to the inventory as a whole.
+    QList<const Location *> uses;
+    for (const Location &location : outline.locations()) {
+        if (location.firstOf < 0 && location.key.startsWith(QLatin1String("use_"))
+            && location.key != QLatin1String("use_inv")
+            && !location.key.startsWith(QLatin1String("use_inv_")))
+            uses.append(&location);
+    }
+    auto usesItem = [](const QString &useKey, const QString &item) {
+        const QStringView name = QStringView(useKey).mid(4);
+        return name == item
+               || (name.startsWith(item) && name.size() > item.size() && name[item.size()] == u'_');
+    };
+
+    for (const ItemCommand &command : outline.items()) {
+        const QString key = QuestScript::labelKey(command.item);
+        if (command.action != QuestOutline::ItemAction::Take || command.dynamic
+            || given.contains(key) || fitsAny(key, givenPatterns))
+            continue;
+        findings.add(Severity::Warning,
+                     "item-never-given",
+                     command.span,
+                     QStringLiteral("предмет %1 забирают, но ни одна команда inv+ его не даёт")
+                         .arg(quoted(command.item)));
+    }
+    for (const Location *use : uses) {
+        const bool known = !givenPatterns.isEmpty()
+                           || std::any_of(given.begin(), given.end(), [&](const QString &item) {
+                                  return usesItem(use->key, item);
+                              });
+        if (known)
+            continue;
+        findings.add(Severity::Warning,
+                     "item-never-given",
+                     use->label,
+                     QStringLiteral("локация %1 - действие предмета, но ни одна команда inv+ "
+                                    "не даёт предмет с таким именем")
+                         .arg(quoted(use->written)));
+    }
+
+    QSet<QString> reported;
+    for (const ItemCommand &command : outline.items()) {
+        const QString key = QuestScript::labelKey(command.item);
+        if (command.action != QuestOutline::ItemAction::Give || command.dynamic
+            || reported.contains(key))
+            continue;
+        reported.insert(key);
+        const bool used = taken.contains(key) || fitsAny(key, takenPatterns)
+                          || outline.reads().contains(key)
+                          || std::any_of(uses.begin(), uses.end(), [&](const Location *use) {
+                                 return usesItem(use->key, key);
+                             });
+        if (used)
+            continue;
+        findings.add(Severity::Warning,
+                     "item-never-used",
+                     command.span,
+                     QStringLiteral("предмет %1 дают, но нигде не используют: его не забирают "
+                                    "(inv-), не проверяют и у него нет локации use_")
+                         .arg(quoted(command.item)));
+    }
+}
+
+} // namespace
+
+namespace QuestChecker {
+
+QList<CheckFinding> check(QStringView text)
+{
+    const QuestOutline outline(text);
+    Findings findings(text);
+    checkJumps(outline, text, findings);
+    checkLabels(outline, text, findings);
+    checkLocations(outline, findings);
+    checkItems(outline, findings);
+    return findings.sorted();
+}
+
+QString severityText(CheckFinding::Severity severity)
+{
+    static const QString texts[]
+        = {QStringLiteral("ошибка"), QStringLiteral("предупреждение"), QStringLiteral("подсказка")};
+    return texts[int(severity)];
+}
+
+QString severityId(CheckFinding::Severity severity)
+{
+    static const QString ids[]
+        = {QStringLiteral("error"), QStringLiteral("warning"), QStringLiteral("hint")};
+    return ids[int(severity)];
+}
+
+} // namespace QuestChecker

@@ -1,0 +1,321 @@
+#include "analysis/QuestOutline.h"
+
+#include "player/UrqExpression.h"
+#include "player/UrqSyntax.h"
+#include "player/UrqText.h"
+
+#include <tuple>
+
+namespace {
+
+using UrqSyntax::Operator;
+
+// Commands nested deeper than this (an `if` inside an `if` ..., code inside the
+// code of a button) are not followed further.
+constexpr int kMaxDepth = 64;
+
+// A button's or link's target that is code rather than a label: it starts with
+// an operator or `if`, assigns, or chains several commands.
+bool looksLikeCode(QStringView target)
+{
+    if (UrqSyntax::isIf(target) || UrqSyntax::operatorOf(UrqSyntax::splitWord(target).first))
+        return true;
+    return target.contains(u'=') || target.contains(u'&');
+}
+
+bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
+
+} // namespace
+
+QuestOutline::QuestOutline(QStringView text)
+    : m_script(QuestScript::load(text))
+{
+    for (int k = 0; k < m_script.lineCount(); ++k) {
+        const QString &line = m_script.line(k);
+        if (!line.startsWith(u':'))
+            continue;
+        const QStringView runnable = m_script.runnableLine(k);
+        Location location;
+        location.key = m_script.labelNameOf(k);
+        location.written = UrqText::trim(runnable.mid(1));
+        location.scriptLine = k;
+        // From the colon through the last character of the name.
+        const QStringView name = UrqText::trimmed(runnable.mid(1));
+        const qsizetype nameEnd = name.isEmpty() ? 1 : name.data() + name.size() - runnable.data();
+        location.label = spanOf(k, runnable.left(nameEnd));
+        const auto first = m_firstByKey.constFind(location.key);
+        if (first != m_firstByKey.constEnd())
+            location.firstOf = *first;
+        else
+            m_firstByKey.insert(location.key, int(m_locations.size()));
+        m_locations.append(location);
+    }
+
+    int current = -1;
+    for (int k = 0; k < m_script.lineCount(); ++k) {
+        const QString &runnable = m_script.runnableLine(k);
+        if (m_script.line(k).startsWith(u':')) {
+            ++current;
+            continue;
+        }
+        const QStringView command = UrqText::trimmed(runnable);
+        if (command.isEmpty())
+            continue;
+        readSubstitutions(command);
+        const bool leaves = walkCommand(command, Context{k, current, false, QString()});
+        if (current < 0) {
+            m_preamble = true;
+            m_preambleLeaves = m_preambleLeaves || leaves;
+            continue;
+        }
+        Location &location = m_locations[current];
+        location.empty = false;
+        // Lines after one that leaves never run: a location runs on into the
+        // next only when none of its lines leaves it.
+        location.leaves = location.leaves || leaves;
+        location.lastCommand = spanOf(k, command);
+    }
+}
+
+int QuestOutline::locationOf(const QString &key) const
+{
+    return m_firstByKey.value(key, -1);
+}
+
+TextSpan QuestOutline::spanOf(int scriptLine, QStringView piece) const
+{
+    const QString &runnable = m_script.runnableLine(scriptLine);
+    const qsizetype pos = piece.data() - runnable.data();
+    if (piece.data() == nullptr || pos < 0 || pos + piece.size() > runnable.size())
+        return TextSpan{};
+    const qsizetype start = m_script.sourceOffset(scriptLine, pos);
+    if (start < 0)
+        return TextSpan{};
+    if (piece.isEmpty())
+        return TextSpan{int(start), 0};
+    const qsizetype end = m_script.sourceOffset(scriptLine, pos + piece.size() - 1) + 1;
+    return TextSpan{int(start), int(end - start)};
+}
+
+bool QuestOutline::walkCommand(QStringView text, const Context &context)
+{
+    const QStringView t = UrqText::trimmedStart(text);
+    if (t.isEmpty() || m_depth >= kMaxDepth)
+        return false;
+    struct Deeper
+    {
+        int &depth;
+        explicit Deeper(int &d)
+            : depth(d)
+        {
+            ++depth;
+        }
+        ~Deeper() { --depth; }
+    } deeper(m_depth);
+
+    if (UrqSyntax::isIf(t)) {
+        const UrqSyntax::IfParts parts = UrqSyntax::splitIf(t);
+        if (!parts.hasThen)
+            return false;
+        readExpression(parts.condition);
+        const bool thenLeaves = walkCommand(parts.thenPart, context);
+        const bool elseLeaves = parts.hasElse && walkCommand(parts.elsePart, context);
+        return parts.hasElse && thenLeaves && elseLeaves;
+    }
+    if (UrqSyntax::isButtonFirstForm(t)) {
+        const UrqSyntax::ButtonParts parts = UrqSyntax::splitButton(UrqSyntax::splitWord(t).second);
+        walkTarget(parts.target, JumpKind::Button, UrqText::trim(parts.caption), context);
+        return parts.hasChain && walkCommand(parts.chain, context);
+    }
+    const qsizetype amp = UrqSyntax::chainSplit(t);
+    const QStringView head = amp < 0 ? t : UrqText::trimmedStart(t.left(amp));
+    bool leaves = walkOperator(head, context);
+    if (amp >= 0)
+        leaves = walkCommand(t.mid(amp + 1), context) || leaves;
+    return leaves;
+}
+
+bool QuestOutline::walkOperator(QStringView head, const Context &context)
+{
+    if (head.isEmpty())
+        return false;
+    const auto [word, arg] = UrqSyntax::splitWord(head);
+    // A command built at run time, or a label line reached in sequence.
+    if (word.contains(u'#') || word.startsWith(u':'))
+        return false;
+    const std::optional<Operator> op = UrqSyntax::operatorOf(word);
+    const bool assigns = (op == Operator::Music || op == Operator::Image)
+                         && UrqText::trimmedStart(arg).startsWith(u'=');
+    if (op && !assigns) {
+        switch (*op) {
+        case Operator::Goto:
+        case Operator::Proc:
+            addJump(*op == Operator::Goto ? JumpKind::Goto : JumpKind::Proc,
+                    UrqText::trimmed(arg),
+                    QString(),
+                    context);
+            return *op == Operator::Goto;
+        case Operator::End:
+        case Operator::Quit:
+            return true;
+        case Operator::Button:
+            walkTarget(UrqText::trimmed(arg), JumpKind::Button, QString(), context);
+            return false;
+        case Operator::Print:
+        case Operator::PrintLine:
+            walkLinks(arg, context);
+            return false;
+        case Operator::InvAdd:
+        case Operator::InvTake:
+            addItem(*op == Operator::InvAdd ? ItemAction::Give : ItemAction::Take,
+                    UrqText::trimmed(UrqSyntax::splitInventory(arg).item),
+                    context);
+            return false;
+        case Operator::InvKill:
+            addItem(ItemAction::Take, UrqText::trimmed(arg), context);
+            return false;
+        case Operator::Tokens:
+            readExpression(arg);
+            return false;
+        default:
+            return false;
+        }
+    }
+    const qsizetype eq = head.indexOf(u'=');
+    if (eq <= 0)
+        return false;
+    const QStringView name = UrqText::trimmed(head.left(eq));
+    const QStringView value = UrqText::trimmed(head.mid(eq + 1));
+    readExpression(value);
+    if (name.startsWith(QLatin1String("inv_"), Qt::CaseInsensitive)) {
+        // `inv_Key = 2` gives the item, `inv_Key = 0` takes it away.
+        addItem(value == QLatin1String("0") ? ItemAction::Take : ItemAction::Give,
+                UrqText::trimmed(name.mid(4)),
+                context);
+    }
+    return false;
+}
+
+void QuestOutline::walkTarget(QStringView target,
+                              JumpKind kind,
+                              const QString &caption,
+                              const Context &context)
+{
+    const bool code = looksLikeCode(target);
+    if (!code || (!target.contains(u'#') && m_script.hasLabel(QuestScript::labelKey(target)))) {
+        addJump(kind, target, caption, context);
+        return;
+    }
+    // Code runs when the button or link is chosen: what it jumps to is reached
+    // through that button or link.
+    Context inner = context;
+    if (!inner.inCode) {
+        inner.inCode = true;
+        inner.caption = caption;
+    }
+    walkCommand(target, inner);
+}
+
+void QuestOutline::walkLinks(QStringView text, const Context &context)
+{
+    for (UrqSyntax::LinkParts link = UrqSyntax::nextLink(text, 0); link.open >= 0;
+         link = UrqSyntax::nextLink(text, link.close + 2)) {
+        if (!link.dropDown) {
+            walkTarget(
+                UrqText::trimmed(link.target), JumpKind::Link, UrqText::trim(link.shown), context);
+            continue;
+        }
+        // A drop-down: one link per action, each to the label prefix + action
+        // when there is one (an action without its label does nothing).
+        for (QStringView action : link.actions.split(u',')) {
+            const QStringView a = UrqText::trimmed(action);
+            const QString written = link.prefix.toString() + a.toString();
+            if (!written.contains(u'#') && !m_script.hasLabel(QuestScript::labelKey(written)))
+                continue;
+            Jump jump;
+            jump.kind = JumpKind::Link;
+            jump.from = context.from;
+            jump.written = UrqText::trim(written);
+            jump.caption = context.inCode ? context.caption : a.toString();
+            jump.inCode = context.inCode;
+            jump.dynamic = written.contains(u'#');
+            jump.target = jump.dynamic ? targetPattern(written) : QuestScript::labelKey(written);
+            jump.span = spanOf(context.line, a);
+            m_jumps.append(jump);
+        }
+    }
+}
+
+void QuestOutline::addJump(JumpKind kind,
+                           QStringView target,
+                           const QString &caption,
+                           const Context &context)
+{
+    Jump jump;
+    jump.kind = kind;
+    jump.from = context.from;
+    jump.written = target.toString();
+    jump.caption = caption.isEmpty() && context.inCode ? context.caption : caption;
+    jump.inCode = context.inCode;
+    jump.dynamic = target.contains(u'#');
+    jump.target = jump.dynamic ? targetPattern(target) : QuestScript::labelKey(target);
+    jump.span = spanOf(context.line, target);
+    m_jumps.append(jump);
+}
+
+void QuestOutline::addItem(ItemAction action, QStringView item, const Context &context)
+{
+    if (item.isEmpty())
+        return;
+    m_items.append(
+        ItemCommand{action, item.toString(), item.contains(u'#'), spanOf(context.line, item)});
+}
+
+void QuestOutline::readExpression(QStringView expression)
+{
+    if (UrqText::trimmed(expression).isEmpty())
+        return;
+    for (const QString &token : UrqExpression::tokenize(expression)) {
+        if (isQuote(token.front()) || !token.front().isLetterOrNumber())
+            continue;
+        const UrqVarRef ref = UrqVarRef::parse(token);
+        if (ref.kind == UrqVarRef::Kind::Plain || ref.kind == UrqVarRef::Kind::AtLeast)
+            m_reads.insert(ref.name);
+    }
+}
+
+void QuestOutline::readSubstitutions(QStringView text)
+{
+    // The innermost spans name variables before anything is substituted.
+    for (auto [at, end] = UrqSyntax::substitutionSpan(text, 0); at >= 0;
+         std::tie(at, end) = UrqSyntax::substitutionSpan(text, end + 1)) {
+        QStringView inner = text.mid(at + 1, end - at - 1);
+        if (inner.startsWith(u'%'))
+            inner = inner.mid(1);
+        readExpression(inner);
+    }
+}
+
+QString QuestOutline::targetPattern(QStringView written)
+{
+    QString pattern;
+    int depth = 0;
+    for (QChar c : written) {
+        if (c == u'#') {
+            ++depth;
+            continue;
+        }
+        if (depth > 0) {
+            if (c == u'$' && --depth == 0)
+                pattern += u'*';
+            continue;
+        }
+        pattern += c;
+    }
+    if (depth > 0)
+        pattern += u'*';
+    return QuestScript::labelKey(pattern);
+}

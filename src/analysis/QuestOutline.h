@@ -1,0 +1,107 @@
+#pragma once
+
+#include "panels/LabelScan.h"
+#include "player/QuestScript.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+// The structure of a quest as an interpreter sees it, found in one pass over
+// the loaded lines: its locations, every jump written in it (goto, proc,
+// buttons, links, also inside the code of a button or link), what its
+// commands do with the inventory and which variables its expressions read.
+// Each piece remembers where it is written in the text. Widget-free.
+class QuestOutline
+{
+public:
+    struct Location
+    {
+        QString key;     // the name as jumps are compared with it: trimmed, lower case
+        QString written; // the name as written: trimmed, its `;` comment cut
+        int scriptLine = 0;
+        TextSpan label;       // the label line from its colon through its name
+        int firstOf = -1;     // a later label line with the same name: the first one
+        bool empty = true;    // no command between its label and the next label
+        bool leaves = false;  // one of its lines certainly ends it or jumps away
+        TextSpan lastCommand; // the line of its last command
+    };
+
+    enum class JumpKind : quint8 { Goto, Proc, Button, Link };
+    struct Jump
+    {
+        JumpKind kind = JumpKind::Goto;
+        int from = -1;        // the location it is written in; -1 before the first label
+        QString target;       // the label key; for a dynamic target its pattern (see below)
+        QString written;      // the target as written, trimmed
+        QString caption;      // a button's caption or a link's text; for a jump inside
+                              // the code of a button or link, that button's or link's
+        bool inCode = false;  // written inside the code of a button or link
+        bool dynamic = false; // holds `#...$`: only known when the game runs
+        TextSpan span;        // where the target is written
+    };
+
+    enum class ItemAction : quint8 { Give, Take };
+    struct ItemCommand
+    {
+        ItemAction action = ItemAction::Give;
+        QString item; // as written, trimmed (case kept)
+        bool dynamic = false;
+        TextSpan span;
+    };
+
+    explicit QuestOutline(QStringView text);
+
+    const QuestScript &script() const { return m_script; }
+    const QList<Location> &locations() const { return m_locations; }
+    // The location a label key names (its first label line), or -1.
+    int locationOf(const QString &key) const;
+    const QList<Jump> &jumps() const { return m_jumps; }
+    const QList<ItemCommand> &items() const { return m_items; }
+    // Variables read by conditions, assignments and `#...$`, in lower case.
+    const QSet<QString> &reads() const { return m_reads; }
+    // Commands before the first label: the start runs them first.
+    bool hasPreamble() const { return m_preamble; }
+    // One of those commands certainly ends or jumps away (else the start runs on
+    // into the first location).
+    bool preambleLeaves() const { return m_preambleLeaves; }
+
+    // Where a piece of a loaded line (a view into its runnable text) is written.
+    TextSpan spanOf(int scriptLine, QStringView piece) const;
+    // A dynamic target as a mask (see UrqOps::matchesMask): each `#...$`
+    // becomes "*", the rest is kept in lower case, the ends trimmed.
+    static QString targetPattern(QStringView written);
+
+private:
+    struct Context
+    {
+        int line = 0;
+        int from = -1;
+        bool inCode = false;
+        QString caption;
+    };
+
+    // Walks one command text as the interpreter would run it; true when it
+    // certainly ends the location or jumps away.
+    bool walkCommand(QStringView text, const Context &context);
+    bool walkOperator(QStringView head, const Context &context);
+    void
+    walkTarget(QStringView target, JumpKind kind, const QString &caption, const Context &context);
+    void walkLinks(QStringView text, const Context &context);
+    void addJump(JumpKind kind, QStringView target, const QString &caption, const Context &context);
+    void addItem(ItemAction action, QStringView item, const Context &context);
+    void readExpression(QStringView expression);
+    void readSubstitutions(QStringView text);
+
+    QuestScript m_script;
+    QList<Location> m_locations;
+    QHash<QString, int> m_firstByKey;
+    QList<Jump> m_jumps;
+    QList<ItemCommand> m_items;
+    QSet<QString> m_reads;
+    bool m_preamble = false;
+    bool m_preambleLeaves = false;
+    int m_depth = 0;
+};

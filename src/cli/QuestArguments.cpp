@@ -1,0 +1,82 @@
+#include "cli/QuestArguments.h"
+
+#include "cli/CliCommands.h"
+#include "core/Cp1251.h"
+#include "core/Text.h"
+#include "core/TextFile.h"
+
+int QuestArguments::usage(const QString &command, const QString &message, CliIo &io)
+{
+    io.err(QStringLiteral("tarvel-cli %1: %2").arg(command, message));
+    io.err(QStringLiteral("Справка: tarvel-cli %1 --help").arg(command));
+    return Cli::Usage;
+}
+
+std::optional<QuestArguments> QuestArguments::parse(const QString &command,
+                                                    const QStringList &arguments,
+                                                    const QStringList &allowedFlags,
+                                                    bool withFormat,
+                                                    int maxQuests,
+                                                    CliIo &io)
+{
+    QuestArguments parsed;
+    bool onlyFiles = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (onlyFiles || !arg.startsWith(QLatin1String("--"))) {
+            parsed.quests.append(arg);
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            onlyFiles = true;
+            continue;
+        }
+        if (withFormat
+            && (arg == QLatin1String("--format") || arg.startsWith(QLatin1String("--format=")))) {
+            QString value;
+            if (arg.size() > 8) {
+                value = arg.mid(9);
+            } else if (++i < arguments.size()) {
+                value = arguments[i];
+            } else {
+                usage(command, QStringLiteral("после --format нужно text или json"), io);
+                return std::nullopt;
+            }
+            if (value != QLatin1String("text") && value != QLatin1String("json")) {
+                usage(command,
+                      QStringLiteral("--format ждёт text или json, а не \"%1\"").arg(value),
+                      io);
+                return std::nullopt;
+            }
+            parsed.json = value == QLatin1String("json");
+            continue;
+        }
+        if (allowedFlags.contains(arg)) {
+            parsed.flags.append(arg);
+            continue;
+        }
+        usage(command, QStringLiteral("неизвестный параметр \"%1\"").arg(arg), io);
+        return std::nullopt;
+    }
+    if (parsed.quests.isEmpty()) {
+        usage(command, QStringLiteral("не указан файл квеста"), io);
+        return std::nullopt;
+    }
+    if (maxQuests > 0 && parsed.quests.size() > maxQuests) {
+        usage(command, QStringLiteral("лишний параметр \"%1\"").arg(parsed.quests[maxQuests]), io);
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<QString>
+QuestArguments::readQuest(const QString &command, const QString &path, CliIo &io)
+{
+    const std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes) {
+        io.err(
+            QStringLiteral("tarvel-cli %1: не удаётся прочитать файл \"%2\"").arg(command, path));
+        return std::nullopt;
+    }
+    return normalizeLineEnds(Cp1251::decode(*bytes));
+}

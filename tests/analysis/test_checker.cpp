@@ -1,0 +1,364 @@
+// The quest checker: a small quest for each kind of finding, with the near
+// misses that must stay silent beside it, and the seven real quests with the
+// findings kept after reading each of them by hand.
+#include "analysis/QuestChecker.h"
+#include "core/Cp1251.h"
+#include "core/Text.h"
+#include "core/TextFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A finding as "line:column kind «selected text»", so that a table reads like
+// what the author sees.
+QString describe(const QString &quest, const CheckFinding &finding)
+{
+    return u"%1:%2 %3 «%4»"_s.arg(finding.line)
+        .arg(finding.column)
+        .arg(finding.kind, quest.mid(finding.span.start, finding.span.length));
+}
+
+QStringList found(const QString &quest)
+{
+    QStringList described;
+    for (const CheckFinding &finding : QuestChecker::check(quest))
+        described.append(describe(quest, finding));
+    return described;
+}
+
+struct Case
+{
+    const char *name;
+    QString quest; // "\n" line ends, checked with CR LF
+    QStringList expected;
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CheckerCases : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(CheckerCases, FindWhatTheTableSays)
+{
+    const QString quest = normalizeLineEnds(GetParam().quest);
+    EXPECT_EQ(found(quest).join(u'\n').toStdString(),
+              GetParam().expected.join(u'\n').toStdString());
+}
+
+const Case kCases[] = {
+    // ------------------------------------------------ jumps to missing labels
+    {"MissingTargetsOfEveryKind",
+     u":s\n"
+     u"pln a & btn hall, В зал\n"
+     u"if x then proc sub else goto room & end\n"
+     u"pln [[Вниз|cellar]] или [[attic]]\n"
+     u"btn pln ok & goto yard, Во двор\n"
+     u"end\n"_s,
+     {u"2:13 missing-label «hall»"_s,
+      u"3:16 missing-label «sub»"_s,
+      u"3:30 missing-label «room»"_s,
+      u"4:12 missing-label «cellar»"_s,
+      u"4:27 missing-label «attic»"_s,
+      u"5:19 missing-label «yard»"_s}},
+    {"TargetsThatAreFineOrCannotBeKnown",
+     // Letter case and blanks around a name, a computed target, code in a
+     // button, a button that does nothing on purpose, commands inside comments
+     // and text, a word "goto" in the middle of a printed line.
+     u":Start\n"
+     u"goto   HALL  \n"
+     u":hall\n"
+     u"goto room#n$ & proc #where$\n"
+     u"btn #t$, Куда-то\n"
+     u"btn pln ok & inv+ Ключ, Взять\n"
+     u"btn , Закрыто (мало сил)\n"
+     u"pln Можно goto nowhere написать в тексте ; goto nowhere\n"
+     u"/* btn nowhere, Старое */\n"
+     u"if Ключ then btn Start, Назад else btn  Hall , Снова\n"
+     u"end\n"
+     u":room1\n"
+     u"end\n"_s,
+     {}},
+    {"ColonInATarget",
+     u":s\nbtn :room, Войти\nend\n:room\nend\n"_s,
+     // The location itself is then reached by nothing.
+     {u"2:5 missing-label «:room»"_s, u"4:1 unreachable-location «:room»"_s}},
+    // ------------------------------------------------ duplicate labels
+    {"TheSameNameTwice",
+     u":Start\nbtn start, Снова\nend\n:start\nend\n"_s,
+     {u"4:1 duplicate-label «:start»"_s}},
+    // ------------------------------------------------ locations nothing leads to
+    {"ALocationNothingLeadsTo",
+     u":s\nbtn a, A\nend\n:a\nend\n:b\nend\n"_s,
+     {u"6:1 unreachable-location «:b»"_s}},
+    {"LocationsEnteredInOtherWays",
+     // Item actions and the common locations are the interpreter's; a label
+     // right under another one, or under a location without end, is entered
+     // from above; computed jumps and drop-down links reach what they fit.
+     u":s\n"
+     u"goto room#n$\n"
+     u":use_lamp\n"
+     u"end\n"
+     u":common\n"
+     u"end\n"
+     u":common_2\n"
+     u"end\n"
+     u":alias\n"
+     u":next\n"
+     u"inv+ Lamp\n"
+     u"end\n"
+     u":room1\n"
+     u"pln [[Взять|take_|лампу, ключ]]\n"
+     u"end\n"
+     u":take_ключ\n"
+     u"pln and on\n"
+     u":after\n"
+     u"end\n"_s,
+     {u"9:1 unreachable-location «:alias»"_s}},
+    // ------------------------------------------------ label lines
+    {"LabelLinesSeenDifferently",
+     u":s\n"
+     u"btn hidden, 1 & btn x, 2 & btn room, 3 & btn hall, 4\n"
+     u"end\n"
+     u"\t:hidden\n"
+     u"end\n"
+     u"/* old */ :x\n"
+     u"end\n"
+     u"  :room  \n"
+     u"end\n"
+     u":hall ; большой зал\n"
+     u"end\n"_s,
+     {u"4:1 label-not-listed «\t:hidden»"_s,
+      u"6:1 label-not-listed «/* old */ :x»"_s,
+      u"8:8 label-trailing-blanks «  »"_s,
+      u"10:7 label-comment «; большой зал»"_s}},
+    // ------------------------------------------------ items
+    {"ItemsTakenOrUsedButNeverGiven",
+     u":s\n"
+     u"inv- Ключ\n"
+     u"invkill Меч\n"
+     u"inv+ 2, Лампа\n"
+     u"inv- 3, Лампа\n"
+     u"end\n"
+     u":use_Карта_прочесть\n"
+     u"end\n"_s,
+     {u"2:6 item-never-given «Ключ»"_s,
+      u"3:9 item-never-given «Меч»"_s,
+      u"7:1 item-never-given «:use_Карта_прочесть»"_s}},
+    {"AnItemGivenAndNeverUsed",
+     u":s\ninv+ Камень\ninv+ Камень\nend\n"_s,
+     {u"2:6 item-never-used «Камень»"_s}},
+    {"ItemsThatAreUsed",
+     // Tested in a condition (also as "2 gold" and inv_), shown in the text,
+     // taken, or having an action; a computed item may be any of them.
+     u":s\n"
+     u"inv+ Key & inv+ 3, Gold\n"
+     u"inv+ Big_Rock\n"
+     u"inv_Sword = 1\n"
+     u"inv+ Лук\n"
+     u"inv+ Монета\n"
+     u"if key and 2 gold then pln ok\n"
+     u"pln У вас #inv_лук$ луков\n"
+     u"inv- sword\n"
+     u"inv- #что$\n"
+     u"inv+ #приз$\n"
+     u"inv- Приз\n"
+     u"end\n"
+     u":use_big_rock_throw\n"
+     u"end\n"_s,
+     {}},
+    // ------------------------------------------------ running on
+    {"ALocationWithChoicesRunsOn",
+     u":s\n"
+     u"pln Куда?\n"
+     u"btn a, Налево\n"
+     u":a\n"
+     u"pln Вы слева.\n"
+     u"end\n"_s,
+     {u"3:1 falls-through «btn a, Налево»"_s}},
+    {"RunningOnThatIsMeant",
+     // Text shared with the next location, set-up locations, lines after an
+     // end that never run, an if that leaves either way.
+     u":s\n"
+     u"pln Вы входите...\n"
+     u"anykey & cls\n"
+     u":a\n"
+     u"x = 1\n"
+     u":b\n"
+     u"btn a, Снова\n"
+     u"end\n"
+     u"-------- комната c --------\n"
+     u":c\n"
+     u"btn b, B\n"
+     u"if x then goto a else end\n"
+     u":d\n"
+     u"btn c, C\n"
+     u"goto a & pln never\n"
+     u"end\n"_s,
+     {u"13:1 unreachable-location «:d»"_s}},
+    {"TheLastLocationRunsPastTheEnd",
+     u":s\nbtn t, Дальше\nend\n:t\npln Конец?\n"_s,
+     {u"5:1 runs-past-end «pln Конец?»"_s}},
+};
+
+std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CheckerCases, ::testing::ValuesIn(kCases), caseName);
+
+TEST(QuestChecker, FindingsComeMostSeriousFirstThenInTextOrder)
+{
+    const QString quest = u":s\ninv- Нож\nbtn b, B\n:b\ngoto nowhere\ngoto missing\n"_s;
+    const QList<CheckFinding> findings = QuestChecker::check(quest);
+    QStringList order;
+    for (const CheckFinding &f : findings)
+        order.append(
+            u"%1 %2:%3"_s.arg(QuestChecker::severityText(f.severity)).arg(f.line).arg(f.column));
+    EXPECT_EQ(order,
+              (QStringList{
+                  u"ошибка 5:6"_s, u"ошибка 6:6"_s, u"предупреждение 2:6"_s, u"подсказка 3:1"_s}));
+    EXPECT_EQ(findings[0].message, u"goto ведёт на метку «nowhere», а такой метки нет"_s);
+    EXPECT_EQ(QuestChecker::severityId(findings[2].severity), u"warning"_s);
+    EXPECT_EQ(QuestChecker::severityId(findings[3].severity), u"hint"_s);
+}
+
+TEST(QuestChecker, PositionsCountTheTextAsTheEditorHoldsIt)
+{
+    // Lines end in CR LF (two characters each); a block comment over two lines
+    // and a continued line still point at the place the target is written.
+    const QString quest = u":s\r\n/* a\r\nb */ goto  nowhere\r\npln x\r\n_ & goto gone\r\nend"_s;
+    const QList<CheckFinding> findings = QuestChecker::check(quest);
+    ASSERT_EQ(findings.size(), 2);
+    EXPECT_EQ(describe(quest, findings[0]), u"3:12 missing-label «nowhere»"_s);
+    EXPECT_EQ(findings[0].span.start, quest.indexOf(u"nowhere"_s));
+    EXPECT_EQ(describe(quest, findings[1]), u"5:10 missing-label «gone»"_s);
+}
+
+TEST(QuestChecker, MessagesPointAtTheLikelySlip)
+{
+    const QString quest = u":s\ngoto room\n//x=1 & goto yard\nbtn :s, Снова\nend\nroom\n"_s;
+    QStringList messages;
+    for (const CheckFinding &f : QuestChecker::check(quest))
+        messages.append(f.message);
+    EXPECT_EQ(
+        messages,
+        (QStringList{u"goto ведёт на метку «room», а такой метки нет (в строке 6 это имя написано "
+                     u"без двоеточия)"_s,
+                     u"goto ведёт на метку «yard», а такой метки нет; строка начинается с //, но "
+                     u"это не комментарий: интерпретатор её выполняет (комментарий начинают с ;)"_s,
+                     u"кнопка ведёт на «:s»: двоеточие пишут только в строке метки, в переходе оно "
+                     u"лишнее"_s}));
+}
+
+TEST(QuestChecker, OddTextGivesNoCrash)
+{
+    for (const QString &quest :
+         {QString(),
+          u":"_s,
+          u"\r\n\r\n"_s,
+          u"if"_s,
+          u"if x then"_s,
+          u"btn ,"_s,
+          u"[[|]] [["_s,
+          u"pln [[a|b|]]"_s,
+          u"goto #"_s,
+          u"inv+ ,"_s,
+          u"inv_ = "_s,
+          u"#$#"_s,
+          u"if a then if b then if c then btn x, y & goto"_s + QString(200, u'&')}) {
+        const QList<CheckFinding> findings = QuestChecker::check(quest);
+        for (const CheckFinding &f : findings) {
+            EXPECT_GE(f.span.start, 0);
+            EXPECT_LE(f.span.start + f.span.length, quest.size());
+        }
+    }
+}
+
+// ------------------------------------------------ the real quests
+
+struct RealQuest
+{
+    const char *file;
+    QStringList kept; // "line kind", read by hand
+};
+
+void PrintTo(const RealQuest &q, std::ostream *os)
+{
+    *os << q.file;
+}
+
+class RealQuests : public ::testing::TestWithParam<RealQuest>
+{
+};
+
+TEST_P(RealQuests, GiveTheFindingsKeptAfterReadingThemByHand)
+{
+    const std::optional<QByteArray> bytes
+        = readWholeFile(QStringLiteral(TARVEL_QUESTS_DIR "/") + QLatin1String(GetParam().file));
+    ASSERT_TRUE(bytes);
+    const QString quest = normalizeLineEnds(Cp1251::decode(*bytes));
+    QStringList got;
+    for (const CheckFinding &f : QuestChecker::check(quest))
+        got.append(u"%1 %2"_s.arg(f.line).arg(f.kind));
+    EXPECT_EQ(got.join(u'\n').toStdString(), GetParam().kept.join(u'\n').toStdString());
+}
+
+const RealQuest kRealQuests[] = {
+    // A goto to "glava1_vorota3.31", a label written without its colon; a
+    // location reached only by a button commented out; a badge never used.
+    {"alice_in_urqland.qst",
+     {u"69 missing-label"_s, u"351 unreachable-location"_s, u"618 item-never-used"_s}},
+    // Two buttons written without "btn": their locations are never reached.
+    {"fairy_mound.qst", {u"301 unreachable-location"_s, u"306 unreachable-location"_s}},
+    {"grunk_and_cheese.qst", {}},
+    // A letter given and never looked at again.
+    {"shadow_over_rivercross.qst", {u"2715 item-never-used"_s}},
+    // A "//" line that runs (and jumps to "minigame2, Читы"); a cut scene in
+    // a cafe and two more locations that nothing leads to.
+    {"spoiler.qst",
+     {u"131 missing-label"_s,
+      u"621 unreachable-location"_s,
+      u"627 unreachable-location"_s,
+      u"635 unreachable-location"_s,
+      u"649 unreachable-location"_s,
+      u"841 unreachable-location"_s,
+      u"942 unreachable-location"_s}},
+    // Four locations written twice (the second copies can never be reached),
+    // test and left-over locations, the old copy of a monster table.
+    {"support.qst",
+     {u"962 duplicate-label"_s,
+      u"968 duplicate-label"_s,
+      u"974 duplicate-label"_s,
+      u"980 duplicate-label"_s,
+      u"39 unreachable-location"_s,
+      u"108 unreachable-location"_s,
+      u"113 unreachable-location"_s,
+      u"239 unreachable-location"_s,
+      u"250 unreachable-location"_s,
+      u"305 unreachable-location"_s,
+      u"309 unreachable-location"_s,
+      u"401 unreachable-location"_s,
+      u"407 unreachable-location"_s,
+      u"4785 unreachable-location"_s,
+      u"4896 unreachable-location"_s,
+      u"4928 unreachable-location"_s,
+      u"5098 unreachable-location"_s}},
+    {"zolushka.qst", {}},
+};
+
+std::string questName(const ::testing::TestParamInfo<RealQuest> &info)
+{
+    return QString::fromLatin1(info.param.file).chopped(4).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, RealQuests, ::testing::ValuesIn(kRealQuests), questName);
+
+} // namespace
