@@ -9,6 +9,7 @@ TARVEL_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
+    graphviz
 )
 
 tarvel_install_packages() {

@@ -1,6 +1,7 @@
 // tarvel-cli run as a real process: the golden transcripts of real quests
 // replayed with `play`, and the tool's conventions (help, version, exit codes,
 // Windows-1251 in, UTF-8 out).
+#include "CliRun.h"
 #include "core/Cp1251.h"
 
 #include <QDir>
@@ -11,37 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TARVEL_CLI), arguments);
-    CliRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-QStringList lines(const QByteArray &utf8)
-{
-    QStringList result = QString::fromUtf8(utf8).split(u'\n');
-    if (!result.isEmpty() && result.last().isEmpty())
-        result.removeLast();
-    return result;
-}
 
 // ---------------------------------------------------------------- golden walks
 
@@ -140,14 +110,7 @@ class CliConventions : public ::testing::Test
 protected:
     QTemporaryDir dir;
 
-    QString quest(const QString &name, const QString &text)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(Cp1251::encode(text));
-        return path;
-    }
+    QString quest(const QString &name, const QString &text) { return writeQuest(dir, name, text); }
 };
 
 TEST_F(CliConventions, HelpListsTheCommandsAndVersionNamesTheTool)
