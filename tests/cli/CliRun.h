@@ -2,6 +2,8 @@
 
 #include "core/Cp1251.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -49,4 +51,16 @@ inline QString writeQuest(const QTemporaryDir &dir, const QString &name, const Q
     if (file.open(QIODevice::WriteOnly))
         file.write(Cp1251::encode(text));
     return path;
+}
+
+// Each argument list is bad usage: exit code 2, a reason on stderr, nothing on stdout.
+inline void expectBadUsage(const QList<QStringList> &cases)
+{
+    for (const QStringList &arguments : cases) {
+        const CliRun run = runCli(arguments);
+        const std::string label = arguments.join(u' ').toStdString();
+        EXPECT_EQ(run.exitCode, 2) << label;
+        EXPECT_TRUE(run.out.isEmpty()) << label;
+        EXPECT_FALSE(run.err.isEmpty()) << label;
+    }
 }

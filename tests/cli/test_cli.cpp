@@ -149,13 +149,7 @@ TEST_F(CliConventions, BadUsageExitsWithTwoAndSaysWhyOnStderr)
         {QStringLiteral("play"), dir.filePath(QStringLiteral("missing.qst"))},
         {QStringLiteral("play"), dir.path()},
     };
-    for (const QStringList &arguments : cases) {
-        const CliRun run = runCli(arguments);
-        const std::string label = arguments.join(u' ').toStdString();
-        EXPECT_EQ(run.exitCode, 2) << label;
-        EXPECT_TRUE(run.out.isEmpty()) << label;
-        EXPECT_FALSE(run.err.isEmpty()) << label;
-    }
+    expectBadUsage(cases);
 }
 
 TEST_F(CliConventions, RuntimeFaultExitsWithOneAfterTheTranscript)

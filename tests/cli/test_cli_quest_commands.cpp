@@ -257,13 +257,7 @@ TEST_F(QuestCommands, BadUsageExitsWithTwoAndSaysWhyOnStderr)
         {u"graph"_s, dir.filePath(u"missing.qst"_s)},
         {u"labels"_s, dir.path()},
     };
-    for (const QStringList &arguments : cases) {
-        const CliRun run = runCli(arguments);
-        const std::string label = arguments.join(u' ').toStdString();
-        EXPECT_EQ(run.exitCode, 2) << label;
-        EXPECT_TRUE(run.out.isEmpty()) << label;
-        EXPECT_FALSE(run.err.isEmpty()) << label;
-    }
+    expectBadUsage(cases);
 }
 
 TEST_F(QuestCommands, HelpNamesEveryCommand)
