@@ -2,6 +2,7 @@
 
 #include "about/FrmAbout.h"
 #include "analysis/FrmInfo.h"
+#include "analysis/QuestCheckCommand.h"
 #include "analysis/QuestInfoCommand.h"
 #include "app/EditorWidget.h"
 #include "app/HelpMessages.h"
@@ -24,9 +25,9 @@
 #include "panels/LabelReferenceMenu.h"
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
+#include "player/PlayerLauncher.h"
 #include "run/CompileIndicator.h"
 #include "texttools/FindCommands.h"
-#include "player/PlayerLauncher.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,6 +82,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     buildControls();
     m_player = new PlayerLauncher(
         m_buffer, [this] { return m_document.curFile(); }, this);
+    m_questCheck = new QuestCheckCommand(m_buffer, this);
     buildMenus();
     buildPanels();
     connectTextTools();
@@ -332,6 +334,10 @@ void FrmMain::buildMenus()
          QStringLiteral("Обновить панель навигации"),
          QKeySequence(Qt::Key_F7));
     item(mService, "mRefreshInv", QStringLiteral("Обновить инвентарь"), QKeySequence(Qt::Key_F8));
+    connect(item(mService, "mCheckQ", QStringLiteral("Проверить квест"), QKeySequence(Qt::Key_F9)),
+            &QAction::triggered,
+            m_questCheck,
+            &QuestCheckCommand::check);
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",

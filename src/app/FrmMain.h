@@ -28,6 +28,7 @@ class FindCommands;
 class InsertionDialogs;
 class KeywordToolBar;
 class PlayerLauncher;
+class QuestCheckCommand;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -157,7 +158,8 @@ private:
     QuestDocument m_document;
     RecentFiles m_recentFiles;
     RecentFilesMenu *m_recentFilesMenu = nullptr; // mLast(1) to mLast(10)
-    PlayerLauncher *m_player = nullptr; // the built-in player's window
+    PlayerLauncher *m_player = nullptr;           // the built-in player's window
+    QuestCheckCommand *m_questCheck = nullptr;    // "Проверить квест" and its window
 
     LabelPanel *m_labelPanel = nullptr;
     LabelReferenceMenu *m_labelMenu = nullptr;

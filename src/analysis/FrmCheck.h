@@ -1,0 +1,38 @@
+#pragma once
+
+#include "analysis/QuestChecker.h"
+
+#include <QList>
+#include <QWidget>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Проверка квеста": a non-modal window listing the checker's findings (line,
+// kind, message), most serious first, with their counts in its title. Choosing
+// a finding (double-click or Enter) asks for its text to be selected; F9 asks
+// for the quest to be checked again.
+class FrmCheck : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmCheck(QWidget *parent = nullptr);
+
+    // Shows these findings in place of the ones before.
+    void showFindings(const QList<CheckFinding> &findings);
+    const QList<CheckFinding> &findings() const { return m_findings; }
+
+    // "Проверка квеста - ошибок: 1, предупреждений: 0, подсказок: 2".
+    static QString titleFor(const QList<CheckFinding> &findings);
+
+Q_SIGNALS:
+    void spanChosen(int start, int length);
+    void recheckRequested();
+
+private:
+    void choose(QTreeWidgetItem *item);
+
+    QTreeWidget *m_lstFindings;
+    QList<CheckFinding> m_findings;
+};

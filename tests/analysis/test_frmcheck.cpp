@@ -1,0 +1,146 @@
+// "Проверить квест" (F9) in the real window: the non-modal "Проверка квеста"
+// window with its findings and counts, a finding chosen by double-click or
+// Enter selected in the editor, F9 checking again, and a clean quest.
+#include "WindowHarness.h"
+#include "analysis/FrmCheck.h"
+
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The rows of the findings list as "line | kind | message".
+QStringList rows(const QTreeWidget *list)
+{
+    QStringList found;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        found.append(u"%1 | %2 | %3"_s.arg(item->text(0), item->text(1), item->text(2)));
+    }
+    return found;
+}
+
+// Double-clicks a row of the list as a user does.
+void doubleClick(QTreeWidget *list, int row)
+{
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+class TestFrmCheck : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void f9ListsTheFindingsMostSeriousFirst()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        QAction *check = h.action("mCheckQ");
+        QVERIFY(check);
+        QCOMPARE(check->text(), u"Проверить квест"_s);
+        QCOMPARE(check->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(check->parent(), h.child<QMenu>("MService"));
+
+        w.buffer().setText(u":s\npln Куда?\nbtn зал, В зал\n:зал\ninv- Ключ\ngoto подвал\n"_s);
+        check->trigger();
+        auto *window = w.findChild<FrmCheck *>(u"frmCheck"_s);
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->windowTitle(),
+                 u"Проверка квеста - ошибок: 1, предупреждений: 1, подсказок: 1"_s);
+        auto *list = window->findChild<QTreeWidget *>(u"lstFindings"_s);
+        QVERIFY(list);
+        QCOMPARE(list->headerItem()->text(0), u"Строка"_s);
+        QCOMPARE(list->headerItem()->text(1), u"Вид"_s);
+        QCOMPARE(list->headerItem()->text(2), u"Сообщение"_s);
+        QCOMPARE(
+            rows(list),
+            (QStringList{u"6 | ошибка | goto ведёт на метку «подвал», а такой метки нет"_s,
+                         u"5 | предупреждение | предмет «Ключ» забирают, но ни одна команда inv+ "
+                         u"его не даёт"_s,
+                         u"3 | подсказка | локация «s» предлагает выбор, но не кончается end: игра "
+                         u"не остановится и пойдёт дальше, в локацию «зал»"_s}));
+        // The main window stays usable beside it.
+        QVERIFY(w.isEnabled());
+        QVERIFY(w.buffer().isEnabled());
+    }
+
+    void aChosenFindingIsSelectedInTheEditorAndScrolledIntoView()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.resize(800, 600);
+        w.show();
+        QString quest = u":s\r\nbtn конец, Дальше\r\nend\r\n"_s;
+        for (int i = 0; i < 300; ++i)
+            quest += u"; строка %1\r\n"_s.arg(i);
+        quest += u":конец\r\nproc  нигде \r\nend"_s;
+        w.buffer().setText(quest);
+        h.action("mCheckQ")->trigger();
+        auto *window = w.findChild<FrmCheck *>(u"frmCheck"_s);
+        auto *list = window->findChild<QTreeWidget *>(u"lstFindings"_s);
+        QCOMPARE(list->topLevelItemCount(), 1);
+        auto *editor = h.child<QPlainTextEdit>("txt1");
+        QCOMPARE(editor->verticalScrollBar()->value(), 0);
+
+        doubleClick(list, 0);
+        QCOMPARE(w.buffer().selText(), u"нигде"_s);
+        QCOMPARE(w.buffer().selStart(), int(quest.indexOf(u"нигде"_s)));
+        QVERIFY(editor->verticalScrollBar()->value() > 0);
+        QVERIFY(editor->viewport()->rect().contains(editor->cursorRect().center()));
+
+        // Enter on a finding does the same.
+        w.buffer().setSelStart(0);
+        QCOMPARE(editor->verticalScrollBar()->value(), 0);
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(w.buffer().selText(), u"нигде"_s);
+        QVERIFY(editor->verticalScrollBar()->value() > 0);
+    }
+
+    void f9ChecksTheTextAgainInTheSameWindow()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.buffer().setText(u":s\ngoto a\n"_s);
+        h.action("mCheckQ")->trigger();
+        auto *window = w.findChild<FrmCheck *>(u"frmCheck"_s);
+        auto *list = window->findChild<QTreeWidget *>(u"lstFindings"_s);
+        QCOMPARE(list->topLevelItemCount(), 1);
+
+        // The author adds the label: F9 from the menu finds nothing now.
+        w.buffer().setSelStart(w.buffer().length());
+        w.buffer().setSelText(u"\r\n:a\r\nend"_s);
+        h.action("mCheckQ")->trigger();
+        QCOMPARE(w.findChildren<FrmCheck *>().size(), 1);
+        QCOMPARE(rows(list), QStringList{u" |  | Ошибок не найдено"_s});
+        QCOMPARE(window->windowTitle(),
+                 u"Проверка квеста - ошибок: 0, предупреждений: 0, подсказок: 0"_s);
+        // Choosing that row selects nothing.
+        w.buffer().setSelStart(1);
+        doubleClick(list, 0);
+        QCOMPARE(w.buffer().selStart(), 1);
+        QCOMPARE(w.buffer().selLength(), 0);
+
+        // F9 pressed in the check window itself checks again too.
+        w.buffer().setText(u":s\ngoto b\n"_s);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(list, Qt::Key_F9);
+        QCOMPARE(rows(list),
+                 QStringList{u"2 | ошибка | goto ведёт на метку «b», а такой метки нет"_s});
+    }
+};
+
+QTEST_MAIN(TestFrmCheck)
+#include "test_frmcheck.moc"
