@@ -16,7 +16,7 @@ using Location = QuestOutline::Location;
 using Jump = QuestOutline::Jump;
 using ItemCommand = QuestOutline::ItemCommand;
 
-QString quoted(const QString &name)
+QString quoted(QStringView name)
 {
     return QStringLiteral("«%1»").arg(name);
 }
@@ -25,18 +25,11 @@ QString quoted(const QString &name)
 class Findings
 {
 public:
-    explicit Findings(QStringView text)
-    {
-        // CR LF, a lone CR and a lone LF each end a line, as the interpreter counts.
-        m_lineStarts.append(0);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            if (c == u'\r' || c == u'\n')
-                m_lineStarts.append(i + 1);
-        }
-    }
+    // The lines as the interpreter counts them: CR LF, a lone CR and a lone LF
+    // each end one.
+    explicit Findings(const QuestScript &script)
+        : m_lineStarts(script.sourceLineStarts())
+    {}
 
     int lineOf(qsizetype offset) const
     {
@@ -123,7 +116,7 @@ void checkJumps(const QuestOutline &outline, QStringView text, Findings &finding
     const QuestScript &script = outline.script();
     BareNames bare(script);
     for (const Jump &jump : outline.jumps()) {
-        if (jump.dynamic || script.hasLabel(jump.target))
+        if (jump.dynamic || jump.location >= 0)
             continue;
         const bool chosen = jump.kind == QuestOutline::JumpKind::Button
                             || jump.kind == QuestOutline::JumpKind::Link;
@@ -150,7 +143,7 @@ void checkJumps(const QuestOutline &outline, QStringView text, Findings &finding
         if (jump.written.isEmpty()) {
             message = QStringLiteral("%1 без метки: переходить некуда").arg(what);
         } else if (jump.written.startsWith(u':')
-                   && script.hasLabel(QuestScript::labelKey(QStringView(jump.written).mid(1)))) {
+                   && script.hasLabel(QuestScript::labelKey(jump.written.mid(1)))) {
             message = QStringLiteral("%1 ведёт на %2: двоеточие пишут только в строке метки, "
                                      "в переходе оно лишнее")
                           .arg(what, quoted(jump.written));
@@ -248,7 +241,7 @@ void checkLabels(const QuestOutline &outline, QStringView text, Findings &findin
 void checkLocations(const QuestOutline &outline, Findings &findings)
 {
     const QList<Location> &locations = outline.locations();
-    QSet<QString> entered;
+    QList<bool> entered(locations.size(), false);
     QStringList patterns;
     QSet<int> offersChoices; // locations that make buttons or links
     for (const Jump &jump : outline.jumps()) {
@@ -258,8 +251,8 @@ void checkLocations(const QuestOutline &outline, Findings &findings)
             offersChoices.insert(jump.from);
         if (jump.dynamic)
             patterns.append(jump.target);
-        else
-            entered.insert(jump.target);
+        else if (jump.location >= 0)
+            entered[jump.location] = true;
     }
     patterns.removeDuplicates();
 
@@ -286,8 +279,8 @@ void checkLocations(const QuestOutline &outline, Findings &findings)
                              .arg(quoted(location.written)));
         }
 
-        if (i == 0 || location.firstOf >= 0 || calledByInterpreter(location.key)
-            || entered.contains(location.key) || fitsAny(location.key, patterns))
+        if (i == 0 || location.firstOf >= 0 || calledByInterpreter(location.key) || entered[i]
+            || fitsAny(location.key, patterns))
             continue;
         // A location the one above runs on into is entered that way.
         const Location &above = locations[i - 1];
@@ -366,11 +359,12 @@ void checkItems(const QuestOutline &outline, Findings &findings)
             || reported.contains(key))
             continue;
         reported.insert(key);
-        const bool used = taken.contains(key) || fitsAny(key, takenPatterns)
-                          || outline.reads().contains(key)
-                          || std::any_of(uses.begin(), uses.end(), [&](const Location *use) {
-                                 return usesItem(use->key, key);
-                             });
+        const bool used
+            = taken.contains(key) || fitsAny(key, takenPatterns)
+              || std::any_of(uses.begin(),
+                             uses.end(),
+                             [&](const Location *use) { return usesItem(use->key, key); })
+              || outline.reads(key);
         if (used)
             continue;
         findings.add(Severity::Warning,
@@ -389,7 +383,7 @@ namespace QuestChecker {
 QList<CheckFinding> check(QStringView text)
 {
     const QuestOutline outline(text);
-    Findings findings(text);
+    Findings findings(outline.script());
     checkJumps(outline, text, findings);
     checkLabels(outline, text, findings);
     checkLocations(outline, findings);

@@ -9,7 +9,7 @@
 namespace {
 
 // A DOT string: quoted, with its quotes and backslashes escaped.
-QString dotString(const QString &text)
+QString dotString(QStringView text)
 {
     QString out;
     out.reserve(text.size() + 2);
@@ -32,7 +32,6 @@ QString dot(QStringView text, const QString &name)
 {
     const QuestOutline outline(text);
     const QList<QuestOutline::Location> &locations = outline.locations();
-    const QuestScript &script = outline.script();
 
     QStringList lines;
     lines.append(QStringLiteral("digraph %1 {").arg(dotString(name)));
@@ -88,8 +87,8 @@ QString dot(QStringView text, const QString &name)
     };
     for (const QuestOutline::Jump &jump : outline.jumps()) {
         const QString from = jump.from < 0 ? QStringLiteral("start") : locationNode(jump.from);
-        const int target = jump.dynamic ? -1 : outline.locationOf(jump.target);
-        const bool missing = !jump.dynamic && !script.hasLabel(jump.target);
+        const int target = jump.location;
+        const bool missing = !jump.dynamic && target < 0;
         const QString to = target >= 0 ? locationNode(target) : otherNode(jump);
         QStringList attributes;
         const bool chosen = jump.kind == QuestOutline::JumpKind::Button

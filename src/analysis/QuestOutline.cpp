@@ -1,5 +1,6 @@
 #include "analysis/QuestOutline.h"
 
+#include "core/Text.h"
 #include "player/UrqExpression.h"
 #include "player/UrqSyntax.h"
 #include "player/UrqText.h"
@@ -54,6 +55,7 @@ QuestOutline::QuestOutline(QStringView text)
         m_locations.append(location);
     }
 
+    m_jumps.reserve(m_script.lineCount() / 2);
     int current = -1;
     for (int k = 0; k < m_script.lineCount(); ++k) {
         const QString &runnable = m_script.runnableLine(k);
@@ -65,7 +67,7 @@ QuestOutline::QuestOutline(QStringView text)
         if (command.isEmpty())
             continue;
         readSubstitutions(command);
-        const bool leaves = walkCommand(command, Context{k, current, false, QString()});
+        const bool leaves = walkCommand(command, Context{k, current, false, QStringView()});
         if (current < 0) {
             m_preamble = true;
             m_preambleLeaves = m_preambleLeaves || leaves;
@@ -127,7 +129,7 @@ bool QuestOutline::walkCommand(QStringView text, const Context &context)
     }
     if (UrqSyntax::isButtonFirstForm(t)) {
         const UrqSyntax::ButtonParts parts = UrqSyntax::splitButton(UrqSyntax::splitWord(t).second);
-        walkTarget(parts.target, JumpKind::Button, UrqText::trim(parts.caption), context);
+        walkTarget(parts.target, JumpKind::Button, parts.caption, context);
         return parts.hasChain && walkCommand(parts.chain, context);
     }
     const qsizetype amp = UrqSyntax::chainSplit(t);
@@ -152,17 +154,20 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
     if (op && !assigns) {
         switch (*op) {
         case Operator::Goto:
-        case Operator::Proc:
+        case Operator::Proc: {
+            const QStringView target = UrqText::trimmed(arg);
             addJump(*op == Operator::Goto ? JumpKind::Goto : JumpKind::Proc,
-                    UrqText::trimmed(arg),
-                    QString(),
+                    target,
+                    QStringView(),
+                    spanOf(context.line, target),
                     context);
             return *op == Operator::Goto;
+        }
         case Operator::End:
         case Operator::Quit:
             return true;
         case Operator::Button:
-            walkTarget(UrqText::trimmed(arg), JumpKind::Button, QString(), context);
+            walkTarget(UrqText::trimmed(arg), JumpKind::Button, QStringView(), context);
             return false;
         case Operator::Print:
         case Operator::PrintLine:
@@ -201,13 +206,19 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
 
 void QuestOutline::walkTarget(QStringView target,
                               JumpKind kind,
-                              const QString &caption,
+                              QStringView caption,
                               const Context &context)
 {
-    const bool code = looksLikeCode(target);
-    if (!code || (!target.contains(u'#') && m_script.hasLabel(QuestScript::labelKey(target)))) {
-        addJump(kind, target, caption, context);
+    if (!looksLikeCode(target)) {
+        addJump(kind, target, caption, spanOf(context.line, target), context);
         return;
+    }
+    if (!target.contains(u'#')) {
+        QString key = QuestScript::labelKey(target);
+        if (m_script.hasLabel(key)) {
+            addJump(kind, target, caption, spanOf(context.line, target), context, std::move(key));
+            return;
+        }
     }
     // Code runs when the button or link is chosen: what it jumps to is reached
     // through that button or link.
@@ -224,8 +235,10 @@ void QuestOutline::walkLinks(QStringView text, const Context &context)
     for (UrqSyntax::LinkParts link = UrqSyntax::nextLink(text, 0); link.open >= 0;
          link = UrqSyntax::nextLink(text, link.close + 2)) {
         if (!link.dropDown) {
-            walkTarget(
-                UrqText::trimmed(link.target), JumpKind::Link, UrqText::trim(link.shown), context);
+            walkTarget(UrqText::trimmed(link.target),
+                       JumpKind::Link,
+                       UrqText::trimmed(link.shown),
+                       context);
             continue;
         }
         // A drop-down: one link per action, each to the label prefix + action
@@ -235,34 +248,32 @@ void QuestOutline::walkLinks(QStringView text, const Context &context)
             const QString written = link.prefix.toString() + a.toString();
             if (!written.contains(u'#') && !m_script.hasLabel(QuestScript::labelKey(written)))
                 continue;
-            Jump jump;
-            jump.kind = JumpKind::Link;
-            jump.from = context.from;
-            jump.written = UrqText::trim(written);
-            jump.caption = context.inCode ? context.caption : a.toString();
-            jump.inCode = context.inCode;
-            jump.dynamic = written.contains(u'#');
-            jump.target = jump.dynamic ? targetPattern(written) : QuestScript::labelKey(written);
-            jump.span = spanOf(context.line, a);
-            m_jumps.append(jump);
+            m_madeTexts.append(UrqText::trim(written));
+            addJump(JumpKind::Link, m_madeTexts.last(), a, spanOf(context.line, a), context);
         }
     }
 }
 
 void QuestOutline::addJump(JumpKind kind,
                            QStringView target,
-                           const QString &caption,
-                           const Context &context)
+                           QStringView caption,
+                           TextSpan span,
+                           const Context &context,
+                           QString key)
 {
     Jump jump;
     jump.kind = kind;
     jump.from = context.from;
-    jump.written = target.toString();
+    jump.written = target;
     jump.caption = caption.isEmpty() && context.inCode ? context.caption : caption;
     jump.inCode = context.inCode;
     jump.dynamic = target.contains(u'#');
-    jump.target = jump.dynamic ? targetPattern(target) : QuestScript::labelKey(target);
-    jump.span = spanOf(context.line, target);
+    if (jump.dynamic)
+        jump.target = targetPattern(target);
+    else
+        jump.target = key.isNull() ? QuestScript::labelKey(target) : std::move(key);
+    jump.location = jump.dynamic ? -1 : locationOf(jump.target);
+    jump.span = span;
     m_jumps.append(jump);
 }
 
@@ -270,21 +281,35 @@ void QuestOutline::addItem(ItemAction action, QStringView item, const Context &c
 {
     if (item.isEmpty())
         return;
-    m_items.append(
-        ItemCommand{action, item.toString(), item.contains(u'#'), spanOf(context.line, item)});
+    m_items.append(ItemCommand{action, item, item.contains(u'#'), spanOf(context.line, item)});
 }
 
 void QuestOutline::readExpression(QStringView expression)
 {
-    if (UrqText::trimmed(expression).isEmpty())
-        return;
-    for (const QString &token : UrqExpression::tokenize(expression)) {
-        if (isQuote(token.front()) || !token.front().isLetterOrNumber())
+    // Cut into tokens only when asked about a name it holds: most expressions
+    // never are.
+    if (!UrqText::trimmed(expression).isEmpty())
+        m_expressions.append(expression);
+}
+
+bool QuestOutline::reads(const QString &name) const
+{
+    const QString key = QuestScript::labelKey(name);
+    if (key.isEmpty())
+        return false;
+    for (QStringView expression : m_expressions) {
+        if (findNoCase(expression, key) < 0)
             continue;
-        const UrqVarRef ref = UrqVarRef::parse(token);
-        if (ref.kind == UrqVarRef::Kind::Plain || ref.kind == UrqVarRef::Kind::AtLeast)
-            m_reads.insert(ref.name);
+        for (const QString &token : UrqExpression::tokenize(expression)) {
+            if (isQuote(token.front()))
+                continue;
+            const UrqVarRef ref = UrqVarRef::parse(token);
+            if ((ref.kind == UrqVarRef::Kind::Plain || ref.kind == UrqVarRef::Kind::AtLeast)
+                && ref.name == key)
+                return true;
+        }
     }
+    return false;
 }
 
 void QuestOutline::readSubstitutions(QStringView text)

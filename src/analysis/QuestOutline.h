@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -29,14 +28,17 @@ public:
         TextSpan lastCommand; // the line of its last command
     };
 
+    // Texts below are views into the outline's own copy of the quest: they live
+    // as long as the outline.
     enum class JumpKind : quint8 { Goto, Proc, Button, Link };
     struct Jump
     {
         JumpKind kind = JumpKind::Goto;
         int from = -1;        // the location it is written in; -1 before the first label
+        int location = -1;    // the location it leads to; -1 for none or not known
         QString target;       // the label key; for a dynamic target its pattern (see below)
-        QString written;      // the target as written, trimmed
-        QString caption;      // a button's caption or a link's text; for a jump inside
+        QStringView written;  // the target as written, trimmed
+        QStringView caption;  // a button's caption or a link's text; for a jump inside
                               // the code of a button or link, that button's or link's
         bool inCode = false;  // written inside the code of a button or link
         bool dynamic = false; // holds `#...$`: only known when the game runs
@@ -47,7 +49,7 @@ public:
     struct ItemCommand
     {
         ItemAction action = ItemAction::Give;
-        QString item; // as written, trimmed (case kept)
+        QStringView item; // as written, trimmed (case kept)
         bool dynamic = false;
         TextSpan span;
     };
@@ -60,8 +62,9 @@ public:
     int locationOf(const QString &key) const;
     const QList<Jump> &jumps() const { return m_jumps; }
     const QList<ItemCommand> &items() const { return m_items; }
-    // Variables read by conditions, assignments and `#...$`, in lower case.
-    const QSet<QString> &reads() const { return m_reads; }
+    // True when a condition, an assignment, `tokens` or a `#...$` reads the
+    // variable of that name (any letter case; `inv_` + name and "N name" too).
+    bool reads(const QString &name) const;
     // Commands before the first label: the start runs them first.
     bool hasPreamble() const { return m_preamble; }
     // One of those commands certainly ends or jumps away (else the start runs on
@@ -80,17 +83,21 @@ private:
         int line = 0;
         int from = -1;
         bool inCode = false;
-        QString caption;
+        QStringView caption;
     };
 
     // Walks one command text as the interpreter would run it; true when it
     // certainly ends the location or jumps away.
     bool walkCommand(QStringView text, const Context &context);
     bool walkOperator(QStringView head, const Context &context);
-    void
-    walkTarget(QStringView target, JumpKind kind, const QString &caption, const Context &context);
+    void walkTarget(QStringView target, JumpKind kind, QStringView caption, const Context &context);
     void walkLinks(QStringView text, const Context &context);
-    void addJump(JumpKind kind, QStringView target, const QString &caption, const Context &context);
+    void addJump(JumpKind kind,
+                 QStringView target,
+                 QStringView caption,
+                 TextSpan span,
+                 const Context &context,
+                 QString key = QString()); // the target's label key, when known
     void addItem(ItemAction action, QStringView item, const Context &context);
     void readExpression(QStringView expression);
     void readSubstitutions(QStringView text);
@@ -100,7 +107,8 @@ private:
     QHash<QString, int> m_firstByKey;
     QList<Jump> m_jumps;
     QList<ItemCommand> m_items;
-    QSet<QString> m_reads;
+    QList<QStringView> m_expressions; // views into the script's lines
+    QList<QString> m_madeTexts;       // texts made from pieces (drop-down targets)
     bool m_preamble = false;
     bool m_preambleLeaves = false;
     int m_depth = 0;

@@ -198,6 +198,30 @@ QString trimTrailingSpaces(QStringView text)
     return withoutTrailingSpaces(text).toString();
 }
 
+QList<qsizetype> lineStarts(QStringView text)
+{
+    QList<qsizetype> starts{0};
+    const qsizetype n = text.size();
+    // Both kinds of line end are found by fast searches, each kept until used.
+    qsizetype cr = text.indexOf(u'\r');
+    qsizetype lf = text.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        if (cr >= 0 && (lf < 0 || cr < lf)) {
+            if (cr + 1 < n && text[cr + 1] == u'\n') {
+                starts.append(cr + 2);
+                lf = text.indexOf(u'\n', cr + 2);
+            } else {
+                starts.append(cr + 1);
+            }
+            cr = text.indexOf(u'\r', cr + 1);
+        } else {
+            starts.append(lf + 1);
+            lf = text.indexOf(u'\n', lf + 1);
+        }
+    }
+    return starts;
+}
+
 QStringList splitCrLf(QStringView text)
 {
     QStringList lines;

@@ -27,6 +27,11 @@ QString trimTrailingSpaces(QStringView text);
 // gives one empty line and "a\r\n" gives "a" and "".
 QStringList splitCrLf(QStringView text);
 
+// Where each line of `text` starts (the first at 0), a CR LF, a lone CR and a
+// lone LF each ending one: the 1-based line of offset p is the number of
+// entries that are not greater than p.
+QList<qsizetype> lineStarts(QStringView text);
+
 // Turns CR LF, a bare LF, a bare CR, U+2028 and U+2029 each into one CR LF.
 QString normalizeLineEnds(QStringView text);
 // The same; gives back `text` itself (shared, not copied) when nothing changes.

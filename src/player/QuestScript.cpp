@@ -1,5 +1,6 @@
 #include "player/QuestScript.h"
 
+#include "core/Text.h"
 #include "player/UrqText.h"
 
 #include <algorithm>
@@ -16,7 +17,8 @@ bool isLineEnd(char16_t c)
 // in the source, so positions in the result can be taken back to the source.
 struct Uncommented
 {
-    QString text;
+    QStringView text; // the source itself when it holds no comment, else `storage`
+    QString storage;
     // (position in `text`, characters removed there), in order.
     QList<std::pair<qsizetype, qsizetype>> cuts;
 };
@@ -55,21 +57,29 @@ private:
 Uncommented removeBlockComments(QStringView text)
 {
     Uncommented out;
-    out.text.reserve(text.size());
+    out.text = text;
     qsizetype from = 0;
     while (from < text.size()) {
-        const qsizetype open = text.indexOf(QLatin1String("/*"), from);
+        // The fast search for one character, then a look at the next.
+        qsizetype open = text.indexOf(u'/', from);
+        while (open >= 0 && (open + 1 >= text.size() || text[open + 1] != u'*'))
+            open = text.indexOf(u'/', open + 1);
         if (open < 0)
             break;
         const qsizetype close
             = open + 3 <= text.size() ? text.indexOf(QLatin1String("*/"), open + 3) : -1;
         if (close < 0)
             break; // an unclosed comment stays text, and so does every later one
-        out.text.append(text.mid(from, open - from));
-        out.cuts.append({out.text.size(), close + 2 - open});
+        if (out.cuts.isEmpty())
+            out.storage.reserve(text.size());
+        out.storage.append(text.mid(from, open - from));
+        out.cuts.append({out.storage.size(), close + 2 - open});
         from = close + 2;
     }
-    out.text.append(text.mid(from));
+    if (out.cuts.isEmpty())
+        return out;
+    out.storage.append(text.mid(from));
+    out.text = out.storage;
     return out;
 }
 
@@ -99,17 +109,15 @@ QuestScript QuestScript::load(QStringView source)
 
     // Source line of every source position: the starts of the source lines (CR LF,
     // a lone CR and a lone LF each end one).
-    QList<qsizetype> lineStarts{0};
-    for (qsizetype i = 0; i < source.size(); ++i) {
-        const char16_t c = source[i].unicode();
-        if (c == u'\r' && i + 1 < source.size() && source[i + 1] == u'\n')
-            ++i;
-        if (c == u'\r' || c == u'\n')
-            lineStarts.append(i + 1);
-    }
+    QuestScript script;
+    script.m_sourceLineStarts = lineStarts(source);
+    // Lines are met in text order: their source lines are counted on, not searched.
+    qsizetype sourceLine = 0;
     auto sourceLineOf = [&](qsizetype pos) {
-        return int(std::upper_bound(lineStarts.begin(), lineStarts.end(), pos)
-                   - lineStarts.begin());
+        const QList<qsizetype> &starts = script.m_sourceLineStarts;
+        while (sourceLine < starts.size() && starts[sourceLine] <= pos)
+            ++sourceLine;
+        return int(sourceLine);
     };
 
     // Line ends at the very start and end go first; then the block comments.
@@ -120,9 +128,8 @@ QuestScript QuestScript::load(QStringView source)
     while (end > begin && isLineEnd(source[end - 1].unicode()))
         --end;
     const Uncommented body = removeBlockComments(source.mid(begin, end - begin));
-    const QString &text = body.text;
+    const QStringView text = body.text;
 
-    QuestScript script;
     SourceMapper mapper(body, begin);
     // Lines at runs of CR and LF; leading blanks of each line dropped (after a
     // U+2028 / U+2029 inside a line too); lines left empty vanish.
@@ -186,7 +193,9 @@ QuestScript QuestScript::load(QStringView source)
     script.m_runnable.reserve(script.m_lines.size());
     for (qsizetype k = 0; k < script.m_lines.size(); ++k) {
         const QString &line = script.m_lines[k];
-        script.m_runnable.append(runnableText(line));
+        // Most lines run as they stand: they share the loaded text.
+        const bool asItStands = !line.contains(u';') && !line.contains(u'\t');
+        script.m_runnable.append(asItStands ? line : runnableText(line));
         if (!line.startsWith(u':'))
             continue;
         script.m_allLabelLines.append(int(k));

@@ -26,6 +26,8 @@ public:
     // given to load() (a position past the line's end counts on from its last
     // stretch); -1 for a line left empty by a continuation join.
     qsizetype sourceOffset(int index, qsizetype position) const;
+    // Where each line of the text given to load() starts (see lineStarts()).
+    const QList<qsizetype> &sourceLineStarts() const { return m_sourceLineStarts; }
 
     // A stretch of a loaded line that is whole in the source: from `linePos`
     // of the line on, its characters stand from `source` on.
@@ -58,6 +60,7 @@ private:
     QList<QString> m_lines;
     QList<QString> m_runnable;
     QList<int> m_sourceLines;
+    QList<qsizetype> m_sourceLineStarts;
     QList<Segment> m_segments; // every line's stretches, line after line
     QList<std::pair<qsizetype, qsizetype>> m_lineSegments; // [from, to) of each line
     QHash<QString, int> m_labels;

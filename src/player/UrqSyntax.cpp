@@ -2,50 +2,54 @@
 
 #include "player/UrqText.h"
 
-#include <QHash>
+#include <QLatin1StringView>
 #include <QString>
 
 namespace UrqSyntax {
 
 std::optional<Operator> operatorOf(QStringView word)
 {
-    static const QHash<QString, Operator> table{
-        {QStringLiteral("p"), Operator::Print},
-        {QStringLiteral("print"), Operator::Print},
-        {QStringLiteral("pln"), Operator::PrintLine},
-        {QStringLiteral("println"), Operator::PrintLine},
-        {QStringLiteral("btn"), Operator::Button},
-        {QStringLiteral("goto"), Operator::Goto},
-        {QStringLiteral("proc"), Operator::Proc},
-        {QStringLiteral("end"), Operator::End},
-        {QStringLiteral("cls"), Operator::Cls},
-        {QStringLiteral("clst"), Operator::ClsText},
-        {QStringLiteral("clsb"), Operator::ClsButtons},
-        {QStringLiteral("clsl"), Operator::ClsLinks},
-        {QStringLiteral("inv+"), Operator::InvAdd},
-        {QStringLiteral("inv-"), Operator::InvTake},
-        {QStringLiteral("invkill"), Operator::InvKill},
-        {QStringLiteral("perkill"), Operator::VarKill},
-        {QStringLiteral("varkill"), Operator::VarKill},
-        {QStringLiteral("input"), Operator::Input},
-        {QStringLiteral("anykey"), Operator::AnyKey},
-        {QStringLiteral("pause"), Operator::Pause},
-        {QStringLiteral("music"), Operator::Music},
-        {QStringLiteral("play"), Operator::Play},
-        {QStringLiteral("image"), Operator::Image},
-        {QStringLiteral("save"), Operator::Save},
-        {QStringLiteral("quit"), Operator::Quit},
-        {QStringLiteral("instr"), Operator::Instr},
-        {QStringLiteral("tokens"), Operator::Tokens},
-        {QStringLiteral("forget_procs"), Operator::ForgetProcs},
+    struct Entry
+    {
+        QLatin1StringView name;
+        Operator op;
     };
-    // The longest operator word has 12 letters.
-    if (word.isEmpty() || word.size() > 12)
-        return std::nullopt;
-    const auto it = table.constFind(word.toString().toLower());
-    if (it == table.constEnd())
-        return std::nullopt;
-    return *it;
+    static constexpr Entry table[] = {
+        {QLatin1StringView("p"), Operator::Print},
+        {QLatin1StringView("print"), Operator::Print},
+        {QLatin1StringView("pln"), Operator::PrintLine},
+        {QLatin1StringView("println"), Operator::PrintLine},
+        {QLatin1StringView("btn"), Operator::Button},
+        {QLatin1StringView("goto"), Operator::Goto},
+        {QLatin1StringView("proc"), Operator::Proc},
+        {QLatin1StringView("end"), Operator::End},
+        {QLatin1StringView("cls"), Operator::Cls},
+        {QLatin1StringView("clst"), Operator::ClsText},
+        {QLatin1StringView("clsb"), Operator::ClsButtons},
+        {QLatin1StringView("clsl"), Operator::ClsLinks},
+        {QLatin1StringView("inv+"), Operator::InvAdd},
+        {QLatin1StringView("inv-"), Operator::InvTake},
+        {QLatin1StringView("invkill"), Operator::InvKill},
+        {QLatin1StringView("perkill"), Operator::VarKill},
+        {QLatin1StringView("varkill"), Operator::VarKill},
+        {QLatin1StringView("input"), Operator::Input},
+        {QLatin1StringView("anykey"), Operator::AnyKey},
+        {QLatin1StringView("pause"), Operator::Pause},
+        {QLatin1StringView("music"), Operator::Music},
+        {QLatin1StringView("play"), Operator::Play},
+        {QLatin1StringView("image"), Operator::Image},
+        {QLatin1StringView("save"), Operator::Save},
+        {QLatin1StringView("quit"), Operator::Quit},
+        {QLatin1StringView("instr"), Operator::Instr},
+        {QLatin1StringView("tokens"), Operator::Tokens},
+        {QLatin1StringView("forget_procs"), Operator::ForgetProcs},
+    };
+    // Compared without a copy: this runs for every command of a quest.
+    for (const Entry &entry : table) {
+        if (entry.name.size() == word.size() && word.compare(entry.name, Qt::CaseInsensitive) == 0)
+            return entry.op;
+    }
+    return std::nullopt;
 }
 
 std::pair<QStringView, QStringView> splitWord(QStringView text)

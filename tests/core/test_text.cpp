@@ -129,6 +129,25 @@ TEST(Text, SplitCrLf)
     }
 }
 
+TEST(Text, LineStartsCountEveryKindOfLineEnd)
+{
+    struct Case
+    {
+        QStringView text;
+        QList<qsizetype> starts;
+    };
+    const Case cases[] = {
+        {u"", {0}},
+        {u"abc", {0}},
+        {u"a\r\nb\r\n", {0, 3, 6}},
+        {u"a\nb\rc\r\n\nd", {0, 2, 4, 7, 8}},
+        {u"\r\r\n\n\r", {0, 1, 3, 4, 5}},
+        {u"a\u2028b", {0}}, // a line separator is no line end here
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(lineStarts(c.text), c.starts) << c.text.toString().toStdString();
+}
+
 TEST(Text, NormalizeLineEnds)
 {
     struct Case
@@ -151,8 +170,8 @@ TEST(Text, NormalizeLineEnds)
         {u"\r\r", u"\r\n\r\n"},
         {u"\n\n", u"\r\n\r\n"},
         {u"\r\n\r", u"\r\n\r\n"},
-        {u"a\u2028b", u"a\r\nb"},              // Shift+Enter's line separator
-        {u"a\tb\vc\fd", u"a\tb\vc\fd"},           // tab, VT and FF are text
+        {u"a\u2028b", u"a\r\nb"},       // Shift+Enter's line separator
+        {u"a\tb\vc\fd", u"a\tb\vc\fd"}, // tab, VT and FF are text
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toString().toStdString());

@@ -1,0 +1,96 @@
+// The quest checker (F9, `tarvel-cli check`) and the quest map (`tarvel-cli
+// graph`) on a large real quest and on synthetic quests of 1 MB and 16 MB,
+// beside one pass that only splits the same text into lines: the check should
+// grow linearly with the size and stay within a few times that pass.
+#include "QuestGenerator.h"
+
+#include "analysis/QuestChecker.h"
+#include "analysis/QuestGraph.h"
+#include "core/Cp1251.h"
+#include "core/Text.h"
+#include "core/TextFile.h"
+
+#include <QHash>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString &syntheticQuest(qsizetype size)
+{
+    static QHash<qsizetype, QString> quests;
+    auto it = quests.find(size);
+    if (it == quests.end())
+        it = quests.insert(size, QuestGenerator(9).generate(size));
+    return *it;
+}
+
+void finish(benchmark::State &state, const QString &quest)
+{
+    state.counters["text_chars"] = double(quest.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * quest.size());
+}
+
+void BM_CheckRealQuest(benchmark::State &state)
+{
+    static const QString quest = [] {
+        const auto bytes
+            = readWholeFile(QStringLiteral(TARVEL_QUESTS_DIR "/shadow_over_rivercross.qst"));
+        if (!bytes)
+            qFatal("cannot read shadow_over_rivercross.qst");
+        return normalizeLineEnds(Cp1251::decode(*bytes));
+    }();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QuestChecker::check(quest));
+    finish(state, quest);
+}
+BENCHMARK(BM_CheckRealQuest)->Unit(benchmark::kMillisecond);
+
+void BM_CheckSyntheticQuest(benchmark::State &state)
+{
+    const QString &quest = syntheticQuest(state.range(0));
+    qsizetype findings = 0;
+    for (auto _ : state) {
+        const QList<CheckFinding> found = QuestChecker::check(quest);
+        findings = found.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["findings"] = double(findings);
+    finish(state, quest);
+}
+// Several rounds at each size: the first one also pays for the memory the
+// system hands out fresh.
+BENCHMARK(BM_CheckSyntheticQuest)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The yardstick: the text cut into its lines and nothing else.
+void BM_SplitIntoLines(benchmark::State &state)
+{
+    const QString &quest = syntheticQuest(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(splitCrLf(quest));
+    finish(state, quest);
+}
+BENCHMARK(BM_SplitIntoLines)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GraphSyntheticQuest(benchmark::State &state)
+{
+    const QString &quest = syntheticQuest(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QuestGraph::dot(quest, QStringLiteral("bench")));
+    finish(state, quest);
+}
+BENCHMARK(BM_GraphSyntheticQuest)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
