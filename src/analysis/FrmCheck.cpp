@@ -99,6 +99,5 @@ void FrmCheck::choose(QTreeWidgetItem *item)
     const int index = item ? item->data(0, kFindingRole).toInt() : -1;
     if (index < 0 || index >= m_findings.size())
         return;
-    const TextSpan span = m_findings[index].span;
-    Q_EMIT spanChosen(span.start, span.length);
+    Q_EMIT findingChosen(index);
 }

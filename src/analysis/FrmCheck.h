@@ -27,7 +27,8 @@ public:
     static QString titleFor(const QList<CheckFinding> &findings);
 
 Q_SIGNALS:
-    void spanChosen(int start, int length);
+    // The index of the finding chosen in findings().
+    void findingChosen(int index);
     void recheckRequested();
 
 private:

@@ -21,19 +21,40 @@ void QuestCheckCommand::check()
 {
     if (!m_window) {
         m_window = new FrmCheck(m_mainWindow);
-        connect(m_window, &FrmCheck::spanChosen, this, &QuestCheckCommand::select);
+        connect(m_window, &FrmCheck::findingChosen, this, &QuestCheckCommand::choose);
         connect(m_window, &FrmCheck::recheckRequested, this, &QuestCheckCommand::check);
     }
-    m_window->showFindings(QuestChecker::check(m_buffer.text()));
+    m_checkedText = m_buffer.text();
+    m_window->showFindings(QuestChecker::check(m_checkedText));
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
 }
 
-void QuestCheckCommand::select(int start, int length)
+void QuestCheckCommand::choose(int index)
 {
-    m_buffer.setSelStart(start); // scrolls it into view
-    m_buffer.setSelLength(length);
+    if (!m_window || index < 0 || index >= m_window->findings().size())
+        return;
+    CheckFinding chosen = m_window->findings()[index];
+    const QString text = m_buffer.text();
+    if (text != m_checkedText) {
+        // The same finding after the edit: the same rule and message, nearest
+        // to the line it had.
+        m_checkedText = text;
+        const QList<CheckFinding> findings = QuestChecker::check(text);
+        m_window->showFindings(findings);
+        const CheckFinding *same = nullptr;
+        for (const CheckFinding &finding : findings) {
+            if (finding.kind == chosen.kind && finding.message == chosen.message
+                && (!same || qAbs(finding.line - chosen.line) < qAbs(same->line - chosen.line)))
+                same = &finding;
+        }
+        if (!same)
+            return;
+        chosen = *same;
+    }
+    m_buffer.setSelStart(chosen.span.start); // scrolls it into view
+    m_buffer.setSelLength(chosen.span.length);
     if (m_mainWindow) {
         m_mainWindow->raise();
         m_mainWindow->activateWindow();

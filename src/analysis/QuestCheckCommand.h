@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class EditorBuffer;
 class FrmCheck;
@@ -9,7 +10,9 @@ class QWidget;
 
 // "Проверить квест" (F9): checks the quest in the editor and shows the findings
 // in the "Проверка квеста" window (made at the first check, then kept); a
-// finding chosen there is selected in the editor and scrolled into view.
+// finding chosen there is selected in the editor and scrolled into view. When
+// the text was edited since the check, the quest is checked again first and
+// the same finding is looked up in its new place.
 class QuestCheckCommand : public QObject
 {
     Q_OBJECT
@@ -24,9 +27,10 @@ public:
     FrmCheck *window() const;
 
 private:
-    void select(int start, int length);
+    void choose(int index);
 
     EditorBuffer &m_buffer;
+    QString m_checkedText; // the text the window's findings belong to
     QWidget *m_mainWindow;
     QPointer<FrmCheck> m_window;
 };

@@ -55,6 +55,8 @@ public:
     };
 
     explicit QuestOutline(QStringView text);
+    // Its pieces are views into its own copy of the text.
+    Q_DISABLE_COPY_MOVE(QuestOutline)
 
     const QuestScript &script() const { return m_script; }
     const QList<Location> &locations() const { return m_locations; }

@@ -108,6 +108,37 @@ private Q_SLOTS:
         QVERIFY(editor->verticalScrollBar()->value() > 0);
     }
 
+    void aFindingChosenAfterAnEditIsFoundInItsNewPlace()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.buffer().setText(u":s\r\ngoto a\r\ngoto b\r\n"_s);
+        h.action("mCheckQ")->trigger();
+        auto *list
+            = w.findChild<FrmCheck *>(u"frmCheck"_s)->findChild<QTreeWidget *>(u"lstFindings"_s);
+        QCOMPARE(list->topLevelItemCount(), 2);
+
+        // Two lines go in above; "goto a" is fixed by a label.
+        w.buffer().setSelStart(4);
+        w.buffer().setSelText(u"pln Новое\r\npln начало\r\n"_s);
+        w.buffer().setSelStart(w.buffer().length());
+        w.buffer().setSelText(u":a\r\nend"_s);
+        doubleClick(list, 1); // "goto b", checked on the old text
+        QCOMPARE(rows(list),
+                 QStringList{u"5 | ошибка | goto ведёт на метку «b», а такой метки нет"_s});
+        QCOMPARE(w.buffer().selText(), u"b"_s);
+        QCOMPARE(w.buffer().selStart(), int(w.buffer().text().indexOf(u"goto b"_s)) + 5);
+
+        // A finding the edit removed selects nothing.
+        w.buffer().setSelStart(0);
+        w.buffer().setText(w.buffer().text().replace(u"goto b"_s, u"goto a"_s));
+        w.buffer().setSelStart(1);
+        doubleClick(list, 0);
+        QCOMPARE(rows(list), QStringList{u" |  | Ошибок не найдено"_s});
+        QCOMPARE(w.buffer().selStart(), 1);
+        QCOMPARE(w.buffer().selLength(), 0);
+    }
+
     void f9ChecksTheTextAgainInTheSameWindow()
     {
         WindowHarness h;
