@@ -23,6 +23,12 @@ void QuestCheckCommand::check()
         m_window = new FrmCheck(m_mainWindow);
         connect(m_window, &FrmCheck::findingChosen, this, &QuestCheckCommand::choose);
         connect(m_window, &FrmCheck::recheckRequested, this, &QuestCheckCommand::check);
+        // First shown across the lower part of the editor, so that a chosen
+        // finding selected above it stays in sight; later where the user left it.
+        const QRect editor = m_mainWindow->frameGeometry();
+        m_window->resize(qMin(m_window->width(), m_mainWindow->width()), m_window->height());
+        m_window->move(editor.center().x() - m_window->width() / 2,
+                       editor.bottom() - m_window->frameGeometry().height() - editor.height() / 10);
     }
     m_checkedText = m_buffer.text();
     m_window->showFindings(QuestChecker::check(m_checkedText));
@@ -38,14 +44,16 @@ void QuestCheckCommand::choose(int index)
     CheckFinding chosen = m_window->findings()[index];
     const QString text = m_buffer.text();
     if (text != m_checkedText) {
-        // The same finding after the edit: the same rule and message, nearest
-        // to the line it had.
+        // The same finding after the edit: the same rule about the same text,
+        // nearest to the line it had. Messages may name lines that moved.
+        const QString before = m_checkedText.mid(chosen.span.start, chosen.span.length);
         m_checkedText = text;
         const QList<CheckFinding> findings = QuestChecker::check(text);
         m_window->showFindings(findings);
         const CheckFinding *same = nullptr;
         for (const CheckFinding &finding : findings) {
-            if (finding.kind == chosen.kind && finding.message == chosen.message
+            if (finding.kind == chosen.kind
+                && QStringView(text).mid(finding.span.start, finding.span.length) == before
                 && (!same || qAbs(finding.line - chosen.line) < qAbs(same->line - chosen.line)))
                 same = &finding;
         }

@@ -90,6 +90,9 @@ private Q_SLOTS:
         auto *window = w.findChild<FrmCheck *>(u"frmCheck"_s);
         auto *list = window->findChild<QTreeWidget *>(u"lstFindings"_s);
         QCOMPARE(list->topLevelItemCount(), 1);
+        // It opens across the lower half of the editor, where it hides least.
+        QVERIFY(w.frameGeometry().contains(window->geometry()));
+        QVERIFY(window->geometry().center().y() > w.frameGeometry().center().y());
         auto *editor = h.child<QPlainTextEdit>("txt1");
         QCOMPARE(editor->verticalScrollBar()->value(), 0);
 
@@ -129,7 +132,24 @@ private Q_SLOTS:
         QCOMPARE(w.buffer().selText(), u"b"_s);
         QCOMPARE(w.buffer().selStart(), int(w.buffer().text().indexOf(u"goto b"_s)) + 5);
 
+        // A message that names a line is found again when that line moved.
+        w.buffer().setText(u":s\r\nend\r\n:a\r\nend\r\n:A\r\nend"_s);
+        h.action("mCheckQ")->trigger();
+        QCOMPARE(rows(list).first(),
+                 u"5 | ошибка | метка «A» уже есть в строке 3: по имени всегда попадают "
+                 u"туда, а сюда - никогда"_s);
+        w.buffer().setSelStart(0);
+        w.buffer().setSelText(u"; шапка\r\n"_s);
+        doubleClick(list, 0);
+        QCOMPARE(rows(list).first(),
+                 u"6 | ошибка | метка «A» уже есть в строке 4: по имени всегда попадают "
+                 u"туда, а сюда - никогда"_s);
+        QCOMPARE(w.buffer().selText(), u":A"_s);
+        QCOMPARE(w.buffer().selStart(), int(w.buffer().text().indexOf(u":A"_s)));
+
         // A finding the edit removed selects nothing.
+        w.buffer().setText(u":s\r\ngoto b\r\n:a\r\nend"_s);
+        h.action("mCheckQ")->trigger();
         w.buffer().setSelStart(0);
         w.buffer().setText(w.buffer().text().replace(u"goto b"_s, u"goto a"_s));
         w.buffer().setSelStart(1);
