@@ -47,13 +47,9 @@ QuestOutline::QuestOutline(QStringView text)
         const QStringView name = UrqText::trimmed(runnable.mid(1));
         const qsizetype nameEnd = name.isEmpty() ? 1 : name.data() + name.size() - runnable.data();
         location.label = spanOf(k, runnable.left(nameEnd));
-        const auto first = m_firstByKey.constFind(location.key);
-        if (first != m_firstByKey.constEnd())
-            location.firstOf = *first;
-        else
-            m_firstByKey.insert(location.key, int(m_locations.size()));
         m_locations.append(location);
     }
+    indexLocations();
 
     m_jumps.reserve(m_script.lineCount() / 2);
     int current = -1;
@@ -82,9 +78,57 @@ QuestOutline::QuestOutline(QStringView text)
     }
 }
 
-int QuestOutline::locationOf(const QString &key) const
+namespace {
+
+quint32 keyHash(QStringView key)
 {
-    return m_firstByKey.value(key, -1);
+    const size_t hash = qHash(key);
+    return quint32(hash ^ (hash >> 32));
+}
+
+} // namespace
+
+void QuestOutline::indexLocations()
+{
+    qsizetype size = 16;
+    while (size < 2 * m_locations.size())
+        size *= 2;
+    m_keySlots.resize(size);
+    const qsizetype mask = size - 1;
+    for (qsizetype i = 0; i < m_locations.size(); ++i) {
+        Location &location = m_locations[i];
+        const quint32 hash = keyHash(location.key);
+        for (qsizetype at = hash & mask;; at = (at + 1) & mask) {
+            KeySlot &slot = m_keySlots[at];
+            if (slot.location < 0) {
+                slot = KeySlot{hash, int(i), int(m_keyText.size()), int(location.key.size())};
+                m_keyText.append(location.key);
+                break;
+            }
+            if (slot.hash == hash && keyIn(slot) == location.key) {
+                location.firstOf = slot.location;
+                break;
+            }
+        }
+    }
+}
+
+QStringView QuestOutline::keyIn(const KeySlot &slot) const
+{
+    return QStringView(m_keyText).mid(slot.keyStart, slot.keyLength);
+}
+
+int QuestOutline::locationOf(QStringView key) const
+{
+    const qsizetype mask = m_keySlots.size() - 1;
+    const quint32 hash = keyHash(key);
+    for (qsizetype at = hash & mask;; at = (at + 1) & mask) {
+        const KeySlot &slot = m_keySlots[at];
+        if (slot.location < 0)
+            return -1;
+        if (slot.hash == hash && keyIn(slot) == key)
+            return slot.location;
+    }
 }
 
 TextSpan QuestOutline::spanOf(int scriptLine, QStringView piece) const
@@ -268,11 +312,21 @@ void QuestOutline::addJump(JumpKind kind,
     jump.caption = caption.isEmpty() && context.inCode ? context.caption : caption;
     jump.inCode = context.inCode;
     jump.dynamic = target.contains(u'#');
-    if (jump.dynamic)
+    if (jump.dynamic) {
         jump.target = targetPattern(target);
-    else
-        jump.target = key.isNull() ? QuestScript::labelKey(target) : std::move(key);
-    jump.location = jump.dynamic ? -1 : locationOf(jump.target);
+    } else {
+        if (key.isNull()) {
+            // Most targets are found: their key is made in a buffer kept for
+            // the next one and stored only when no location has it.
+            m_key.resize(0);
+            m_key.append(UrqText::trimmed(target));
+            m_key = std::move(m_key).toLower();
+        }
+        const QString &found = key.isNull() ? m_key : key;
+        jump.location = locationOf(found);
+        if (jump.location < 0)
+            jump.target = found;
+    }
     jump.span = span;
     m_jumps.append(jump);
 }

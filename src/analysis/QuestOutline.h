@@ -3,7 +3,6 @@
 #include "panels/LabelScan.h"
 #include "player/QuestScript.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -36,7 +35,8 @@ public:
         JumpKind kind = JumpKind::Goto;
         int from = -1;        // the location it is written in; -1 before the first label
         int location = -1;    // the location it leads to; -1 for none or not known
-        QString target;       // the label key; for a dynamic target its pattern (see below)
+        QString target;       // the label key of a target that names no location; for a
+                              // dynamic target its pattern (see below); else empty
         QStringView written;  // the target as written, trimmed
         QStringView caption;  // a button's caption or a link's text; for a jump inside
                               // the code of a button or link, that button's or link's
@@ -61,7 +61,7 @@ public:
     const QuestScript &script() const { return m_script; }
     const QList<Location> &locations() const { return m_locations; }
     // The location a label key names (its first label line), or -1.
-    int locationOf(const QString &key) const;
+    int locationOf(QStringView key) const;
     const QList<Jump> &jumps() const { return m_jumps; }
     const QList<ItemCommand> &items() const { return m_items; }
     // True when a condition, an assignment, `tokens` or a `#...$` reads the
@@ -106,11 +106,26 @@ private:
 
     QuestScript m_script;
     QList<Location> m_locations;
-    QHash<QString, int> m_firstByKey;
+    // Label keys to their first location, open-addressed in a flat table, with
+    // the keys' texts side by side in one string: a lookup touches one slot and
+    // one stretch of that string, both small enough to stay in the processor's
+    // caches on quests with tens of thousands of locations.
+    struct KeySlot
+    {
+        quint32 hash = 0;
+        int location = -1; // -1: a free slot
+        int keyStart = 0;  // the key in m_keyText
+        int keyLength = 0;
+    };
+    QList<KeySlot> m_keySlots; // a power of two in size, at most half full
+    QString m_keyText;
+    QStringView keyIn(const KeySlot &slot) const;
+    void indexLocations();
     QList<Jump> m_jumps;
     QList<ItemCommand> m_items;
     QList<QStringView> m_expressions; // views into the script's lines
     QList<QString> m_madeTexts;       // texts made from pieces (drop-down targets)
+    QString m_key;                    // the label key of the jump being added
     bool m_preamble = false;
     bool m_preambleLeaves = false;
     int m_depth = 0;
