@@ -61,8 +61,10 @@ void QuestCheckCommand::choose(int index)
             return;
         chosen = *same;
     }
-    m_buffer.setSelStart(chosen.span.start); // scrolls it into view
+    m_buffer.setSelStart(chosen.span.start);
     m_buffer.setSelLength(chosen.span.length);
+    // In the middle of the editor: this window may stand over its lower part.
+    m_buffer.centreCaret();
     if (m_mainWindow) {
         m_mainWindow->raise();
         m_mainWindow->activateWindow();

@@ -49,4 +49,8 @@ public:
     // A disabled buffer takes no key or mouse input.
     virtual void setEnabled(bool enabled) = 0;
     virtual void setFocus() = 0;
+    // Scrolls the caret to the middle of the view, so that what was just
+    // selected stays in sight beside other windows. A buffer without a view
+    // has nothing to scroll.
+    virtual void centreCaret() {}
 };

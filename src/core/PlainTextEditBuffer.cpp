@@ -119,6 +119,11 @@ void PlainTextEditBuffer::setFocus()
     m_edit->setFocus();
 }
 
+void PlainTextEditBuffer::centreCaret()
+{
+    m_edit->centerCursor();
+}
+
 int PlainTextEditBuffer::toWidget(int offset) const
 {
     const QTextDocument *doc = m_edit->document();

@@ -31,6 +31,7 @@ public:
     bool isEnabled() const override;
     void setEnabled(bool enabled) override;
     void setFocus() override;
+    void centreCaret() override;
 
     // Widget position of a text offset (clamped to 0..length()); an offset on
     // the LF of a line break gives the end of its block, like its CR.

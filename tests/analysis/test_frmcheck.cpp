@@ -84,7 +84,9 @@ private Q_SLOTS:
         QString quest = u":s\r\nbtn конец, Дальше\r\nend\r\n"_s;
         for (int i = 0; i < 300; ++i)
             quest += u"; строка %1\r\n"_s.arg(i);
-        quest += u":конец\r\nproc  нигде \r\nend"_s;
+        quest += u":конец\r\nproc  нигде \r\nend\r\n"_s;
+        for (int i = 0; i < 300; ++i)
+            quest += u"; ещё строка %1\r\n"_s.arg(i);
         w.buffer().setText(quest);
         h.action("mCheckQ")->trigger();
         auto *window = w.findChild<FrmCheck *>(u"frmCheck"_s);
@@ -99,8 +101,10 @@ private Q_SLOTS:
         doubleClick(list, 0);
         QCOMPARE(w.buffer().selText(), u"нигде"_s);
         QCOMPARE(w.buffer().selStart(), int(quest.indexOf(u"нигде"_s)));
-        QVERIFY(editor->verticalScrollBar()->value() > 0);
-        QVERIFY(editor->viewport()->rect().contains(editor->cursorRect().center()));
+        // In the middle of the view, clear of the check window over its lower part.
+        const QRect view = editor->viewport()->rect();
+        QVERIFY(editor->cursorRect().center().y() > view.height() / 3);
+        QVERIFY(editor->cursorRect().center().y() < view.height() * 2 / 3);
 
         // Enter on a finding does the same.
         w.buffer().setSelStart(0);
