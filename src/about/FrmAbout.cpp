@@ -3,6 +3,7 @@
 #include "about/AboutHost.h"
 #include "about/AboutTexts.h"
 #include "about/CodeWords.h"
+#include "core/Colours.h"
 #include "core/Dialogs.h"
 #include "core/Twips.h"
 
@@ -17,9 +18,7 @@
 
 namespace {
 const QColor DarkBlue(0, 0, 192);
-const QColor Navy(0, 0, 128);
 const QColor Cyan(0, 255, 255);
-const QColor LightGrey(224, 224, 224);
 const QColor VioletBlue(128, 128, 255);
 
 constexpr int CreditsHeight = 11655; // twips
@@ -149,7 +148,7 @@ void FrmAbout::buildControls()
     m_txtCheat->setReadOnly(true);
     m_txtCheat->setFocusPolicy(Qt::NoFocus);
     setBackground(m_txtCheat, DarkBlue);
-    setTextColour(m_txtCheat, Navy);
+    setTextColour(m_txtCheat, Colours::navy());
     m_txtCheat->setMouseTracking(true);
     m_txtCheat->installEventFilter(this);
     m_txtCheat->hide();
@@ -157,14 +156,14 @@ void FrmAbout::buildControls()
     m_picTextViewer = new QWidget(this);
     m_picTextViewer->setObjectName(QStringLiteral("picTextViewer"));
     m_picTextViewer->setGeometry(Twips::rect(15, 360, 2775, ViewportHeight));
-    setBackground(m_picTextViewer, Navy);
+    setBackground(m_picTextViewer, Colours::navy());
     m_picTextViewer->setMouseTracking(true);
     m_picTextViewer->installEventFilter(this);
 
     m_txtAboutInfo = addLabel("txtAboutInfo", AboutTexts::credits(), m_picTextViewer);
     m_txtAboutInfo->setGeometry(Twips::rect(120, 0, 2775, CreditsHeight));
     m_txtAboutInfo->setFont(monospaceFont(9.75));
-    setBackground(m_txtAboutInfo, Navy);
+    setBackground(m_txtAboutInfo, Colours::navy());
     setTextColour(m_txtAboutInfo, Qt::white);
 
     m_lblTorvil = addLabel("lblTorvil", AboutTexts::creditsHeading());
@@ -173,7 +172,7 @@ void FrmAbout::buildControls()
     heading.setItalic(true);
     heading.setUnderline(true);
     m_lblTorvil->setFont(heading);
-    setBackground(m_lblTorvil, Navy);
+    setBackground(m_lblTorvil, Colours::navy());
     setTextColour(m_lblTorvil, Qt::white);
 
     m_lblVersion = addLabel("lblVersion", QString());
@@ -190,7 +189,7 @@ void FrmAbout::buildControls()
     m_Metka1 = addLabel("Метка1", AboutTexts::description());
     m_Metka1->setGeometry(Twips::rect(2880, 1440, 5055, 1575));
     m_Metka1->setWordWrap(true);
-    setTextColour(m_Metka1, LightGrey);
+    setTextColour(m_Metka1, Colours::inactive());
 
     m_lbl2 = addLabel("lbl2", DedicationWave::restingCaption());
     m_lbl2->setGeometry(Twips::rect(3840, 600, 4095, 255));

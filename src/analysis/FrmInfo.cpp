@@ -20,19 +20,14 @@ FrmInfo::FrmInfo(QWidget *owner)
     setObjectName(QStringLiteral("frmInfo"));
     setCaption(QStringLiteral("О квесте"));
     setFixedSize(toPixels(9045), toPixels(6555));
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, Colours::inactive());
-    setPalette(windowPalette);
-    setAutoFillBackground(true);
+    Colours::fill(this, Colours::inactive());
 
     m_txtInfo->setObjectName(QStringLiteral("txtInfo"));
     m_txtInfo->setGeometry(toPixels(165), toPixels(30), toPixels(8670), toPixels(6465));
     m_txtInfo->setFrameShape(QFrame::NoFrame);
     m_txtInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette textPalette = m_txtInfo->palette();
-    textPalette.setColor(QPalette::Base, Colours::inactive());
-    m_txtInfo->setPalette(textPalette);
+    Colours::paint(m_txtInfo, QPalette::Base, Colours::inactive());
     // Tab stops every eight average characters, as the report's columns expect.
     m_txtInfo->setTabStopDistance(8 * m_txtInfo->fontMetrics().averageCharWidth());
     m_txtInfo->installEventFilter(this);
@@ -42,11 +37,6 @@ FrmInfo::FrmInfo(QWidget *owner)
 void FrmInfo::setText(const QString &text)
 {
     PlainTextEditBuffer(m_txtInfo).setText(text);
-}
-
-QString FrmInfo::text() const
-{
-    return PlainTextEditBuffer(m_txtInfo).text();
 }
 
 void FrmInfo::setCaption(const QString &caption)

@@ -15,8 +15,6 @@ public:
 
     // The text shown; CR LF, a bare LF or CR each break a line.
     void setText(const QString &text);
-    // The text as the box holds it now (the reader may have edited it), with CR LF.
-    QString text() const;
     void setCaption(const QString &caption);
 
     // Shows `text` under `caption` modally over `owner`; returns once the window

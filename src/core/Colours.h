@@ -21,6 +21,11 @@ inline QColor focusedList()
 {
     return QColor(0xFF, 0xFF, 0xFF);
 }
+// The highlight of a label under the mouse.
+inline QColor navy()
+{
+    return QColor(0x00, 0x00, 0x80);
+}
 
 // Gives one colour role of a widget's palette a new colour.
 inline void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
@@ -35,5 +40,12 @@ inline void fill(QWidget *widget, const QColor &colour)
 {
     paint(widget, QPalette::Window, colour);
     widget->setAutoFillBackground(true);
+}
+
+// White on navy for a label under the mouse; black on grey otherwise.
+inline void highlight(QWidget *widget, bool on)
+{
+    paint(widget, QPalette::WindowText, on ? QColor(Qt::white) : QColor(Qt::black));
+    fill(widget, on ? navy() : inactive());
 }
 } // namespace Colours

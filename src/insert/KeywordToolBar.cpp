@@ -7,11 +7,8 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPalette>
 
 namespace {
-
-const QColor kNavy(0, 0, 128);
 
 bool isLeftClick(const QEvent *event, const QWidget *widget)
 {
@@ -99,10 +96,7 @@ void KeywordToolBar::place(const Entry &entry) const
 
 void KeywordToolBar::paintEntry(QLabel *label, bool highlighted)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, highlighted ? kNavy : Colours::inactive());
-    palette.setColor(QPalette::WindowText, highlighted ? Qt::white : Qt::black);
-    label->setPalette(palette);
+    Colours::highlight(label, highlighted);
 }
 
 int KeywordToolBar::indexOf(const QObject *label) const

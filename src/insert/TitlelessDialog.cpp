@@ -11,10 +11,7 @@
 TitlelessDialog::TitlelessDialog(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Colours::inactive());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    Colours::fill(this, Colours::inactive());
     new SurfaceDrag(this);
 }
 

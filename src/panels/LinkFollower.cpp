@@ -12,22 +12,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
-namespace {
-
-const QColor kHighlightText(0xFF, 0xFF, 0xFF);
-const QColor kHighlightBack(0x00, 0x00, 0x80);
-const QColor kPlainText(0x00, 0x00, 0x00);
-
-void setColour(QLabel *label, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(role, colour);
-    label->setPalette(palette);
-    if (role == QPalette::Window)
-        label->setAutoFillBackground(true);
-}
-
-} // namespace
+namespace {} // namespace
 
 LinkFollower::LinkFollower(QPlainTextEdit *txt1,
                            PlainTextEditBuffer &buffer,
@@ -98,19 +83,7 @@ void LinkFollower::onEditorMouseReleased(const QMouseEvent &event)
 
 void LinkFollower::highlightBackLabel()
 {
-    setColour(m_lblTools0, QPalette::WindowText, kHighlightText);
-    setColour(m_lblTools0, QPalette::Window, kHighlightBack);
-    // The other labels of the tools strip lose a highlight they may carry.
-    if (QWidget *strip = m_lblTools0->parentWidget()) {
-        for (QLabel *other : strip->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
-            if (other == m_lblTools0 || !other->objectName().startsWith(u"lblTools("))
-                continue;
-            if (other->palette().color(QPalette::WindowText) == kHighlightText)
-                setColour(other, QPalette::WindowText, kPlainText);
-            if (other->palette().color(QPalette::Window) == kHighlightBack)
-                setColour(other, QPalette::Window, Colours::inactive());
-        }
-    }
+    Colours::highlight(m_lblTools0, true);
     if (m_lblTools0->text() == QStringLiteral("< назад"))
         Q_EMIT statusMessage(BackHelp);
 }

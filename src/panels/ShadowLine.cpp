@@ -33,11 +33,6 @@ ShadowLine::ShadowLine(QPlainTextEdit *txt1, QLineEdit *txtTest, QObject *parent
     m_txt1->installEventFilter(this);
 }
 
-QString ShadowLine::text() const
-{
-    return m_txtTest->text();
-}
-
 bool ShadowLine::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_txt1 && event->type() == QEvent::KeyPress && m_txt1->isEnabled()

@@ -17,8 +17,6 @@ public:
     // The editor and the line stay their owner's.
     ShadowLine(QPlainTextEdit *txt1, QLineEdit *txtTest, QObject *parent = nullptr);
 
-    QString text() const;
-
 Q_SIGNALS:
     // Enter was typed with `line` in the shadow line, before the line break went
     // into the text; the shadow line is emptied once every receiver has run.

@@ -37,11 +37,8 @@ FrmFind::FrmFind(EditorBuffer &editor, QWidget *owner)
 {
     setObjectName(u"frmFind"_s);
     setWindowTitle(u"Поиск текста:"_s);
-    QPalette grey = palette();
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
-        grey.setColor(role, Colours::inactive());
-    setPalette(grey);
-    setAutoFillBackground(true);
+    Colours::fill(this, Colours::inactive());
+    Colours::paint(this, QPalette::Button, Colours::inactive());
     // The captions were laid out for a small 8-point dialog font.
     QFont small = font();
     small.setPointSizeF(7.5);
