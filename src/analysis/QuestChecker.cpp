@@ -143,7 +143,7 @@ void checkJumps(const QuestOutline &outline, QStringView text, Findings &finding
         if (jump.written.isEmpty()) {
             message = QStringLiteral("%1 без метки: переходить некуда").arg(what);
         } else if (jump.written.startsWith(u':')
-                   && script.hasLabel(QuestScript::labelKey(jump.written.mid(1)))) {
+                   && outline.locationOf(QuestScript::labelKey(jump.written.mid(1))) >= 0) {
             message = QStringLiteral("%1 ведёт на %2: двоеточие пишут только в строке метки, "
                                      "в переходе оно лишнее")
                           .arg(what, quoted(jump.written));
@@ -153,7 +153,7 @@ void checkJumps(const QuestOutline &outline, QStringView text, Findings &finding
             const int line = bare.lineOf(jump.target);
             if (line >= 0)
                 message += QStringLiteral(" (в строке %1 это имя написано без двоеточия)")
-                               .arg(findings.lineOf(script.sourceOffset(line, 0)));
+                               .arg(script.sourceLine(line));
         }
         const QStringView written = text.mid(findings.lineStart(findings.lineOf(jump.span.start)));
         if (UrqText::trimmedStart(written).startsWith(QLatin1String("//")))

@@ -40,11 +40,11 @@ QuestOutline::QuestOutline(QStringView text)
             continue;
         const QStringView runnable = m_script.runnableLine(k);
         Location location;
+        const QStringView name = UrqText::trimmed(runnable.mid(1));
         location.key = m_script.labelNameOf(k);
-        location.written = UrqText::trim(runnable.mid(1));
+        location.written = name.toString();
         location.scriptLine = k;
         // From the colon through the last character of the name.
-        const QStringView name = UrqText::trimmed(runnable.mid(1));
         const qsizetype nameEnd = name.isEmpty() ? 1 : name.data() + name.size() - runnable.data();
         location.label = spanOf(k, runnable.left(nameEnd));
         m_locations.append(location);
@@ -259,7 +259,7 @@ void QuestOutline::walkTarget(QStringView target,
     }
     if (!target.contains(u'#')) {
         QString key = QuestScript::labelKey(target);
-        if (m_script.hasLabel(key)) {
+        if (locationOf(key) >= 0) {
             addJump(kind, target, caption, spanOf(context.line, target), context, std::move(key));
             return;
         }
@@ -290,7 +290,7 @@ void QuestOutline::walkLinks(QStringView text, const Context &context)
         for (QStringView action : link.actions.split(u',')) {
             const QStringView a = UrqText::trimmed(action);
             const QString written = link.prefix.toString() + a.toString();
-            if (!written.contains(u'#') && !m_script.hasLabel(QuestScript::labelKey(written)))
+            if (!written.contains(u'#') && locationOf(QuestScript::labelKey(written)) < 0)
                 continue;
             m_madeTexts.append(UrqText::trim(written));
             addJump(JumpKind::Link, m_madeTexts.last(), a, spanOf(context.line, a), context);
