@@ -459,10 +459,7 @@ void FrmMain::buildPanels()
         m_inventoryPanel->refreshOnEnter(line);
     });
 
-    connect(action("mRefreshAll"), &QAction::triggered, this, [this] {
-        RefreshInventoryPanel();
-        RefreshLabelPanel();
-    });
+    connect(action("mRefreshAll"), &QAction::triggered, this, &FrmMain::refreshPanels);
     connect(action("mRefresh"), &QAction::triggered, this, &FrmMain::RefreshLabelPanel);
     connect(action("mRefreshInv"), &QAction::triggered, this, &FrmMain::RefreshInventoryPanel);
     connect(m_mSortL, &QAction::triggered, this, &FrmMain::RefreshLabelPanel);

@@ -1,9 +1,12 @@
 #include "player/PlayerLauncher.h"
 
 #include "core/EditorBuffer.h"
+#include "core/Text.h"
 #include "player/FrmPlayer.h"
 
 #include <QWidget>
+
+#include <algorithm>
 
 PlayerLauncher::PlayerLauncher(EditorBuffer &buffer,
                                std::function<QString()> questFile,
@@ -52,15 +55,9 @@ void PlayerLauncher::showLine(int sourceLine)
 {
     if (sourceLine < 1)
         return;
-    const QString text = m_buffer.text();
-    int offset = 0;
-    for (int line = 1; line < sourceLine; ++line) {
-        const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"), offset);
-        if (lineEnd < 0)
-            break;
-        offset = int(lineEnd) + 2;
-    }
-    m_buffer.setSelStart(offset);
+    // A line past the end stands for the last one.
+    const QList<qsizetype> starts = lineStarts(m_buffer.text());
+    m_buffer.setSelStart(int(starts[std::min<qsizetype>(sourceLine, starts.size()) - 1]));
     if (m_mainWindow) {
         m_mainWindow->raise();
         m_mainWindow->activateWindow();
