@@ -1,5 +1,6 @@
 #include "player/FrmPlayer.h"
 
+#include "core/WindowTitle.h"
 #include "player/PlayerBrowser.h"
 #include "player/QuestFolder.h"
 #include "player/UrqFaults.h"
@@ -169,9 +170,11 @@ void FrmPlayer::play(const QString &questText, const QString &questFile, int fro
     m_startLabel = fromSourceLine > 0 ? script.labelLineAtSource(fromSourceLine) : -1;
     m_engine = std::make_unique<UrqEngine>(std::move(script), m_options);
     m_txtScreen->setQuestFolder(QuestFolder::ofQuest(questFile));
-    setWindowTitle(questFile.isEmpty()
-                       ? QStringLiteral("Tarvel: игра")
-                       : QStringLiteral("Tarvel: игра [%1]").arg(QFileInfo(questFile).fileName()));
+    setWindowTitle(
+        questFile.isEmpty()
+            ? QStringLiteral("Tarvel: игра")
+            : literalWindowTitle(
+                QStringLiteral("Tarvel: игра [%1]").arg(QFileInfo(questFile).fileName())));
     restart();
 }
 

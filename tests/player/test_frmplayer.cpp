@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QWindow>
 
 namespace {
 
@@ -238,6 +239,16 @@ private Q_SLOTS:
         g.settle();
         QCOMPARE(g.screen(), QStringLiteral("visit 1\n"));
         QCOMPARE(g.buttons(), QStringList{QStringLiteral("Next")});
+    }
+
+    void theTitleNamesTheQuestFileAsWritten()
+    {
+        Game unsaved(QStringLiteral(":s\nend\n"));
+        QCOMPARE(unsaved.window.windowTitle(), QStringLiteral("Tarvel: игра"));
+        // "[*]" in a file name is no modified mark.
+        Game g(QStringLiteral(":s\nend\n"), QStringLiteral("/quests/мой [*] квест.qst"));
+        QCOMPARE(g.window.windowHandle()->title(),
+                 QStringLiteral("Tarvel: игра [мой [*] квест.qst]"));
     }
 
     void picturesComeOnlyFromTheQuestFolder()
