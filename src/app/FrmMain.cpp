@@ -475,11 +475,6 @@ void FrmMain::RefreshInventoryPanel()
     m_inventoryPanel->RefreshInventoryPanel();
 }
 
-void FrmMain::ShowLabel(const QString &entry)
-{
-    m_labelPanel->ShowLabel(entry);
-}
-
 bool FrmMain::b_INV() const
 {
     return m_inventoryPanel->b_INV();
@@ -568,7 +563,7 @@ void FrmMain::readSettings()
     if (!FileExists(path)) {
         m_settings = SettingsFile::missingFileDefaults(m_context.programDir);
     } else {
-        m_textLen = 78;
+        m_textLen = DefaultTextLen;
         m_txtRem = QStringLiteral("pln ");
         if (const auto bytes = readWholeFile(path))
             m_settings = SettingsFile::read(SettingsFile::decode(*bytes));

@@ -78,8 +78,6 @@ public:
     void RefreshLabelPanel();
     // Rescans the text and lists its items in the inventory panel, while shown.
     void RefreshInventoryPanel();
-    // Selects the location of a label entry (":" + the label's name).
-    void ShowLabel(const QString &entry);
     // Set after a command wrote "inv+ ": the next Enter refreshes the inventory.
     bool b_INV() const;
     void setB_INV(bool pending);

@@ -65,7 +65,7 @@ FrmBtn::FrmBtn(EditorBuffer &buffer, InsertionHost &host, QWidget *parent)
     // Enter is handled by the window itself, the same in every control.
     m_cmdOK->setAutoDefault(false);
     for (QLineEdit *edit : {m_txtBTNname, m_txtLabName})
-        edit->installEventFilter(this);
+        selectAllOnEntry(edit);
 
     connect(m_txtBTNname, &QLineEdit::textChanged, this, [this](const QString &name) {
         m_txtNameLab->setText(LinkWriter::labelLine(name));
@@ -110,13 +110,4 @@ void FrmBtn::keyPressEvent(QKeyEvent *event)
     default:
         TitlelessDialog::keyPressEvent(event);
     }
-}
-
-bool FrmBtn::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        selectAllOnEntry(static_cast<QLineEdit *>(watched),
-                         static_cast<QFocusEvent *>(event)->reason());
-    }
-    return TitlelessDialog::eventFilter(watched, event);
 }

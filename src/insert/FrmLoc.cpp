@@ -37,7 +37,7 @@ FrmLoc::FrmLoc(EditorBuffer &buffer, InsertionHost &host, QWidget *parent)
     m_chkEnd->setChecked(true);
     // Enter is handled by the window itself; in the body it writes too.
     m_cmdOk->setAutoDefault(false);
-    m_txtLabName->installEventFilter(this);
+    selectAllOnEntry(m_txtLabName);
     m_txtLabPlus->installEventFilter(this);
 
     connect(m_cmdOk, &QPushButton::clicked, this, &FrmLoc::write);
@@ -82,9 +82,7 @@ void FrmLoc::keyPressEvent(QKeyEvent *event)
 
 bool FrmLoc::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_txtLabName && event->type() == QEvent::FocusIn) {
-        selectAllOnEntry(m_txtLabName, static_cast<QFocusEvent *>(event)->reason());
-    } else if (watched == m_txtLabPlus && event->type() == QEvent::KeyPress) {
+    if (watched == m_txtLabPlus && event->type() == QEvent::KeyPress) {
         // Enter in the body writes the location instead of starting a new line.
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

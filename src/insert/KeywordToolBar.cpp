@@ -33,7 +33,7 @@ KeywordToolBar::KeywordToolBar(QWidget *strip,
     , m_buffer(buffer)
     , m_host(host)
 {
-    addEntry(Keywords::table().constFirst(), QString());
+    appendEntry(Keywords::table().constFirst(), QString());
     for (QLabel *label : m_scroll)
         label->installEventFilter(this);
 }
@@ -42,12 +42,7 @@ void KeywordToolBar::build()
 {
     const QStringList &keywords = Keywords::table();
     for (int i = count(); i < KeywordCount; ++i)
-        addEntry(keywords[i], QString());
-}
-
-void KeywordToolBar::appendEntry(const QString &caption, const QString &tag)
-{
-    addEntry(caption, tag);
+        appendEntry(keywords[i], QString());
 }
 
 bool KeywordToolBar::removeTemplateEntries()
@@ -63,7 +58,7 @@ bool KeywordToolBar::removeTemplateEntries()
     return true;
 }
 
-void KeywordToolBar::addEntry(const QString &caption, const QString &tag)
+void KeywordToolBar::appendEntry(const QString &caption, const QString &tag)
 {
     const int index = count();
     auto *label = new QLabel(caption, m_strip);

@@ -36,7 +36,7 @@ public:
 
     // Start-up: the entries of keywords 1 to 28 below entry 0.
     void build();
-    // A template's entry, directly below the last entry.
+    // An entry directly below the last one (a template's, after start-up).
     void appendEntry(const QString &caption, const QString &tag);
     // Removes the entries that templates added; false when there were none.
     bool removeTemplateEntries();
@@ -67,7 +67,6 @@ private:
         int top = 0; // twips
     };
 
-    void addEntry(const QString &caption, const QString &tag);
     void place(const Entry &entry) const;
     static void paintEntry(QLabel *label, bool highlighted);
     int indexOf(const QObject *label) const;

@@ -3,6 +3,7 @@
 #include "core/EditorBuffer.h"
 #include "core/Text.h"
 #include "insert/InsertionHost.h"
+#include "insert/LinkWriter.h"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ void LocationWriter::write(EditorBuffer &buffer,
     const QString body = normalizeLineEnds(typedBody);
     buffer.setEnabled(false);
     const int caret = buffer.selStart();
-    const QString label = QLatin1Char(':') + name;
+    const QString label = LinkWriter::labelLine(name);
     // A location of that name is selected (its label line through the CR) instead.
     if (buffer.find(label + QLatin1Char('\r'), 0, buffer.length()) < 0) {
         // Text that was selected stays: the location goes in front of it.

@@ -28,85 +28,80 @@ QString TemplateButton::tag() const
 }
 
 Template::Template(const QString &text)
-    : m_text(text)
 {
-    readTitle();
-    readHelp();
-    readMainBlock();
-    readButtons();
+    readTitle(text);
+    readHelp(text);
+    readMainBlock(text);
+    readButtons(text);
 }
 
-void Template::readTitle()
+void Template::readTitle(const QString &text)
 {
-    const int at = findNoCase(m_text, kTitle);
+    const int at = findNoCase(text, kTitle);
     if (at < 0)
         return;
     const qsizetype from = at + kTitle.size();
-    const qsizetype cr = m_text.indexOf(QLatin1Char('\r'), from);
+    const qsizetype cr = text.indexOf(QLatin1Char('\r'), from);
     if (cr >= 0)
-        m_title = trimSpaces(QStringView(m_text).sliced(from, cr - from));
+        m_title = trimSpaces(QStringView(text).sliced(from, cr - from));
 }
 
-void Template::readHelp()
+void Template::readHelp(const QString &text)
 {
-    const int at = findNoCase(m_text, kHelp);
+    const int at = findNoCase(text, kHelp);
     if (at < 0)
         return;
-    const int end = findNoCase(m_text, kEnd, at);
+    const int end = findNoCase(text, kEnd, at);
     if (end >= 0)
-        m_help = trimSpaces(between(m_text, at + kHelp.size() + kMarkerLineEnd, end));
+        m_help = trimSpaces(between(text, at + kHelp.size() + kMarkerLineEnd, end));
 }
 
-void Template::readMainBlock()
+void Template::readMainBlock(const QString &text)
 {
-    const int at = findNoCase(m_text, kMain);
+    const int at = findNoCase(text, kMain);
     if (at < 0)
         return;
     const qsizetype from = at + kMain.size() + kMarkerLineEnd;
-    const int end = findNoCase(m_text, kEnd, int(from));
+    const int end = findNoCase(text, kEnd, int(from));
     if (end < 0)
         return;
-    const QString block = between(m_text, from, end);
+    const QString block = between(text, from, end);
     if (!trimSpaces(block).isEmpty())
         m_mainBlock = block;
 }
 
-void Template::readButtons()
+void Template::readButtons(const QString &text)
 {
-    // As many buttons as "_btn " occurs, each read from the comma of the one before.
-    const int count = CountText(m_text, kButton).toInt();
+    // Each "_btn " read from the comma of the one before.
     int from = 0;
-    for (int i = 0; i < count; ++i) {
-        const int at = findNoCase(m_text, kButton, from);
-        if (at < 0)
-            break;
+    for (int at; (at = findNoCase(text, kButton, from)) >= 0;) {
         const qsizetype start = at + kButton.size();
-        const qsizetype comma = m_text.indexOf(QLatin1Char(','), start);
+        const qsizetype comma = text.indexOf(QLatin1Char(','), start);
         if (comma < 0)
             break;
         TemplateButton button;
-        button.caption = trimSpaces(QStringView(m_text).sliced(start, comma - start));
+        button.caption = trimSpaces(QStringView(text).sliced(start, comma - start));
         // A button line that is the file's last line runs to the end of the file.
-        qsizetype lineEnd = m_text.indexOf(kCrLf, comma);
+        qsizetype lineEnd = text.indexOf(kCrLf, comma);
         if (lineEnd < 0)
-            lineEnd = m_text.size();
-        button.description = trimSpaces(between(m_text, comma + 1, lineEnd));
-        button.snippet = snippetOf(button.caption);
+            lineEnd = text.size();
+        button.description = trimSpaces(between(text, comma + 1, lineEnd));
+        button.snippet = snippetOf(text, button.caption);
         m_buttons.append(button);
         from = int(comma);
     }
 }
 
-QString Template::snippetOf(const QString &caption) const
+QString Template::snippetOf(const QString &text, const QString &caption)
 {
     // A caption written like a label (":door") has its section under "_:door".
     const QString header = QStringLiteral("_:") + caption.mid(1) + kCrLf;
-    const int at = findNoCase(m_text, header);
+    const int at = findNoCase(text, header);
     if (at < 0)
         return QString();
-    const int end = findNoCase(m_text, kCrLf + kEnd, at);
+    const int end = findNoCase(text, kCrLf + kEnd, at);
     // No closing "_end" line: the button writes nothing.
     if (end < 0)
         return QString();
-    return between(m_text, at + header.size(), end);
+    return between(text, at + header.size(), end);
 }

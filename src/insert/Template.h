@@ -28,7 +28,6 @@ public:
     // `text`: the whole file, decoded, with CR LF line ends.
     explicit Template(const QString &text);
 
-    const QString &text() const { return m_text; }
     // Blanks at both ends removed; "" when missing or when no CR ends its line.
     const QString &title() const { return m_title; }
     // Blanks at both ends removed; "" when missing or without its "_end".
@@ -39,13 +38,11 @@ public:
     const QList<TemplateButton> &buttons() const { return m_buttons; }
 
 private:
-    void readTitle();
-    void readHelp();
-    void readMainBlock();
-    void readButtons();
-    QString snippetOf(const QString &caption) const;
-
-    QString m_text;
+    void readTitle(const QString &text);
+    void readHelp(const QString &text);
+    void readMainBlock(const QString &text);
+    void readButtons(const QString &text);
+    static QString snippetOf(const QString &text, const QString &caption);
     QString m_title;
     QString m_help;
     QString m_mainBlock;

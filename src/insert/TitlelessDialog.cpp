@@ -4,6 +4,7 @@
 #include "core/SurfaceDrag.h"
 #include "core/Twips.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
@@ -51,19 +52,44 @@ void TitlelessDialog::useNarrowFont()
         child->setFont(font);
 }
 
-void TitlelessDialog::selectAllOnEntry(QLineEdit *edit, Qt::FocusReason reason)
+namespace {
+
+// Selects a text box's whole text as it gets the focus.
+class SelectAllOnEntry : public QObject
 {
-    // Back from the box's own context menu, the user's selection stays.
-    if (reason == Qt::PopupFocusReason)
-        return;
-    if (reason != Qt::MouseFocusReason) {
-        edit->selectAll();
-        return;
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            select(static_cast<QLineEdit *>(watched), static_cast<QFocusEvent *>(event)->reason());
+        return false;
     }
-    QTimer::singleShot(0, edit, [edit] {
-        if (edit->hasFocus())
+
+private:
+    static void select(QLineEdit *edit, Qt::FocusReason reason)
+    {
+        // Back from the box's own context menu, the user's selection stays.
+        if (reason == Qt::PopupFocusReason)
+            return;
+        if (reason != Qt::MouseFocusReason) {
             edit->selectAll();
-    });
+            return;
+        }
+        QTimer::singleShot(0, edit, [edit] {
+            if (edit->hasFocus())
+                edit->selectAll();
+        });
+    }
+};
+
+} // namespace
+
+void TitlelessDialog::selectAllOnEntry(QLineEdit *edit)
+{
+    edit->installEventFilter(new SelectAllOnEntry(edit));
 }
 
 void TitlelessDialog::paintEvent(QPaintEvent *event)

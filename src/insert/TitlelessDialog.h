@@ -35,9 +35,10 @@ protected:
     // Once every control exists: a narrow sans font on each, so that their text
     // fits the sizes the twips give.
     void useNarrowFont();
-    // Selects the whole text of a box that got the focus; after a click, once
-    // the click is done (it would otherwise put the caret where it landed).
-    static void selectAllOnEntry(QLineEdit *edit, Qt::FocusReason reason);
+    // From now on the box's whole text is selected whenever it gets the focus;
+    // after a click, once the click is done (it would otherwise put the caret
+    // where it landed).
+    static void selectAllOnEntry(QLineEdit *edit);
 
     void paintEvent(QPaintEvent *event) override;
 };
