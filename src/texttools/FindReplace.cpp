@@ -78,15 +78,16 @@ QString ActiveText(EditorBuffer &contrL, bool SelectIt)
     return word;
 }
 
-int findWrapping(EditorBuffer &buffer, const QString &what, int start)
+int findWrapping(EditorBuffer &buffer, const QString &what, int start, int flags)
 {
     // A line break in the search text matches the buffer's CR LF as a whole.
     const QString needle = normalizeLineEnds(what);
     const int length = buffer.length();
-    const int found = buffer.find(needle, start, length, EditorBuffer::NoHighlight);
+    const int found = buffer.find(needle, start, length, flags);
     if (found >= 0)
         return found;
-    return buffer.find(needle, 0, length, EditorBuffer::NoHighlight);
+    // From the top, as far as a match that starts before `start` can reach.
+    return buffer.find(needle, 0, std::min(length, start + int(needle.size()) - 1), flags);
 }
 
 int replaceAll(EditorBuffer &buffer, const QString &what, const QString &with)
@@ -140,8 +141,8 @@ void findNextReporting(EditorBuffer &buffer, Dialogs &dialogs, const QString &wh
                         ResultTitle);
         return;
     }
-    const int found = findWrapping(buffer, what, buffer.selStart() + buffer.selLength());
-    if (found < 0) {
+    if (findWrapping(buffer, what, buffer.selStart() + buffer.selLength(), EditorBuffer::NoFlags)
+        < 0) {
         dialogs.message(u"Строка \""_s + what + u"\" не найдена!"_s,
                         Dialogs::Buttons::Ok,
                         Dialogs::Icon::None,
@@ -149,7 +150,5 @@ void findNextReporting(EditorBuffer &buffer, Dialogs &dialogs, const QString &wh
         buffer.setFocus();
         return;
     }
-    buffer.setSelStart(found);
-    buffer.setSelLength(int(normalizeLineEnds(what).size()));
     buffer.setFocus();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/EditorBuffer.h"
+
 #include <QString>
 #include <QStringView>
 
 class Dialogs;
-class EditorBuffer;
 
 // Searching and replacing in the editor buffer, behind the find dialog and
 // "Искать дальше". The searches ignore letter case; replacing everything does not.
@@ -21,8 +22,11 @@ QString ActiveText(EditorBuffer &contrL, bool SelectIt);
 
 // Offset of the first match of `what` (ignoring case) at or after `start`, or,
 // when there is none, from the top of the text; -1 when there is none at all.
-// Selects nothing.
-int findWrapping(EditorBuffer &buffer, const QString &what, int start);
+// With EditorBuffer::NoFlags the match is selected; by default nothing is.
+int findWrapping(EditorBuffer &buffer,
+                 const QString &what,
+                 int start,
+                 int flags = EditorBuffer::NoHighlight);
 
 // Replaces every occurrence of `what` (letter case counting) by `with`, left to
 // right and without looking into replaced text. The buffer is written once, the

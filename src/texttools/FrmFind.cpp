@@ -136,14 +136,11 @@ bool FrmFind::FindNextMatch(int start)
         hideToOwner();
         return false;
     }
-    const int found = findWrapping(m_editor, what, start);
-    if (found < 0) {
+    if (findWrapping(m_editor, what, start, EditorBuffer::NoFlags) < 0) {
         hideToOwner();
         m_editor.setFocus();
         return false;
     }
-    m_editor.setSelStart(found);
-    m_editor.setSelLength(int(normalizeLineEnds(what).size()));
     return true;
 }
 

@@ -78,6 +78,9 @@ TEST(FindReplace, SearchIgnoresCaseAndWrapsAround)
         start = found + 5;
     }
     EXPECT_EQ(findWrapping(buffer, u"gamma"_s, 3), -1);
+    // From inside a match, round to that same match.
+    for (const int inside : {7, 9})
+        EXPECT_EQ(findWrapping(buffer, u"beta"_s, inside), 6) << inside;
     EXPECT_EQ(buffer.selLength(), 0); // nothing selected by the search itself
     // A line break in the search text matches the buffer's CR LF.
     StringBuffer lines(u"a\r\nb a\r\nb"_s);
