@@ -45,12 +45,6 @@ QString removeAllNoCase(QStringView text, QStringView what)
     return out;
 }
 
-bool startsWithNoCase(QStringView text, QStringView prefix)
-{
-    return !prefix.isEmpty() && text.size() >= prefix.size()
-           && findNoCase(text.first(prefix.size()), prefix) == 0;
-}
-
 } // namespace
 
 QString findLabels(QStringView info, QStringView StartText, QStringView EndText)

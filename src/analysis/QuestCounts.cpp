@@ -1,6 +1,7 @@
 #include "analysis/QuestCounts.h"
 
 #include "core/Text.h"
+#include "panels/LabelScan.h"
 
 namespace {
 qsizetype countOf(QStringView text, QStringView what)
@@ -10,25 +11,6 @@ qsizetype countOf(QStringView text, QStringView what)
 }
 } // namespace
 
-qsizetype countLabelLines(QStringView quest)
-{
-    // Walks the text as if its spaces were gone: the last two other characters
-    // seen are what would stand before this one, the line break in front first.
-    qsizetype count = 0;
-    char16_t beforeLast = u'\r';
-    char16_t last = u'\n';
-    for (const QChar ch : quest) {
-        const char16_t c = ch.unicode();
-        if (c == u' ')
-            continue;
-        if (c == u':' && last == u'\n' && beforeLast == u'\r')
-            ++count;
-        beforeLast = last;
-        last = c;
-    }
-    return count;
-}
-
 QuestCounts countQuest(QStringView quest)
 {
     // The keywords hold no line break, so the one in front adds none of them.
@@ -36,7 +18,7 @@ QuestCounts countQuest(QStringView quest)
     counts.length = quest.size() + 2;
     counts.lines = countOf(quest, u"\r\n") + 1;
     counts.btn = countOf(quest, u"btn");
-    counts.labels = countLabelLines(quest);
+    counts.labels = labelLineCount(quest);
     counts.gotos = countOf(quest, u"goto");
     counts.procs = countOf(quest, u"proc");
     counts.ends = countOf(quest, u"end");

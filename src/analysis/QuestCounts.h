@@ -11,7 +11,7 @@ struct QuestCounts
     qsizetype length = 0; // characters of the quest plus the two of that line break
     qsizetype lines = 0;  // CR LF, that line break included
     qsizetype btn = 0;
-    qsizetype labels = 0; // CR LF + ":" once spaces are taken out
+    qsizetype labels = 0; // label lines, as the label panel lists them
     qsizetype gotos = 0;
     qsizetype procs = 0;
     qsizetype ends = 0;
@@ -25,7 +25,3 @@ struct QuestCounts
 // The counts of a quest with CR LF line ends. Nothing is copied: the line break
 // in front is taken into account, not added.
 QuestCounts countQuest(QStringView quest);
-
-// Lines whose first character other than U+0020 is a colon (a tab is text), the
-// first line included: CR LF + ":" counted in the text with its spaces removed.
-qsizetype countLabelLines(QStringView quest);

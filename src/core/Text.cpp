@@ -141,22 +141,6 @@ QString normalizeInto(QStringView text, qsizetype outLength)
     return result;
 }
 
-QStringView withoutLeadingSpaces(QStringView text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text[start] == u' ')
-        ++start;
-    return text.sliced(start);
-}
-
-QStringView withoutTrailingSpaces(QStringView text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    return text.first(end);
-}
-
 } // namespace
 
 QString CountText(QStringView text, QStringView search)
@@ -183,9 +167,36 @@ bool containsNoCase(QStringView text, QStringView what)
     return findNoCase(text, what) >= 0;
 }
 
+QStringView withoutLeadingSpaces(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    return text.sliced(start);
+}
+
+QStringView withoutTrailingSpaces(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.first(end);
+}
+
+QStringView withoutSpaces(QStringView text)
+{
+    return withoutTrailingSpaces(withoutLeadingSpaces(text));
+}
+
+bool startsWithNoCase(QStringView text, QStringView prefix)
+{
+    return !prefix.isEmpty() && text.size() >= prefix.size()
+           && findNoCase(text.first(prefix.size()), prefix) == 0;
+}
+
 QString trimSpaces(QStringView text)
 {
-    return withoutTrailingSpaces(withoutLeadingSpaces(text)).toString();
+    return withoutSpaces(text).toString();
 }
 
 QString trimLeadingSpaces(QStringView text)

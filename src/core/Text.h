@@ -17,15 +17,49 @@ QString CountText(QStringView text, QStringView search);
 // (a negative `from` counts as 0), or -1. An empty `what` is never found.
 int findNoCase(QStringView text, QStringView what, int from = 0);
 bool containsNoCase(QStringView text, QStringView what);
+// True when `text` begins with `prefix`, ignoring case; never for an empty prefix.
+bool startsWithNoCase(QStringView text, QStringView prefix);
 
 // Remove U+0020 only (a tab is text) from both ends, the start or the end.
 QString trimSpaces(QStringView text);
 QString trimLeadingSpaces(QStringView text);
 QString trimTrailingSpaces(QStringView text);
+// The same, as views into `text`.
+QStringView withoutSpaces(QStringView text);
+QStringView withoutLeadingSpaces(QStringView text);
+QStringView withoutTrailingSpaces(QStringView text);
+// How many spaces (U+0020 only) `line` starts with.
+inline qsizetype leadingSpaces(QStringView line)
+{
+    return line.size() - withoutLeadingSpaces(line).size();
+}
 
 // Splits at every CR LF; the last piece is whatever follows the last CR LF, so ""
 // gives one empty line and "a\r\n" gives "a" and "".
 QStringList splitCrLf(QStringView text);
+
+// Walks the lines of `text` as splitCrLf() cuts them (a lone CR or LF is text),
+// calling `visit(line, offset)` for each in order, `offset` being where the line
+// starts. Stops early when `visit` returns true, and then returns true itself.
+template<typename Visit>
+bool forEachLine(QStringView text, Visit &&visit)
+{
+    qsizetype start = 0;
+    qsizetype search = 0;
+    while (true) {
+        const qsizetype lf = text.indexOf(u'\n', search);
+        if (lf < 0)
+            return visit(text.sliced(start), start);
+        if (lf == 0 || text[lf - 1] != u'\r') {
+            search = lf + 1;
+            continue;
+        }
+        if (visit(text.sliced(start, lf - 1 - start), start))
+            return true;
+        start = lf + 1;
+        search = start;
+    }
+}
 
 // Where each line of `text` starts (the first at 0), a CR LF, a lone CR and a
 // lone LF each ending one: the 1-based line of offset p is the number of

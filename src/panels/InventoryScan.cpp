@@ -1,7 +1,6 @@
 #include "panels/InventoryScan.h"
 
 #include "core/Text.h"
-#include "panels/QuestLines.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -14,14 +13,11 @@ QStringList inventorySlots(QStringView text)
     static constexpr QStringView kCommand = u"inv+ ";
     QStringList slots;
     forEachLine(text, [&slots](QStringView line, qsizetype) {
-        // Most lines hold no command: look before trimming anything.
-        if (findNoCase(line, kCommand) < 0)
-            return false;
-        const QString trimmed = trimSpaces(line);
+        const QStringView trimmed = withoutSpaces(line);
         const int at = findNoCase(trimmed, kCommand);
         if (at < 0)
             return false;
-        QString item = trimSpaces(QStringView(trimmed).sliced(at + kCommand.size()));
+        QString item = trimSpaces(trimmed.sliced(at + kCommand.size()));
         if (const qsizetype amp = item.indexOf(u'&'); amp >= 0)
             item = trimSpaces(QStringView(item).first(amp));
         if (const qsizetype comma = item.indexOf(u','); comma >= 0)

@@ -2,20 +2,33 @@
 
 #include "core/EditorBuffer.h"
 #include "core/Text.h"
-#include "panels/QuestLines.h"
 
 #include <algorithm>
+
+bool isLabelLine(QStringView line)
+{
+    return withoutLeadingSpaces(line).startsWith(u':');
+}
 
 QStringList labelEntries(QStringView text)
 {
     QStringList entries;
     forEachLine(text, [&entries](QStringView line, qsizetype) {
-        const qsizetype first = leadingSpaces(line);
-        if (first < line.size() && line[first] == u':')
-            entries.append(trimSpaces(line.sliced(first)));
+        if (isLabelLine(line))
+            entries.append(trimSpaces(line));
         return false;
     });
     return entries;
+}
+
+qsizetype labelLineCount(QStringView text)
+{
+    qsizetype count = 0;
+    forEachLine(text, [&count](QStringView line, qsizetype) {
+        count += isLabelLine(line);
+        return false;
+    });
+    return count;
 }
 
 void sortLabelEntries(QStringList &entries)
@@ -37,7 +50,7 @@ std::optional<TextSpan> labelLocation(QStringView text, QStringView entry)
         if (rest.size() < entry.size()
             || QChar::toCaseFolded(char32_t(rest.front().unicode())) != firstFolded
             || leadingSpaces(rest.sliced(entry.size())) != rest.size() - entry.size()
-            || findNoCase(rest.first(entry.size()), entry) != 0)
+            || !startsWithNoCase(rest, entry))
             return false;
         colon = offset + first;
         return true;

@@ -22,6 +22,10 @@ struct TextSpan
 // is ":"), in text order, without the spaces at its ends. Tabs are text, so a
 // line that starts with a tab is no label line.
 QStringList labelEntries(QStringView text);
+// Whether `line` is a label line.
+bool isLabelLine(QStringView line);
+// How many label lines `text` holds, without listing them.
+qsizetype labelLineCount(QStringView text);
 
 // Sorts entries by their UTF-16 code units, the first difference deciding and a
 // proper prefix first; equal entries keep their order.

@@ -15,9 +15,9 @@ QString uncommentLines(QStringView text)
 {
     QStringList lines = splitCrLf(text);
     for (QString &line : lines) {
-        const QString rest = trimLeadingSpaces(line);
+        const QStringView rest = withoutLeadingSpaces(line);
         if (rest.startsWith(u';'))
-            line = rest.sliced(1);
+            line = rest.sliced(1).toString();
     }
     return lines.join(u"\r\n"_s);
 }

@@ -23,17 +23,6 @@ qsizetype halfToEven(qsizetype missing)
     return half;
 }
 
-QStringView trimmed(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == Blank)
-        ++start;
-    while (end > start && text[end - 1] == Blank)
-        --end;
-    return text.sliced(start, end - start);
-}
-
 // Aligns pieces one after another onto the end of a text, reusing its scratch
 // space, so that a paragraph of any length costs no allocation per piece.
 class PieceAligner
@@ -151,7 +140,7 @@ void appendWrapped(QString &out, QStringView text, int ZonaP, PieceAligner &alig
     for (;;) {
         const QStringView rest = text.sliced(at);
         const int cut = ZonaPerenosa(rest, ZonaP);
-        push(trimmed(rest.first(cut)));
+        push(withoutSpaces(rest.first(cut)));
         at += cut;
         if (at > lastText)
             break;

@@ -1,5 +1,6 @@
 // What the quest report counts: substrings ignoring case, and label lines.
 #include "analysis/QuestCounts.h"
+#include "panels/LabelScan.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ TEST(QuestCounts, LabelLinesMayBeIndentedWithSpacesButNotTabs)
         {u"pln\r\n;:comment\r\n:x"_s, 1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(countLabelLines(c.quest), c.labels) << c.quest.toStdString();
+        EXPECT_EQ(labelLineCount(c.quest), c.labels) << c.quest.toStdString();
 }
 
 TEST(QuestCounts, KeywordsCountAsPlainSubstringsIgnoringCase)
