@@ -1,6 +1,7 @@
 // The about window driven with the pointer and the keyboard: its wave, credits,
 // links and hidden mode, alone and over the main window.
 #include "ScriptedDialogs.h"
+#include "Typing.h"
 #include "WindowHarness.h"
 #include "about/AboutHost.h"
 #include "about/AboutTexts.h"
@@ -25,14 +26,6 @@ struct CountingHost : AboutHost
     void showHiddenMenus() override { ++menus; }
     void showDebugButton() override { ++button; }
 };
-
-// Types text into a window as keys of the keyboard would.
-void type(QWidget *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(
-            QTest::Click, window, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-}
 
 // Moves the pointer into a control. The pointer may rest at that very point
 // from an earlier window, where a move to it would be no move at all, so it
@@ -208,7 +201,7 @@ private Q_SLOTS:
         // Pointing at the link itself changes nothing; keys no longer close.
         f.pointAt(qPrintable(link));
         QVERIFY(f.child(qPrintable(link))->isVisible());
-        type(f.about.get(), QStringLiteral("x"));
+        typeText(f.about.get(), QStringLiteral("x"));
         QVERIFY(f.about->isVisible());
         QVERIFY(f.dialogs.asked.isEmpty());
     }
@@ -282,7 +275,7 @@ private Q_SLOTS:
         AboutFixture f;
         QVERIFY(f.show());
         f.pointAt("Label4");
-        type(f.about.get(), typed);
+        typeText(f.about.get(), typed);
         QCOMPARE(f.host.menus, menus);
         QCOMPARE(f.host.button, button);
         auto *cheat = f.child<QLineEdit>("txtCheat");
@@ -356,7 +349,7 @@ private Q_SLOTS:
                                  Qt::NoModifier);
                 QApplication::sendEvent(line, &move);
             }
-            type(about, QStringLiteral("гриб dbkrf фух"));
+            typeText(about, QStringLiteral("гриб dbkrf фух"));
             if (about->isVisible()) { // never leave a modal window behind
                 ran = false;
                 about->reject();

@@ -1,6 +1,7 @@
 // The quest structure panels driven through the real main window: the label
 // panel, its reference menu, link following with "< назад", the inventory panel,
 // and the refresh on Enter.
+#include "Typing.h"
 #include "WindowHarness.h"
 #include "app/EditorWidget.h"
 #include "core/Cp1251.h"
@@ -37,17 +38,6 @@ QStringList items(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         texts.append(list->item(i)->text());
     return texts;
-}
-
-// Types text as the keyboard would, Cyrillic included, one key at a time.
-void type(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(widget, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
 }
 
 // A point over character `offset` of the editor, in its viewport.
@@ -283,12 +273,12 @@ private Q_SLOTS:
     void typingALabelLineAndEnterRefreshesThePanel()
     {
         txt1->setFocus();
-        type(txt1, u" :зал"_s);
+        typeText(txt1, u" :зал"_s);
         QTest::keyClick(txt1, Qt::Key_Return);
         QCOMPARE(lLab->count(), 0); // a blank in front: no refresh
-        type(txt1, u":кухнъ"_s);
+        typeText(txt1, u":кухнъ"_s);
         QTest::keyClick(txt1, Qt::Key_Backspace);
-        type(txt1, u"я"_s);
+        typeText(txt1, u"я"_s);
         QCOMPARE(h.child<QLineEdit>("txtTest")->text(), u":кухня"_s);
         QTest::keyClick(txt1, Qt::Key_Return);
         QCOMPARE(items(lLab), (QStringList{u":зал"_s, u":кухня"_s}));
@@ -298,7 +288,7 @@ private Q_SLOTS:
     void typingAnItemAndEnterRefreshesTheInventory()
     {
         txt1->setFocus();
-        type(txt1, u"inv+ Меч"_s);
+        typeText(txt1, u"inv+ Меч"_s);
         QTest::keyClick(txt1, Qt::Key_Return);
         QCOMPARE(items(linv), QStringList{u"Меч"_s});
 
@@ -314,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(linv->isHidden());
         QCOMPARE(linv->count(), 0);
         w->setB_INV(true);
-        type(txt1, u"inv+ щит"_s);
+        typeText(txt1, u"inv+ щит"_s);
         QTest::keyClick(txt1, Qt::Key_Return);
         h.action("mRefreshInv")->trigger(); // F8
         h.action("mRefreshAll")->trigger(); // F6
