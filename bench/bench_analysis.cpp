@@ -2,11 +2,9 @@
 // and 16 MB: every count is a pass over the text, so the time should grow
 // linearly with the size.
 #include "QuestGenerator.h"
+#include "RealQuests.h"
 
 #include "analysis/QuestReport.h"
-#include "core/Cp1251.h"
-#include "core/StringBuffer.h"
-#include "core/TextFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,14 +22,8 @@ void runReport(benchmark::State &state, const QString &quest)
 
 void BM_AnalyzeRealQuest(benchmark::State &state)
 {
-    static const QString quest = [] {
-        const auto bytes
-            = readWholeFile(QStringLiteral(TARVEL_QUESTS_DIR "/shadow_over_rivercross.qst"));
-        if (!bytes)
-            qFatal("cannot read shadow_over_rivercross.qst");
-        // As the editor holds it: CR LF line ends.
-        return StringBuffer(Cp1251::decode(*bytes)).text();
-    }();
+    // As the editor holds it: CR LF line ends.
+    static const QString quest = realQuestText(QStringLiteral("shadow_over_rivercross.qst"));
     runReport(state, quest);
 }
 BENCHMARK(BM_AnalyzeRealQuest)->Unit(benchmark::kMillisecond);

@@ -3,12 +3,11 @@
 // beside one pass that only splits the same text into lines: the check should
 // grow linearly with the size and stay within a few times that pass.
 #include "QuestGenerator.h"
+#include "RealQuests.h"
 
 #include "analysis/QuestChecker.h"
 #include "analysis/QuestGraph.h"
-#include "core/Cp1251.h"
 #include "core/Text.h"
-#include "core/TextFile.h"
 
 #include <QHash>
 
@@ -33,13 +32,7 @@ void finish(benchmark::State &state, const QString &quest)
 
 void BM_CheckRealQuest(benchmark::State &state)
 {
-    static const QString quest = [] {
-        const auto bytes
-            = readWholeFile(QStringLiteral(TARVEL_QUESTS_DIR "/shadow_over_rivercross.qst"));
-        if (!bytes)
-            qFatal("cannot read shadow_over_rivercross.qst");
-        return normalizeLineEnds(Cp1251::decode(*bytes));
-    }();
+    static const QString quest = realQuestText(QStringLiteral("shadow_over_rivercross.qst"));
     for (auto _ : state)
         benchmark::DoNotOptimize(QuestChecker::check(quest));
     finish(state, quest);

@@ -3,13 +3,12 @@
 // following a link far from its keyword.
 #include "BenchMain.h"
 #include "QuestGenerator.h"
+#include "RealQuests.h"
 #include "ScriptedDialogs.h"
 
 #include "app/FrmMain.h"
-#include "core/Cp1251.h"
 #include "core/PlainTextEditBuffer.h"
 #include "core/Text.h"
-#include "core/TextFile.h"
 #include "panels/InventoryScan.h"
 #include "panels/LabelPanel.h"
 #include "panels/LabelScan.h"
@@ -36,15 +35,8 @@ const QString &questText(int which)
     static QString texts[2];
     QString &text = texts[which];
     if (text.isEmpty()) {
-        if (which == 0) {
-            const auto bytes
-                = readWholeFile(QStringLiteral(TARVEL_QUESTS_DIR "/shadow_over_rivercross.qst"));
-            if (!bytes)
-                qFatal("cannot read shadow_over_rivercross.qst");
-            text = normalizeLineEnds(Cp1251::decode(*bytes));
-        } else {
-            text = QuestGenerator(1251).generate(kLargeQuestSize);
-        }
+        text = which == 0 ? realQuestText(u"shadow_over_rivercross.qst"_s)
+                          : QuestGenerator(1251).generate(kLargeQuestSize);
     }
     return text;
 }

@@ -1,8 +1,7 @@
 // The built-in URQ player: the interpreter's speed on a tight counting loop
 // (the time one executed line costs), loading a large real quest, and a whole
 // 40-choice walk through a real quest as `tarvel-cli play` makes it.
-#include "core/Cp1251.h"
-#include "core/TextFile.h"
+#include "RealQuests.h"
 #include "player/HeadlessPlayer.h"
 #include "player/QuestScript.h"
 #include "player/UrqEngine.h"
@@ -14,10 +13,10 @@ namespace {
 constexpr int kLoopRounds = 200000;
 constexpr int kLinesPerRound = 2; // `x=x+1` and the `if ... goto loop` line
 
+// A real quest as the player is given it, line ends as in the file.
 QString questFile(const char *name)
 {
-    const auto bytes = readWholeFile(QStringLiteral(TARVEL_QUESTS_DIR "/") + QLatin1String(name));
-    return bytes ? Cp1251::decode(*bytes) : QString();
+    return realQuestText(QLatin1String(name), QuestLineEnds::AsInFile);
 }
 
 void BM_CountingLoop(benchmark::State &state)

@@ -1,10 +1,9 @@
 // The quest checker: a small quest for each kind of finding, with the near
 // misses that must stay silent beside it, and the seven real quests with the
 // findings kept after reading each of them by hand.
+#include "RealQuests.h"
 #include "analysis/QuestChecker.h"
-#include "core/Cp1251.h"
 #include "core/Text.h"
-#include "core/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -301,10 +300,7 @@ class RealQuests : public ::testing::TestWithParam<RealQuest>
 
 TEST_P(RealQuests, GiveTheFindingsKeptAfterReadingThemByHand)
 {
-    const std::optional<QByteArray> bytes
-        = readWholeFile(QStringLiteral(TARVEL_QUESTS_DIR "/") + QLatin1String(GetParam().file));
-    ASSERT_TRUE(bytes);
-    const QString quest = normalizeLineEnds(Cp1251::decode(*bytes));
+    const QString quest = realQuestText(QLatin1String(GetParam().file));
     QStringList got;
     for (const CheckFinding &f : QuestChecker::check(quest))
         got.append(u"%1 %2"_s.arg(f.line).arg(f.kind));

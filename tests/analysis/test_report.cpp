@@ -1,8 +1,7 @@
 // The quest report as a whole: its layout line by line, its edge cases, and the
 // reports on real quests kept as golden files (their counts checked by hand).
+#include "RealQuests.h"
 #include "analysis/QuestReport.h"
-#include "core/Cp1251.h"
-#include "core/StringBuffer.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 
@@ -93,15 +92,13 @@ class GoldenReport : public ::testing::TestWithParam<const char *>
 TEST_P(GoldenReport, MatchesTheReportCheckedByHand)
 {
     const QString name = QString::fromLatin1(GetParam());
-    const auto quest
-        = readWholeFile(QStringLiteral(TARVEL_QUESTS_DIR "/") + name + QStringLiteral(".qst"));
+    // As the editor holds it: line ends made CR LF.
+    const QString quest = realQuestText(name + QStringLiteral(".qst"));
     const auto golden
         = readWholeFile(QStringLiteral(TARVEL_GOLDEN_DIR "/") + name + QStringLiteral(".report"));
-    ASSERT_TRUE(quest && golden);
-    // As the editor holds it: line ends made CR LF.
-    const StringBuffer buffer(Cp1251::decode(*quest));
+    ASSERT_TRUE(golden);
     const std::optional<QString> report
-        = QuestReport::AnalyzeQuest(buffer.text(), name + QStringLiteral(".qst"));
+        = QuestReport::AnalyzeQuest(quest, name + QStringLiteral(".qst"));
     ASSERT_TRUE(report);
     EXPECT_EQ(report->toUtf8(), *golden);
 }

@@ -2,13 +2,13 @@
 // its exit codes, text and JSON; `labels` and `inventory` printing what the
 // panels list; `report` printing what F1 shows; `graph` read back by Graphviz.
 #include "CliRun.h"
+#include "RealQuests.h"
 #include "analysis/QuestReport.h"
 #include "core/Text.h"
-#include "core/TextFile.h"
 #include "panels/InventoryScan.h"
 #include "panels/LabelScan.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -144,8 +144,8 @@ TEST_F(QuestCommands, RealQuestsGiveThePanelsAndTheReportOfTheEditor)
     // The same functions the panels and F1 call, on the text as the editor
     // holds it (CR LF whatever the file has).
     for (const QString &name : {u"grunk_and_cheese.qst"_s, u"support.qst"_s}) {
-        const QString path = QStringLiteral(TARVEL_QUESTS_DIR "/") + name;
-        const QString text = normalizeLineEnds(Cp1251::decode(*readWholeFile(path)));
+        const QString path = realQuestPath(name);
+        const QString text = realQuestText(name);
         EXPECT_EQ(lines(runCli({u"labels"_s, path}).out), labelEntries(text)) << name.toStdString();
         EXPECT_EQ(lines(runCli({u"inventory"_s, path}).out), inventoryItems(text))
             << name.toStdString();
@@ -211,12 +211,11 @@ TEST_F(QuestCommands, GraphvizReadsTheGraphOfEveryRealQuest)
     const QString gc = QStandardPaths::findExecutable(u"gc"_s);
     if (dot.isEmpty() || gc.isEmpty())
         GTEST_SKIP() << "Graphviz (dot, gc) is not installed";
-    const QDir quests(QStringLiteral(TARVEL_QUESTS_DIR));
-    const QStringList names = quests.entryList({u"*.qst"_s}, QDir::Files);
+    const QStringList names = realQuestFiles();
     ASSERT_EQ(names.size(), 7);
     const QRegularExpression node(u"^    \\w+ \\[label="_s, QRegularExpression::MultilineOption);
     for (const QString &name : names) {
-        const CliRun graph = runCli({u"graph"_s, quests.filePath(name)});
+        const CliRun graph = runCli({u"graph"_s, realQuestPath(name)});
         ASSERT_EQ(graph.exitCode, 0) << name.toStdString();
         const QString written = QString::fromUtf8(graph.out);
         const qsizetype nodes = written.count(node);

@@ -1,5 +1,6 @@
 // The quest document's commands through the real main window, with scripted
 // dialogs and real files in a temporary folder.
+#include "RealQuests.h"
 #include "WindowHarness.h"
 #include "core/Cp1251.h"
 #include "core/Text.h"
@@ -68,11 +69,10 @@ private Q_SLOTS:
     void realQuestsSurviveOpenAndSave_data()
     {
         QTest::addColumn<QString>("quest");
-        const QDir quests(QStringLiteral(TARVEL_QUESTS_DIR));
-        const QStringList names = quests.entryList({QStringLiteral("*.qst")}, QDir::Files);
+        const QStringList names = realQuestFiles();
         QVERIFY(!names.isEmpty());
         for (const QString &name : names)
-            QTest::newRow(qPrintable(name)) << quests.filePath(name);
+            QTest::newRow(qPrintable(name)) << realQuestPath(name);
     }
     void realQuestsSurviveOpenAndSave()
     {

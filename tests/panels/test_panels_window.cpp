@@ -1,17 +1,16 @@
 // The quest structure panels driven through the real main window: the label
 // panel, its reference menu, link following with "< назад", the inventory panel,
 // and the refresh on Enter.
+#include "RealQuests.h"
 #include "Typing.h"
 #include "WindowHarness.h"
 #include "app/EditorWidget.h"
-#include "core/Cp1251.h"
 #include "core/PlainTextEditBuffer.h"
 #include "panels/LabelPanel.h"
 #include "panels/LinkFollower.h"
 
 #include <QApplication>
 #include <QCollator>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,17 +353,16 @@ private Q_SLOTS:
     void realQuestsListEveryLabelAndItem_data()
     {
         QTest::addColumn<QString>("file");
-        const QDir quests(QStringLiteral(TARVEL_QUESTS_DIR));
-        for (const QString &file : quests.entryList({u"*.qst"_s}, QDir::Files, QDir::Name))
-            QTest::newRow(qPrintable(file)) << quests.filePath(file);
+        for (const QString &file : realQuestFiles())
+            QTest::newRow(qPrintable(file)) << file;
     }
     void realQuestsListEveryLabelAndItem()
     {
         QFETCH(QString, file);
         const QString copy = h.path(u"quest.qst"_s);
         QFile::remove(copy);
-        QVERIFY(QFile::copy(file, copy));
-        const QString text = Cp1251::decode(h.read(copy));
+        QVERIFY(QFile::copy(realQuestPath(file), copy));
+        const QString text = realQuestText(file);
 
         QStringList labels;
         QStringList gifts;

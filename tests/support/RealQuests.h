@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/Cp1251.h"
+#include "core/Text.h"
+#include "core/TextFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+// The real quests shipped beside the project (TARVEL_QUESTS_DIR), as tests and
+// benchmarks read them.
+
+// The path of the real quest `fileName`.
+inline QString realQuestPath(const QString &fileName)
+{
+    return QStringLiteral(TARVEL_QUESTS_DIR "/") + fileName;
+}
+
+// The file names of every real quest, in order of name.
+inline QStringList realQuestFiles()
+{
+    return QDir(QStringLiteral(TARVEL_QUESTS_DIR))
+        .entryList({QStringLiteral("*.qst")}, QDir::Files, QDir::Name);
+}
+
+enum class QuestLineEnds {
+    CrLf,     // every line end made CR LF, as the editor holds the text
+    AsInFile, // the file's own line ends
+};
+
+// The text of the real quest `fileName`, decoded from Windows-1251. A file that
+// cannot be read stops the program with a message.
+inline QString realQuestText(const QString &fileName, QuestLineEnds ends = QuestLineEnds::CrLf)
+{
+    const QString path = realQuestPath(fileName);
+    const std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
+        qFatal("cannot read the quest %s", qPrintable(path));
+    const QString text = Cp1251::decode(*bytes);
+    return ends == QuestLineEnds::CrLf ? normalizeLineEnds(text) : text;
+}
