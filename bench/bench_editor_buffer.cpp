@@ -2,8 +2,8 @@
 // the main window with its panels filled), and mapping between text offsets and
 // widget positions in it.
 #include "BenchMain.h"
+#include "BenchWindow.h"
 #include "QuestGenerator.h"
-#include "ScriptedDialogs.h"
 
 #include "app/FrmMain.h"
 #include "core/Cp1251.h"
@@ -133,18 +133,13 @@ BENCHMARK(BM_OpenLargeQuest)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 // drawing afterwards and the teardown are left out.
 double timeOpenInWindow(const std::function<void(FrmMain &)> &open)
 {
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    FrmMain::Context context;
-    context.programDir = dir.path();
-    context.dialogs = &dialogs;
-    FrmMain window(context);
-    window.resize(1200, 900);
-    window.show();
+    const std::unique_ptr<FrmMain> window = makeBenchWindow();
+    window->resize(1200, 900);
+    window->show();
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    open(window);
+    open(*window);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     QCoreApplication::processEvents();
     return seconds;

@@ -2,9 +2,9 @@
 // a pass that only splits the text into lines, sorting a long label list, and
 // following a link far from its keyword.
 #include "BenchMain.h"
+#include "BenchWindow.h"
 #include "QuestGenerator.h"
 #include "RealQuests.h"
-#include "ScriptedDialogs.h"
 
 #include "app/FrmMain.h"
 #include "core/PlainTextEditBuffer.h"
@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -47,29 +46,18 @@ const char *questName(int which)
 }
 
 // A shown main window holding one of the quests.
-struct OpenWindow
-{
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<FrmMain> window;
-};
-
 FrmMain &windowWith(int which)
 {
-    static std::unique_ptr<OpenWindow> open[2];
+    static std::unique_ptr<FrmMain> open[2];
     if (!open[which]) {
-        open[which] = std::make_unique<OpenWindow>();
-        FrmMain::Context context;
-        context.programDir = open[which]->dir.path();
-        context.dialogs = &open[which]->dialogs;
-        open[which]->window = std::make_unique<FrmMain>(context);
-        open[which]->window->resize(1200, 900);
-        open[which]->window->show();
-        open[which]->window->buffer().setText(questText(which));
+        open[which] = makeBenchWindow();
+        open[which]->resize(1200, 900);
+        open[which]->show();
+        open[which]->buffer().setText(questText(which));
         QCoreApplication::processEvents();
         runAfterBenchmarks([which] { open[which].reset(); });
     }
-    return *open[which]->window;
+    return *open[which];
 }
 
 // The yardstick: one pass that splits the text into lines and does nothing else.
