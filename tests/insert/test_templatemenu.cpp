@@ -2,9 +2,9 @@
 // program folder, inserting a template, its toolbar entries and help, the reset
 // on "Новый" and "Открыть", malformed files, and the example templates.
 #include "Hover.h"
+#include "ModalDialog.h"
 #include "RecordingHost.h"
 #include "WindowHarness.h"
-#include "analysis/FrmInfo.h"
 #include "core/Cp1251.h"
 #include "core/PlainTextEditBuffer.h"
 #include "core/TextFile.h"
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -105,16 +104,15 @@ private Q_SLOTS:
 
         // The help shows in the information window, closed here by Esc.
         QString caption, text;
-        QTimer::singleShot(0, h.window.get(), [&caption, &text] {
-            auto *info = qobject_cast<FrmInfo *>(QApplication::activeModalWidget());
-            if (!info)
-                return;
+        const auto run = ModalDialog::whenShown(u"frmInfo"_s, [&caption, &text](QDialog *info) {
             caption = info->windowTitle();
             auto *txtInfo = info->findChild<QPlainTextEdit *>(u"txtInfo"_s);
             text = PlainTextEditBuffer(txtInfo).text();
             QTest::keyRelease(txtInfo, Qt::Key_Escape);
         });
         h.action("mTHelp(1)")->trigger();
+        QVERIFY(run->shown);
+        QVERIFY(!run->closedByTest); // Esc closed it
         QCOMPARE(caption, u"Подробнее про Бэ"_s);
         QCOMPARE(text, u"о бэ\r\n"_s);
         QVERIFY(!QApplication::activeModalWidget());
