@@ -1,6 +1,7 @@
 // "Проверить квест" (F9) in the real window: the non-modal "Проверка квеста"
 // window with its findings and counts, a finding chosen by double-click or
 // Enter selected in the editor, F9 checking again, and a clean quest.
+#include "ListRows.h"
 #include "WindowHarness.h"
 #include "analysis/FrmCheck.h"
 
@@ -23,14 +24,6 @@ QStringList rows(const QTreeWidget *list)
         found.append(u"%1 | %2 | %3"_s.arg(item->text(0), item->text(1), item->text(2)));
     }
     return found;
-}
-
-// Double-clicks a row of the list as a user does.
-void doubleClick(QTreeWidget *list, int row)
-{
-    const QRect rect = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 } // namespace
@@ -98,7 +91,7 @@ private Q_SLOTS:
         auto *editor = h.child<QPlainTextEdit>("txt1");
         QCOMPARE(editor->verticalScrollBar()->value(), 0);
 
-        doubleClick(list, 0);
+        doubleClickRow(list, 0);
         QCOMPARE(w.buffer().selText(), u"нигде"_s);
         QCOMPARE(w.buffer().selStart(), int(quest.indexOf(u"нигде"_s)));
         // In the middle of the view, clear of the check window over its lower part.
@@ -130,7 +123,7 @@ private Q_SLOTS:
         w.buffer().setSelText(u"pln Новое\r\npln начало\r\n"_s);
         w.buffer().setSelStart(w.buffer().length());
         w.buffer().setSelText(u":a\r\nend"_s);
-        doubleClick(list, 1); // "goto b", checked on the old text
+        doubleClickRow(list, 1); // "goto b", checked on the old text
         QCOMPARE(rows(list),
                  QStringList{u"5 | ошибка | goto ведёт на метку «b», а такой метки нет"_s});
         QCOMPARE(w.buffer().selText(), u"b"_s);
@@ -144,7 +137,7 @@ private Q_SLOTS:
                  u"туда, а сюда - никогда"_s);
         w.buffer().setSelStart(0);
         w.buffer().setSelText(u"; шапка\r\n"_s);
-        doubleClick(list, 0);
+        doubleClickRow(list, 0);
         QCOMPARE(rows(list).first(),
                  u"6 | ошибка | метка «A» уже есть в строке 4: по имени всегда попадают "
                  u"туда, а сюда - никогда"_s);
@@ -157,7 +150,7 @@ private Q_SLOTS:
         w.buffer().setSelStart(0);
         w.buffer().setText(w.buffer().text().replace(u"goto b"_s, u"goto a"_s));
         w.buffer().setSelStart(1);
-        doubleClick(list, 0);
+        doubleClickRow(list, 0);
         QCOMPARE(rows(list), QStringList{u" |  | Ошибок не найдено"_s});
         QCOMPARE(w.buffer().selStart(), 1);
         QCOMPARE(w.buffer().selLength(), 0);
@@ -183,7 +176,7 @@ private Q_SLOTS:
                  u"Проверка квеста - ошибок: 0, предупреждений: 0, подсказок: 0"_s);
         // Choosing that row selects nothing.
         w.buffer().setSelStart(1);
-        doubleClick(list, 0);
+        doubleClickRow(list, 0);
         QCOMPARE(w.buffer().selStart(), 1);
         QCOMPARE(w.buffer().selLength(), 0);
 

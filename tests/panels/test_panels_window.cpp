@@ -1,6 +1,7 @@
 // The quest structure panels driven through the real main window: the label
 // panel, its reference menu, link following with "< назад", the inventory panel,
 // and the refresh on Enter.
+#include "ListRows.h"
 #include "RealQuests.h"
 #include "Typing.h"
 #include "WindowHarness.h"
@@ -30,14 +31,6 @@ namespace {
 const QString kKitchenQuest = u":кухня\r\npln Тепло.\r\nend\r\n"
                               u":зал\r\nbtn кухня, Пойти на кухню\r\ngoto сад\r\nend\r\n"
                               u":Use_key\r\nend\r\n:start\r\nend\r\n:Use_map\r\nend"_s;
-
-QStringList items(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
 
 // A point over character `offset` of the editor, in its viewport.
 QPoint pointOf(FrmMain &w, int offset)
@@ -114,12 +107,12 @@ private Q_SLOTS:
     void labelPanelListsLabelsSortedOrNot()
     {
         startWith(u"pln a\r\n  :b  \r\n:B\r\n\t:tab\r\n:1\r\n:а"_s);
-        QCOMPARE(items(lLab), (QStringList{u":b"_s, u":B"_s, u":1"_s, u":а"_s}));
+        QCOMPARE(listTexts(lLab), (QStringList{u":b"_s, u":B"_s, u":1"_s, u":а"_s}));
         QCOMPARE(sb->text(), u"В файле содержится 4 метки, размер файла 32 б"_s);
 
         h.action("mSortL")->trigger();
         QVERIFY(h.action("mSortL")->isChecked());
-        QCOMPARE(items(lLab), (QStringList{u":1"_s, u":B"_s, u":b"_s, u":а"_s}));
+        QCOMPARE(listTexts(lLab), (QStringList{u":1"_s, u":B"_s, u":b"_s, u":а"_s}));
 
         w->buffer().setText(u"\t:only tab-led\r\npln"_s);
         h.action("mRefresh")->trigger(); // F7
@@ -131,9 +124,7 @@ private Q_SLOTS:
     {
         startWith(kKitchenQuest);
         QCOMPARE(lLab->count(), 5);
-        const QRect hall = lLab->visualItemRect(lLab->item(1));
-        QTest::mouseClick(lLab->viewport(), Qt::LeftButton, {}, hall.center());
-        QTest::mouseDClick(lLab->viewport(), Qt::LeftButton, {}, hall.center());
+        doubleClickRow(lLab, 1);
         QCOMPARE(w->buffer().selText(), u":зал\r\nbtn кухня, Пойти на кухню\r\ngoto сад\r\nend"_s);
 
         lLab->setFocus();
@@ -280,7 +271,7 @@ private Q_SLOTS:
         typeText(txt1, u"я"_s);
         QCOMPARE(h.child<QLineEdit>("txtTest")->text(), u":кухня"_s);
         QTest::keyClick(txt1, Qt::Key_Return);
-        QCOMPARE(items(lLab), (QStringList{u":зал"_s, u":кухня"_s}));
+        QCOMPARE(listTexts(lLab), (QStringList{u":зал"_s, u":кухня"_s}));
         QCOMPARE(h.child<QLineEdit>("txtTest")->text(), QString());
     }
 
@@ -289,14 +280,14 @@ private Q_SLOTS:
         txt1->setFocus();
         typeText(txt1, u"inv+ Меч"_s);
         QTest::keyClick(txt1, Qt::Key_Return);
-        QCOMPARE(items(linv), QStringList{u"Меч"_s});
+        QCOMPARE(listTexts(linv), QStringList{u"Меч"_s});
 
         // A command that wrote "inv+ " asks for the refresh through b_INV.
         w->buffer().setSelText(u"inv+ апельсин"_s);
         w->setB_INV(true);
         QTest::keyClick(txt1, Qt::Key_Return);
         QVERIFY(!w->b_INV());
-        QCOMPARE(items(linv), (QStringList{u"апельсин"_s, u"Меч"_s}));
+        QCOMPARE(listTexts(linv), (QStringList{u"апельсин"_s, u"Меч"_s}));
 
         // Hidden, the panel stays empty and b_INV waits.
         h.action("mvInv")->trigger();
@@ -311,14 +302,14 @@ private Q_SLOTS:
         QVERIFY(w->b_INV());
         h.action("mvInv")->trigger();
         QVERIFY(!linv->isHidden());
-        QCOMPARE(items(linv), (QStringList{u"апельсин"_s, u"Меч"_s, u"щит"_s}));
+        QCOMPARE(listTexts(linv), (QStringList{u"апельсин"_s, u"Меч"_s, u"щит"_s}));
     }
 
     void inventoryListsItemsInRussianOrderIgnoringCase()
     {
         startWith(u"inv+ Яблоко\r\ninv+ b\r\ninv+ Ёлка\r\ninv+ апельсин\r\ninv+ A\r\n"
                   u"inv+ ЯБЛОКО\r\ninv+ 2, ёж"_s);
-        QCOMPARE(items(linv),
+        QCOMPARE(listTexts(linv),
                  (QStringList{u"апельсин"_s, u"ёж"_s, u"Ёлка"_s, u"Яблоко"_s, u"A"_s, u"b"_s}));
     }
 
@@ -390,8 +381,8 @@ private Q_SLOTS:
         h.window.reset();
         FrmMain &opened = h.start({copy});
         QCOMPARE(opened.document().curFile(), copy);
-        QCOMPARE(items(h.child<QListWidget>("lLab")), labels);
-        QStringList listed = items(h.child<QListWidget>("linv"));
+        QCOMPARE(listTexts(h.child<QListWidget>("lLab")), labels);
+        QStringList listed = listTexts(h.child<QListWidget>("linv"));
         QCollator russian(QLocale(QLocale::Russian, QLocale::Russia));
         russian.setCaseSensitivity(Qt::CaseInsensitive);
         for (qsizetype i = 1; i < listed.size(); ++i)

@@ -1,6 +1,7 @@
 // The player window driven as a user drives it: buttons, links, input, keys,
 // pauses, the inventory's actions, faults and missing labels with their lines,
 // and the two "Квест" menu items that start it from the editor.
+#include "ListRows.h"
 #include "WindowHarness.h"
 #include "core/EditorBuffer.h"
 #include "player/FrmPlayer.h"
@@ -69,11 +70,7 @@ struct Game
     }
     QStringList listed(const char *list) const
     {
-        QStringList items;
-        auto *widget = child<QListWidget>(QLatin1String(list));
-        for (int i = 0; i < widget->count(); ++i)
-            items.append(widget->item(i)->text());
-        return items;
+        return listTexts(child<QListWidget>(QLatin1String(list)));
     }
 };
 
@@ -170,14 +167,8 @@ private Q_SLOTS:
         QCOMPARE(g.listed("lstInv"),
                  (QStringList{QStringLiteral("Lamp"), QStringLiteral("Big_Rock (2)")}));
         auto *list = g.child<QListWidget>("lstInv");
-        auto clickItem = [&](int row) {
-            QTest::mouseClick(list->viewport(),
-                              Qt::LeftButton,
-                              {},
-                              list->visualItemRect(list->item(row)).center());
-        };
         auto *menu = g.child<QMenu>("mnuUses");
-        clickItem(1);
+        clickRow(list, 1);
         QStringList actions;
         for (QAction *action : menu->actions())
             actions.append(action->text());
@@ -190,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(g.listed("lstInv"),
                  (QStringList{QStringLiteral("Lamp"), QStringLiteral("Big_Rock")}));
         menu->close();
-        clickItem(0);
+        clickRow(list, 0);
         QCOMPARE(menu->actions().size(), 1);
         menu->actions().at(0)->trigger();
         g.settle();
@@ -223,8 +214,7 @@ private Q_SLOTS:
 
         QSignalSpy requested(&g.window, &FrmPlayer::lineRequested);
         auto *list = g.child<QListWidget>("lstNotices");
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        clickRow(list, 0);
         QCOMPARE(requested.size(), 1);
         QCOMPARE(requested.first().first().toInt(), 3);
     }
@@ -364,10 +354,7 @@ private Q_SLOTS:
         auto *notices = player->findChild<QListWidget *>(QStringLiteral("lstNotices"));
         QCOMPARE(notices->count(), 1);
         QVERIFY(notices->item(0)->text().startsWith(QStringLiteral("Строка 4:")));
-        QTest::mouseClick(notices->viewport(),
-                          Qt::LeftButton,
-                          {},
-                          notices->visualItemRect(notices->item(0)).center());
+        clickRow(notices, 0);
         QCOMPARE(buffer.selStart(), int(buffer.text().indexOf(QStringLiteral("goto nowhere"))));
     }
 };
