@@ -7,6 +7,7 @@
 #include "WindowHarness.h"
 #include "app/EditorWidget.h"
 #include "core/PlainTextEditBuffer.h"
+#include "core/Text.h"
 #include "panels/LabelPanel.h"
 #include "panels/LinkFollower.h"
 
@@ -55,19 +56,6 @@ void chooseInNextPopup(const char *name)
         menu->setActiveAction(item);
         QTest::keyClick(menu, Qt::Key_Return);
     });
-}
-
-// Spaces (U+0020 only) taken off both ends.
-QString trimmedOfSpaces(const QString &line)
-{
-    static const QRegularExpression ends(u"^ +| +$"_s);
-    return QString(line).remove(ends);
-}
-
-QStringList linesOf(const QString &text)
-{
-    static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
-    return text.split(lineEnd);
 }
 
 } // namespace
@@ -360,17 +348,17 @@ private Q_SLOTS:
         QStringList seen;
         static const QRegularExpression invPlus(u"inv\\+ "_s,
                                                 QRegularExpression::CaseInsensitiveOption);
-        for (const QString &line : linesOf(text)) {
-            const QString trimmed = trimmedOfSpaces(line);
+        for (const QString &line : splitCrLf(text)) {
+            const QString trimmed = trimSpaces(line);
             if (trimmed.startsWith(u':'))
                 labels.append(trimmed);
             const QRegularExpressionMatch gift = invPlus.match(trimmed);
             if (!gift.hasMatch())
                 continue;
-            QString item = trimmedOfSpaces(trimmed.mid(gift.capturedEnd()));
-            item = trimmedOfSpaces(item.section(u'&', 0, 0));
+            QString item = trimSpaces(trimmed.mid(gift.capturedEnd()));
+            item = trimSpaces(item.section(u'&', 0, 0));
             if (item.contains(u','))
-                item = trimmedOfSpaces(item.section(u',', 1));
+                item = trimSpaces(item.section(u',', 1));
             if (!item.isEmpty() && !seen.contains(item.toLower())) {
                 seen.append(item.toLower());
                 gifts.append(item);
