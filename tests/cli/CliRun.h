@@ -1,16 +1,21 @@
 #pragma once
 
 #include "core/Cp1251.h"
+#include "core/TextFile.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
-// tarvel-cli run as a real process, and the quest files it is given.
+#include <optional>
 
+// tarvel-cli and other programs run as real processes, and the quest files
+// tarvel-cli is given.
+
+// What a finished process gave: its exit code (-1 when it crashed or ran out of
+// time) and its output.
 struct CliRun
 {
     int exitCode = -1;
@@ -18,10 +23,18 @@ struct CliRun
     QByteArray err;
 };
 
-inline CliRun runCli(const QStringList &arguments)
+// Runs `program`, with `input` written to its standard input and then closed
+// when given, and waits up to two minutes for it to finish.
+inline CliRun runProcess(const QString &program,
+                         const QStringList &arguments,
+                         const std::optional<QByteArray> &input = std::nullopt)
 {
     QProcess process;
-    process.start(QStringLiteral(TARVEL_CLI), arguments);
+    process.start(program, arguments);
+    if (input) {
+        process.write(*input);
+        process.closeWriteChannel();
+    }
     CliRun run;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -32,6 +45,11 @@ inline CliRun runCli(const QStringList &arguments)
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+inline CliRun runCli(const QStringList &arguments)
+{
+    return runProcess(QStringLiteral(TARVEL_CLI), arguments);
 }
 
 // The lines of UTF-8 output, without the empty piece after the last "\n".
@@ -47,11 +65,18 @@ inline QStringList lines(const QByteArray &utf8)
 inline QString writeQuest(const QTemporaryDir &dir, const QString &name, const QString &text)
 {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(Cp1251::encode(text));
+    writeWholeFile(path, Cp1251::encode(text));
     return path;
 }
+
+// A test with a temporary folder for the quests it writes.
+class CliQuestTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString quest(const QString &name, const QString &text) { return writeQuest(dir, name, text); }
+};
 
 // Each argument list is bad usage: exit code 2, a reason on stderr, nothing on stdout.
 inline void expectBadUsage(const QList<QStringList> &cases)

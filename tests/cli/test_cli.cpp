@@ -2,12 +2,9 @@
 // replayed with `play`, and the tool's conventions (help, version, exit codes,
 // Windows-1251 in, UTF-8 out).
 #include "CliRun.h"
-#include "core/Cp1251.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -105,13 +102,7 @@ TEST(GoldenTranscriptFiles, TheWalkDrawsTheSameChoices)
 
 // ---------------------------------------------------------------- conventions
 
-class CliConventions : public ::testing::Test
-{
-protected:
-    QTemporaryDir dir;
-
-    QString quest(const QString &name, const QString &text) { return writeQuest(dir, name, text); }
-};
+using CliConventions = CliQuestTest;
 
 TEST_F(CliConventions, HelpListsTheCommandsAndVersionNamesTheTool)
 {

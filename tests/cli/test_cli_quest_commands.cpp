@@ -21,13 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class QuestCommands : public ::testing::Test
+class QuestCommands : public CliQuestTest
 {
 protected:
-    QTemporaryDir dir;
-
-    QString quest(const QString &name, const QString &text) { return writeQuest(dir, name, text); }
-
     // A quest with one error, one warning and one hint, LF line ends.
     QString faulty()
     {
@@ -195,14 +191,10 @@ TEST_F(QuestCommands, GraphDrawsLocationsAndJumps)
 std::optional<QByteArray>
 graphviz(const QString &program, const QStringList &arguments, const QByteArray &input)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
+    const CliRun run = runProcess(program, arguments, input);
+    if (run.exitCode != 0)
         return std::nullopt;
-    return process.readAllStandardOutput();
+    return run.out;
 }
 
 TEST_F(QuestCommands, GraphvizReadsTheGraphOfEveryRealQuest)
