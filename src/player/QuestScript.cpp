@@ -87,7 +87,7 @@ Uncommented removeBlockComments(QStringView text)
 
 QString QuestScript::labelKey(QStringView name)
 {
-    return UrqText::trimmed(name).toString().toLower();
+    return UrqText::key(name);
 }
 
 QString QuestScript::runnableText(QStringView line)

@@ -311,7 +311,7 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
     if (eq <= 0)
         return c;
     c->eq = eq;
-    c->name = UrqText::trimmed(head.left(eq)).toString().toLower();
+    c->name = UrqText::key(head.left(eq));
     static const QStringList special{QStringLiteral("image"),
                                      QStringLiteral("music"),
                                      QStringLiteral("urq_mode"),
@@ -822,7 +822,7 @@ UrqValue UrqEngine::variable(const QString &name)
 
 void UrqEngine::setVar(const QString &name, UrqValue value)
 {
-    storeVar(UrqText::trimmed(name).toString().toLower(), std::move(value));
+    storeVar(UrqText::key(name), std::move(value));
 }
 
 void UrqEngine::storeVar(const QString &key, UrqValue value)

@@ -10,7 +10,7 @@
 UrqVarRef UrqVarRef::parse(QStringView written)
 {
     UrqVarRef ref;
-    ref.name = UrqText::trimmed(written).toString().toLower();
+    ref.name = UrqText::key(written);
     if (ref.name.startsWith(QLatin1String("rnd"))) {
         ref.kind = Kind::Random;
         const QStringView rest = QStringView(ref.name).mid(3);

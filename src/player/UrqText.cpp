@@ -56,6 +56,11 @@ QString trim(QStringView text)
     return trimmed(text).toString();
 }
 
+QString key(QStringView text)
+{
+    return trimmed(text).toString().toLower();
+}
+
 namespace {
 
 bool isDigit(QChar c)

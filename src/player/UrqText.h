@@ -39,10 +39,8 @@ QString displayNumber(double value);
 // "&nbsp;", ...) decoded.
 QString htmlToPlainText(QStringView html);
 
-// Lower-cases the whole text (Latin, Cyrillic and every other script).
-inline QString lower(QStringView text)
-{
-    return text.toString().toLower();
-}
+// The text as names are compared: trimmed, in lower case (Latin, Cyrillic and
+// every other script).
+QString key(QStringView text);
 
 } // namespace UrqText
