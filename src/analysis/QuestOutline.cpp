@@ -188,24 +188,25 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
 {
     if (head.isEmpty())
         return false;
-    const auto [word, arg] = UrqSyntax::splitWord(head);
-    // A command built at run time, or a label line reached in sequence.
-    if (word.contains(u'#') || word.startsWith(u':'))
+    const UrqSyntax::Head parts = UrqSyntax::splitHead(head);
+    // A command whose first word is built at run time is not followed (the
+    // player substitutes the whole head first; an assignment whose value
+    // holds `#` is still read here).
+    if (parts.word.contains(u'#'))
         return false;
-    const std::optional<Operator> op = UrqSyntax::operatorOf(word);
-    const bool assigns = (op == Operator::Music || op == Operator::Image)
-                         && UrqText::trimmedStart(arg).startsWith(u'=');
-    if (op && !assigns) {
-        switch (*op) {
+    const QStringView arg = parts.argument;
+    if (parts.kind == UrqSyntax::Head::Kind::Operator) {
+        const Operator op = parts.op;
+        switch (op) {
         case Operator::Goto:
         case Operator::Proc: {
             const QStringView target = UrqText::trimmed(arg);
-            addJump(*op == Operator::Goto ? JumpKind::Goto : JumpKind::Proc,
+            addJump(op == Operator::Goto ? JumpKind::Goto : JumpKind::Proc,
                     target,
                     QStringView(),
                     spanOf(context.line, target),
                     context);
-            return *op == Operator::Goto;
+            return op == Operator::Goto;
         }
         case Operator::End:
         case Operator::Quit:
@@ -219,7 +220,7 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
             return false;
         case Operator::InvAdd:
         case Operator::InvTake:
-            addItem(*op == Operator::InvAdd ? ItemAction::Give : ItemAction::Take,
+            addItem(op == Operator::InvAdd ? ItemAction::Give : ItemAction::Take,
                     UrqText::trimmed(UrqSyntax::splitInventory(arg).item),
                     context);
             return false;
@@ -233,9 +234,10 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
             return false;
         }
     }
-    const qsizetype eq = head.indexOf(u'=');
-    if (eq <= 0)
+    // A label line reached in sequence, or a line that does nothing.
+    if (parts.kind != UrqSyntax::Head::Kind::Assignment)
         return false;
+    const qsizetype eq = parts.eq;
     const QStringView name = UrqText::trimmed(head.left(eq));
     const QStringView value = UrqText::trimmed(head.mid(eq + 1));
     readExpression(value);

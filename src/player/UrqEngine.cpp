@@ -253,8 +253,7 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
     if (!spend(text.size()))
         return c;
     const QStringView t = UrqText::trimmedStart(text);
-    const auto [word, rest] = splitWord(t);
-    if (word.compare(QLatin1String("if"), Qt::CaseInsensitive) == 0) {
+    if (UrqSyntax::isIf(t)) {
         c->kind = Compiled::Kind::If;
         const UrqSyntax::IfParts parts = UrqSyntax::splitIf(t);
         if (!parts.hasThen)
@@ -271,7 +270,7 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
     }
     if (UrqSyntax::isButtonFirstForm(t)) {
         c->kind = Compiled::Kind::ButtonFirstForm;
-        c->rest = rest.toString();
+        c->rest = splitWord(t).second.toString();
         return c;
     }
     c->kind = Compiled::Kind::Simple;
@@ -288,28 +287,27 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
     c->dynamic = head.contains(u'#');
     if (c->dynamic)
         return c;
-    const auto [headWord, arg] = splitWord(head);
-    if (headWord.startsWith(u':')) {
+    const UrqSyntax::Head parts = UrqSyntax::splitHead(head);
+    switch (parts.kind) {
+    case UrqSyntax::Head::Kind::Unknown:
+        return c;
+    case UrqSyntax::Head::Kind::Label:
         c->headKind = Compiled::Head::Label;
         return c;
-    }
-    const std::optional<Operator> op = UrqSyntax::operatorOf(headWord);
-    const qsizetype eq = head.indexOf(u'=');
-    if (op
-        && !((*op == Operator::Music || *op == Operator::Image)
-             && UrqText::trimmedStart(arg).startsWith(u'='))) {
+    case UrqSyntax::Head::Kind::Operator:
         c->headKind = Compiled::Head::Op;
-        c->op = *op;
-        c->arg = arg.toString();
-        if (*op == Operator::Goto || *op == Operator::Proc) {
-            c->name = QuestScript::labelKey(arg);
+        c->op = parts.op;
+        c->arg = parts.argument.toString();
+        if (parts.op == Operator::Goto || parts.op == Operator::Proc) {
+            c->name = QuestScript::labelKey(parts.argument);
             c->line = m_script.labelLine(c->name);
             c->countName = QLatin1String("count_") + c->name;
         }
         return c;
+    case UrqSyntax::Head::Kind::Assignment:
+        break;
     }
-    if (eq <= 0)
-        return c;
+    const qsizetype eq = parts.eq;
     c->eq = eq;
     c->name = UrqText::key(head.left(eq));
     static const QStringList special{QStringLiteral("image"),
@@ -439,23 +437,19 @@ void UrqEngine::runCommand(const QString &command)
 {
     if (!spend(command.size()))
         return;
-    const auto [word, arg] = splitWord(command);
-    if (word.startsWith(u':'))
+    const UrqSyntax::Head head = UrqSyntax::splitHead(command);
+    switch (head.kind) {
+    case UrqSyntax::Head::Kind::Unknown:
+    case UrqSyntax::Head::Kind::Label:
         return;
-    const std::optional<Operator> op = UrqSyntax::operatorOf(word);
-    if (!op) {
-        const qsizetype eq = command.indexOf(u'=');
-        if (eq > 0)
-            assign(command, eq);
+    case UrqSyntax::Head::Kind::Operator:
+        runOperator(head.op, head.argument);
         return;
-    }
-    // `music = "file"` and `image = "file"` set the variables of the same names.
-    if ((*op == Operator::Music || *op == Operator::Image)
-        && UrqText::trimmedStart(arg).startsWith(u'=')) {
-        assign(command, command.indexOf(u'='));
+    case UrqSyntax::Head::Kind::Assignment:
+        // `music = "file"` and `image = "file"` come here too.
+        assign(command, head.eq);
         return;
     }
-    runOperator(*op, arg);
 }
 
 void UrqEngine::runOperator(Operator op, QStringView arg)

@@ -5,6 +5,8 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <tuple>
+
 namespace UrqSyntax {
 
 std::optional<Operator> operatorOf(QStringView word)
@@ -78,6 +80,30 @@ qsizetype chainSplit(QStringView text)
         ++i;
     }
     return -1;
+}
+
+Head splitHead(QStringView head)
+{
+    Head parts;
+    std::tie(parts.word, parts.argument) = splitWord(head);
+    if (parts.word.startsWith(u':')) {
+        parts.kind = Head::Kind::Label;
+        return parts;
+    }
+    const std::optional<Operator> op = operatorOf(parts.word);
+    if (op
+        && !((*op == Operator::Music || *op == Operator::Image)
+             && UrqText::trimmedStart(parts.argument).startsWith(u'='))) {
+        parts.kind = Head::Kind::Operator;
+        parts.op = *op;
+        return parts;
+    }
+    const qsizetype eq = head.indexOf(u'=');
+    if (eq > 0) {
+        parts.kind = Head::Kind::Assignment;
+        parts.eq = eq;
+    }
+    return parts;
 }
 
 bool isIf(QStringView command)

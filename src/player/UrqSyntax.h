@@ -49,6 +49,22 @@ std::pair<QStringView, QStringView> splitWord(QStringView text);
 // Where the first `&` that is not inside `[[...]]` stands, or -1.
 qsizetype chainSplit(QStringView text);
 
+// What the head of a command (the command before its `&` chain) is. A first
+// word starting with ':' makes a label line; an operator word makes that
+// operator, except `music` and `image` followed by "=", which set the
+// variables of those names; anything else with "=" past its first character
+// is an assignment.
+struct Head
+{
+    enum class Kind : quint8 { Unknown, Label, Operator, Assignment };
+    Kind kind = Kind::Unknown;
+    QStringView word;              // up to the first space
+    QStringView argument;          // everything after that space
+    Operator op = Operator::Print; // Operator: which one
+    qsizetype eq = -1;             // Assignment: where the first "=" stands
+};
+Head splitHead(QStringView head);
+
 // True when a command (leading blanks dropped) is an `if` line.
 bool isIf(QStringView command);
 // True when a command (leading blanks dropped) is a `btn` of the first form:
