@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTime>
@@ -32,12 +31,8 @@ constexpr int kMaxPauseMs = 24 * 60 * 60 * 1000;
 // The player's own link anchors become links the window can tell apart.
 QString displayHtml(const QString &screen)
 {
-    static const QRegularExpression anchor(
-        QStringLiteral("<a data-action=\"(\\d+)\" class=\"button\" href=\"#\">"));
-    QString html = screen;
-    html.replace(anchor, QStringLiteral("<a href=\"urq:\\1\">"));
-    return QStringLiteral("<div style=\"white-space: pre-wrap;\">") + html
-           + QStringLiteral("</div>");
+    return QStringLiteral("<div style=\"white-space: pre-wrap;\">")
+           + UrqEngine::withUrqLinks(screen) + QStringLiteral("</div>");
 }
 
 // A caption as a push button or a menu shows it: the HTML as plain text, and

@@ -1320,3 +1320,31 @@ QString UrqEngine::screenHtml() const
     }
     return html;
 }
+
+QString UrqEngine::withUrqLinks(const QString &html)
+{
+    const QStringView text(html);
+    QString out;
+    qsizetype copied = 0;
+    qsizetype at = text.indexOf(kAnchorStart);
+    while (at >= 0) {
+        const qsizetype digits = at + kAnchorStart.size();
+        qsizetype end = digits;
+        while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+            ++end;
+        if (end == digits || !text.mid(end).startsWith(kAnchorRest)) {
+            at = text.indexOf(kAnchorStart, at + 1);
+            continue;
+        }
+        out += text.mid(copied, at - copied);
+        out += QLatin1String("<a href=\"urq:");
+        out += text.mid(digits, end - digits);
+        out += QLatin1String("\">");
+        copied = end + kAnchorRest.size();
+        at = text.indexOf(kAnchorStart, copied);
+    }
+    if (copied == 0)
+        return html;
+    out += text.mid(copied);
+    return out;
+}

@@ -77,6 +77,10 @@ public:
 
     // The whole screen as HTML: every text piece, a line break after each line.
     QString screenHtml() const;
+    // The HTML with each of the player's link anchors turned into
+    // <a href="urq:N">, N being the number clickLinkNumber() takes: the form in
+    // which a window tells those links apart from any other.
+    static QString withUrqLinks(const QString &html);
     QList<UrqInventory::Item> inventory() const { return m_inventory.items(); }
     QList<UrqUse> uses() const;
 

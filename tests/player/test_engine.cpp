@@ -216,6 +216,35 @@ TEST(UrqEngineForAWindow, StartsAtALocationAndFollowsLinksByNumber)
               QStringLiteral("cave"));
 }
 
+TEST(UrqEngineForAWindow, OnlyThePlayersOwnLinkAnchorsBecomeUrqLinks)
+{
+    const struct
+    {
+        const char *html;
+        const char *shown;
+    } cases[] = {
+        {"a <a data-action=\"12\" class=\"button\" href=\"#\">go</a> b",
+         "a <a href=\"urq:12\">go</a> b"},
+        {"<a data-action=\"0\" class=\"button\" href=\"#\">x</a><a data-action=\"1\" "
+         "class=\"button\" href=\"#\">y</a>",
+         "<a href=\"urq:0\">x</a><a href=\"urq:1\">y</a>"},
+        // Anything else that looks like one stays as written.
+        {"<a data-action=\"\" class=\"button\" href=\"#\">x</a>",
+         "<a data-action=\"\" class=\"button\" href=\"#\">x</a>"},
+        {"<a data-action=\"4x\" class=\"button\" href=\"#\">x</a>",
+         "<a data-action=\"4x\" class=\"button\" href=\"#\">x</a>"},
+        {"<a data-action=\"4\" class=\"link\" href=\"#\">x</a>",
+         "<a data-action=\"4\" class=\"link\" href=\"#\">x</a>"},
+        {"<a href=\"http://example.org\">e</a>", "<a href=\"http://example.org\">e</a>"},
+        {"<a data-action=\"<a data-action=\"5\" class=\"button\" href=\"#\">z</a>",
+         "<a data-action=\"<a href=\"urq:5\">z</a>"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(UrqEngine::withUrqLinks(QString::fromUtf8(c.html)), QString::fromUtf8(c.shown))
+            << c.html;
+    }
+}
+
 TEST(UrqEngineForAWindow, RunsInSlicesWithoutLosingItsPlace)
 {
     const QuestScript script = QuestScript::load(
