@@ -1,11 +1,11 @@
 #include "cli/PlayCommand.h"
 
 #include "cli/CliCommands.h"
-#include "core/Cp1251.h"
-#include "core/TextFile.h"
+#include "cli/QuestArguments.h"
 #include "player/HeadlessPlayer.h"
 #include "player/QuestScript.h"
 
+#include <limits>
 #include <optional>
 
 namespace PlayCommand {
@@ -51,9 +51,7 @@ int run(const QStringList &arguments, CliIo &io)
     HeadlessPlayer::Options options;
     QString quest;
     auto usage = [&io](const QString &message) {
-        io.err(QStringLiteral("tarvel-cli play: ") + message);
-        io.err(QStringLiteral("Справка: tarvel-cli play --help"));
-        return int(Cli::Usage);
+        return QuestArguments::usage(QStringLiteral("play"), message, io);
     };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -137,12 +135,11 @@ int run(const QStringList &arguments, CliIo &io)
             options.listUses = options.listUses || token.startsWith(u'U');
     }
 
-    const std::optional<QByteArray> bytes = readWholeFile(quest);
-    if (!bytes) {
-        io.err(QStringLiteral("tarvel-cli play: не удаётся прочитать файл \"%1\"").arg(quest));
+    const std::optional<QString> text
+        = QuestArguments::readQuest(QStringLiteral("play"), quest, io);
+    if (!text)
         return Cli::Usage;
-    }
-    const QuestScript script = QuestScript::load(Cp1251::decode(*bytes));
+    const QuestScript script = QuestScript::load(*text);
     const HeadlessPlayer::Outcome outcome
         = HeadlessPlayer::play(script, options, [&io](const QString &line) { io.out(line); });
     return outcome == HeadlessPlayer::Outcome::Error ? Cli::Fault : Cli::Ok;
