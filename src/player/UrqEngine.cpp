@@ -101,6 +101,9 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
         if (label.startsWith(QLatin1String("use_")))
             m_useLabels.append(label);
     }
+    // The parsed commands and expressions depend on the script alone: they stay
+    // across restarts.
+    m_lineCommands.fill(nullptr, m_script.lineCount());
     start();
 }
 
@@ -129,9 +132,6 @@ void UrqEngine::reset()
     m_linesThisStep = 0;
     m_workThisStep = 0;
     m_inCommon = false;
-    m_lineCommands.fill(nullptr, m_script.lineCount());
-    m_commands.clear();
-    m_expressions.clear();
     m_savedLevels.clear();
     m_report = UrqReport();
 
