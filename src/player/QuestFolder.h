@@ -17,7 +17,6 @@ public:
     static QuestFolder ofQuest(const QString &questFile);
 
     bool isValid() const { return !m_canonical.isEmpty(); }
-    QString path() const { return m_canonical; }
 
     // The existing file a quest names (with "/" or "\" between folders), when it
     // lies inside the folder; nullopt otherwise.

@@ -83,19 +83,20 @@ Uncommented removeBlockComments(QStringView text)
     return out;
 }
 
-} // namespace
-
-QString QuestScript::labelKey(QStringView name)
-{
-    return UrqText::key(name);
-}
-
-QString QuestScript::runnableText(QStringView line)
+// The text a line runs: everything before the first `;`, tabs as spaces.
+QString runnableText(QStringView line)
 {
     const qsizetype semicolon = line.indexOf(u';');
     QString text = (semicolon < 0 ? line : line.left(semicolon)).toString();
     text.replace(u'\t', u' ');
     return text;
+}
+
+} // namespace
+
+QString QuestScript::labelKey(QStringView name)
+{
+    return UrqText::key(name);
 }
 
 QuestScript QuestScript::load(QStringView source)

@@ -53,8 +53,6 @@ public:
 
     // How a label line's text or a jump target is compared: trimmed, lower case.
     static QString labelKey(QStringView name);
-    // The text a line runs: everything before the first `;`, tabs as spaces.
-    static QString runnableText(QStringView line);
 
 private:
     QList<QString> m_lines;

@@ -23,9 +23,7 @@ public:
         }
     };
 
-    bool isEmpty() const { return m_items.isEmpty(); }
     qsizetype size() const { return m_items.size(); }
-    bool contains(const QString &name) const { return m_items.contains(name); }
     double count(const QString &name) const;
 
     // Adds `delta` to the item (0 when absent). A result of 0 or less removes it;

@@ -328,6 +328,10 @@ QString numberToString(double value)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
+namespace {
+
+// Exactly two decimals, the exact binary value rounded to nearest with ties away
+// from zero ("2.50", "0.13" for 0.125, "1.00" for 1.005).
 QString numberToFixed2(double value)
 {
     if (std::isnan(value))
@@ -363,6 +367,8 @@ QString numberToFixed2(double value)
     out += kept.substr(0, kept.size() - 2) + "." + kept.substr(kept.size() - 2);
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
+
+} // namespace
 
 QString displayNumber(double value)
 {

@@ -28,9 +28,6 @@ double parseIntPrefix(QStringView text);
 
 // The shortest text that reads back as the same number ("0.5", "1e+21", "NaN").
 QString numberToString(double value);
-// Exactly two decimals, the exact binary value rounded to nearest with ties away
-// from zero ("2.50", "0.13" for 0.125, "1.00" for 1.005).
-QString numberToFixed2(double value);
 // The form a number takes in substituted text: integers as digits, other finite
 // numbers with two decimals.
 QString displayNumber(double value);

@@ -32,13 +32,9 @@ public:
         return v;
     }
 
-    Kind kind() const { return m_kind; }
     bool isNothing() const { return m_kind == Kind::Nothing; }
     bool isNumber() const { return m_kind == Kind::Number; }
     bool isString() const { return m_kind == Kind::String; }
-    bool isBoolean() const { return m_kind == Kind::Boolean; }
-    // The number held (1 or 0 for a boolean).
-    double numberValue() const { return m_number; }
     const QString &stringValue() const { return m_string; }
 
     // Number conversion: booleans 1/0, strings read whole, nothing is NaN.
