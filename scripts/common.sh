@@ -31,7 +31,10 @@ tarvel_install_packages() {
 tarvel_build() {
     local build_type="${1:-RelWithDebInfo}"
     if [ ! -f "$TARVEL_BUILD/CMakeCache.txt" ]; then
-        cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+        # ccache, where a developer has it, makes rebuilds in fresh checkouts quick.
+        local launcher=()
+        command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" >/dev/null
     fi
     cmake --build "$TARVEL_BUILD" --parallel "$(nproc)"
 }
