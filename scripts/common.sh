@@ -6,7 +6,7 @@ TARVEL_BUILD="$TARVEL_ROOT/build"
 
 TARVEL_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
     graphviz

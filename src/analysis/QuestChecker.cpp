@@ -1,6 +1,7 @@
 #include "analysis/QuestChecker.h"
 
 #include "analysis/QuestOutline.h"
+#include "analysis/QuestReachability.h"
 #include "player/UrqText.h"
 #include "player/UrqValue.h"
 
@@ -72,14 +73,6 @@ bool fitsAny(const QString &key, const QStringList &patterns)
     return std::any_of(patterns.begin(), patterns.end(), [&key](const QString &pattern) {
         return UrqOps::matchesMask(key, pattern);
     });
-}
-
-// Locations the interpreter itself enters: the actions of inventory items and
-// the common location that some interpreters run on every choice.
-bool calledByInterpreter(const QString &key)
-{
-    return key.startsWith(QLatin1String("use_")) || key == QLatin1String("common")
-           || key.startsWith(QLatin1String("common_"));
 }
 
 // ---------------------------------------------------------------- jumps
@@ -238,23 +231,25 @@ void checkLabels(const QuestOutline &outline, QStringView text, Findings &findin
 
 // ---------------------------------------------------------------- locations
 
+// "из 4 локаций", "из 21 локации".
+QString ofLocations(int count)
+{
+    const bool one = count % 10 == 1 && count % 100 != 11;
+    return QStringLiteral("из %1 %2")
+        .arg(count)
+        .arg(one ? QStringLiteral("локации") : QStringLiteral("локаций"));
+}
+
 void checkLocations(const QuestOutline &outline, Findings &findings)
 {
     const QList<Location> &locations = outline.locations();
-    QList<bool> entered(locations.size(), false);
-    QStringList patterns;
     QSet<int> offersChoices; // locations that make buttons or links
     for (const Jump &jump : outline.jumps()) {
         if (!jump.inCode
             && (jump.kind == QuestOutline::JumpKind::Button
                 || jump.kind == QuestOutline::JumpKind::Link))
             offersChoices.insert(jump.from);
-        if (jump.dynamic)
-            patterns.append(jump.target);
-        else if (jump.location >= 0)
-            entered[jump.location] = true;
     }
-    patterns.removeDuplicates();
 
     for (qsizetype i = 0; i < locations.size(); ++i) {
         const Location &location = locations[i];
@@ -278,20 +273,21 @@ void checkLocations(const QuestOutline &outline, Findings &findings)
                                         "конец квеста")
                              .arg(quoted(location.written)));
         }
+    }
 
-        if (i == 0 || location.firstOf >= 0 || calledByInterpreter(location.key) || entered[i]
-            || fitsAny(location.key, patterns))
-            continue;
-        // A location the one above runs on into is entered that way.
-        const Location &above = locations[i - 1];
-        if (above.empty || !above.leaves)
-            continue;
-        findings.add(Severity::Warning,
-                     "unreachable-location",
-                     location.label,
-                     QStringLiteral("в локацию %1 ничто не ведёт: ни goto, ни proc, ни кнопка, "
-                                    "ни ссылка")
-                         .arg(quoted(location.written)));
+    // Each group the game never reaches from the start, once, at its first location.
+    const QuestReachability reachability(outline);
+    for (const QuestReachability::Group &group : reachability.unreachableGroups()) {
+        const Location &first = locations[group.first];
+        const QString message
+            = group.size == 1
+                  ? QStringLiteral("в локацию %1 ничто не ведёт: ни goto, ни proc, ни кнопка, "
+                                   "ни ссылка")
+                        .arg(quoted(first.written))
+                  : QStringLiteral("локация %1 открывает группу %2, куда от начала квеста не "
+                                   "попасть: в них ведут только переходы из самой группы")
+                        .arg(quoted(first.written), ofLocations(group.size));
+        findings.add(Severity::Warning, "unreachable-location", first.label, message);
     }
 }
 

@@ -23,10 +23,11 @@ struct CheckFinding
 };
 
 // The quest checker: one pass over a quest's text (any line ends) that finds
-// jumps to missing labels, labels given twice, locations nothing leads to,
-// label lines that the interpreter and the label panel see differently, items
-// taken but never given or given but never used, and locations that run on
-// into the next one. Widget-free.
+// jumps to missing labels, labels given twice, locations the game cannot
+// reach from its start (each group of them once), label lines that the
+// interpreter and the label panel see differently, items taken but never
+// given or given but never used, and locations that run on into the next one.
+// Widget-free.
 namespace QuestChecker {
 
 // The findings, most serious first, then in text order.

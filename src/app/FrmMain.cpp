@@ -4,6 +4,7 @@
 #include "analysis/FrmInfo.h"
 #include "analysis/QuestCheckCommand.h"
 #include "analysis/QuestInfoCommand.h"
+#include "analysis/QuestMapCommand.h"
 #include "app/EditorWidget.h"
 #include "app/HelpMessages.h"
 #include "app/Holidays.h"
@@ -83,6 +84,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_player = new PlayerLauncher(
         m_buffer, [this] { return m_document.curFile(); }, this);
     m_questCheck = new QuestCheckCommand(m_buffer, this);
+    m_questMap = new QuestMapCommand(m_buffer, m_txt1, *m_context.dialogs, this);
     buildMenus();
     buildPanels();
     connectTextTools();
@@ -338,6 +340,11 @@ void FrmMain::buildMenus()
             &QAction::triggered,
             m_questCheck,
             &QuestCheckCommand::check);
+    connect(
+        item(mService, "mMap", QStringLiteral("Карта квеста"), QKeySequence(Qt::CTRL | Qt::Key_M)),
+        &QAction::triggered,
+        m_questMap,
+        &QuestMapCommand::show);
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",

@@ -120,6 +120,66 @@ const Case kCases[] = {
      u":after\n"
      u"end\n"_s,
      {u"9:1 unreachable-location «:alias»"_s}},
+    // ------------------------------------------------ reachability from the start
+    {"AnIslandOfTwo",
+     // Two locations that lead only to each other: one finding for both.
+     u":s\nend\n:a\nbtn b, B\nend\n:b\ngoto a\n"_s,
+     {u"3:1 unreachable-location «:a»"_s}},
+    {"AGroupBehindAnUnreachableLocation",
+     // Reached only from a location nothing leads to, over a button, a link,
+     // a proc and running on: the whole group once, at its first location.
+     u":s\n"
+     u"btn r, R\n"
+     u"end\n"
+     u":r\n"
+     u"goto s\n"
+     u":lost\n"
+     u"btn x, X\n"
+     u"pln [[Y|y]]\n"
+     u"end\n"
+     u":x\n"
+     u"proc z & goto r\n"
+     u":y\n"
+     u"pln runs on\n"
+     u":after_y\n"
+     u"end\n"
+     u":z\n"
+     u"end\n"_s,
+     {u"6:1 unreachable-location «:lost»"_s}},
+    {"TwoSeparateGroupsAndASingleLocation",
+     u":s\nend\n:a\ngoto b\n:b\nend\n:c\nend\n:d\ngoto d\n"_s,
+     {u"3:1 unreachable-location «:a»"_s,
+      u"7:1 unreachable-location «:c»"_s,
+      u"9:1 unreachable-location «:d»"_s}},
+    {"ReachedFromTheStartInEveryWay",
+     // Commands before the first label run first; the interpreter's own
+     // locations reach what they jump to; a computed target reaches every
+     // location it may name; running on from a reached location reaches the
+     // next.
+     u"pln Начало\n"
+     u"btn first, Дальше\n"
+     u"end\n"
+     u":first\n"
+     u"inv+ Ключ\n"
+     u"goto room#n$\n"
+     u":room1\n"
+     u"pln a\n"
+     u":room1_next\n"
+     u"end\n"
+     u":use_ключ\n"
+     u"goto secret\n"
+     u":secret\n"
+     u"end\n"
+     u":common\n"
+     u"proc hidden\n"
+     u"end\n"
+     u":hidden\n"
+     u"end\n"_s,
+     {}},
+    {"TheFirstLocationWhenTheStartJumpsPastIt",
+     // The first line is where the game starts, not the first label.
+     u"goto main\n:intro\nend\n:main\nend\n"_s,
+     {u"2:1 unreachable-location «:intro»"_s}},
     // ------------------------------------------------ label lines
     {"LabelLinesSeenDifferently",
      u":s\n"
@@ -200,7 +260,8 @@ const Case kCases[] = {
      u"btn c, C\n"
      u"goto a & pln never\n"
      u"end\n"_s,
-     {u"13:1 unreachable-location «:d»"_s}},
+     // Only d leads to c, and nothing to d: one group.
+     {u"10:1 unreachable-location «:c»"_s}},
     {"TheLastLocationRunsPastTheEnd",
      u":s\nbtn t, Дальше\nend\n:t\npln Конец?\n"_s,
      {u"5:1 runs-past-end «pln Конец?»"_s}},
@@ -255,6 +316,25 @@ TEST(QuestChecker, MessagesPointAtTheLikelySlip)
                      u"это не комментарий: интерпретатор её выполняет (комментарий начинают с ;)"_s,
                      u"кнопка ведёт на «:s»: двоеточие пишут только в строке метки, в переходе оно "
                      u"лишнее"_s}));
+}
+
+TEST(QuestChecker, AnUnreachableGroupNamesHowManyLocationsItHolds)
+{
+    auto messageFor = [](const QString &quest) {
+        const QList<CheckFinding> findings = QuestChecker::check(quest);
+        return findings.size() == 1 ? findings[0].message : QString();
+    };
+    EXPECT_EQ(messageFor(u":s\nend\n:a\nend\n"_s),
+              u"в локацию «a» ничто не ведёт: ни goto, ни proc, ни кнопка, ни ссылка"_s);
+    EXPECT_EQ(messageFor(u":s\nend\n:a\ngoto b\n:b\ngoto a\n"_s),
+              u"локация «a» открывает группу из 2 локаций, куда от начала квеста не попасть: "
+              u"в них ведут только переходы из самой группы"_s);
+    QString chain = u":s\nend\n"_s;
+    for (int i = 0; i < 21; ++i)
+        chain += u":c%1\npln\n"_s.arg(i);
+    chain += u"end\n"_s;
+    EXPECT_TRUE(messageFor(chain).contains(u"группу из 21 локации,"_s))
+        << messageFor(chain).toStdString();
 }
 
 TEST(QuestChecker, OddTextGivesNoCrash)
@@ -318,24 +398,25 @@ const RealQuest kRealQuests[] = {
     // A letter given and never looked at again.
     {"shadow_over_rivercross.qst", {u"2715 item-never-used"_s}},
     // A "//" line that runs (and jumps to "minigame2, Читы"); a cut scene in
-    // a cafe and two more locations that nothing leads to.
+    // a cafe (two entrances and the fight they lead to, one group), more
+    // locations that nothing leads to, and a pair before "vietnam".
     {"spoiler.qst",
      {u"131 missing-label"_s,
       u"621 unreachable-location"_s,
-      u"627 unreachable-location"_s,
       u"635 unreachable-location"_s,
       u"649 unreachable-location"_s,
       u"841 unreachable-location"_s,
       u"942 unreachable-location"_s}},
     // Four locations written twice (the second copies can never be reached),
-    // test and left-over locations, the old copy of a monster table.
+    // four test locations in one group (":test" is reached only from the
+    // other three; the start's "//btn test, Test" is no button), left-over
+    // locations, the old copy of a monster table.
     {"support.qst",
      {u"962 duplicate-label"_s,
       u"968 duplicate-label"_s,
       u"974 duplicate-label"_s,
       u"980 duplicate-label"_s,
-      u"39 unreachable-location"_s,
-      u"108 unreachable-location"_s,
+      u"24 unreachable-location"_s,
       u"113 unreachable-location"_s,
       u"239 unreachable-location"_s,
       u"250 unreachable-location"_s,

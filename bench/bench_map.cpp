@@ -1,0 +1,181 @@
+// The quest map window (Ctrl+M) on the real main window: the largest real
+// quest's map from the command to its drawing and again after an edit, and a
+// 50 000-label quest's neighbourhood view after a caret move. Each round is
+// timed from the user's action to the drawing (manual time); `longest_block_ms`
+// is the longest stretch the window's thread went without handling events
+// meanwhile (measured by a 1 ms timer).
+#include "BenchWindow.h"
+#include "RealQuests.h"
+
+#include "analysis/FrmMap.h"
+#include "analysis/QuestMapCommand.h"
+#include "core/EditorBuffer.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Watches the window's thread: the longest gap between ticks of a 1 ms timer.
+class BlockWatch
+{
+public:
+    BlockWatch()
+    {
+        m_timer.setInterval(1);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(
+            &m_timer, &QTimer::timeout, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+struct MapBench
+{
+    std::unique_ptr<FrmMain> window = makeBenchWindow();
+    QuestMapCommand *command = nullptr;
+
+    MapBench()
+    {
+        window->startUp();
+        window->resize(1200, 900);
+        window->show();
+        command = window->findChild<QuestMapCommand *>();
+    }
+
+    // Runs `act` and waits for the map's next drawing; the seconds it took.
+    double timed(const std::function<void()> &act, bool *ok)
+    {
+        QEventLoop loop;
+        QObject::connect(command, &QuestMapCommand::mapDrawn, &loop, [&] { loop.exit(0); });
+        QObject::connect(command, &QuestMapCommand::layoutFailed, &loop, [&] { loop.exit(1); });
+        QTimer::singleShot(300000, &loop, [&] { loop.exit(2); });
+        QElapsedTimer clock;
+        clock.start();
+        act();
+        *ok = loop.exec() == 0;
+        return clock.nsecsElapsed() / 1e9;
+    }
+    void trigger() { window->findChild<QAction *>(QStringLiteral("mMap"))->trigger(); }
+};
+
+// The real quest with the most locations.
+QString largestRealQuest()
+{
+    QString largest;
+    qsizetype most = -1;
+    for (const QString &name : realQuestFiles()) {
+        const QString text = realQuestText(name);
+        const qsizetype labels = text.count(QStringLiteral("\r\n:")) + text.startsWith(u':');
+        if (labels > most) {
+            most = labels;
+            largest = text;
+        }
+    }
+    return largest;
+}
+
+void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
+{
+    static const QString quest = largestRealQuest();
+    MapBench bench;
+    bench.window->buffer().setText(quest);
+    BlockWatch watch;
+    for (auto _ : state) {
+        bench.command->window() ? bench.command->window()->hide() : void();
+        bool ok = false;
+        state.SetIterationTime(bench.timed([&] { bench.trigger(); }, &ok));
+        if (!ok)
+            state.SkipWithError("the map was not drawn");
+    }
+    state.counters["locations"] = double(quest.count(QStringLiteral("\r\n:")));
+    state.counters["longest_block_ms"] = double(watch.longest());
+}
+BENCHMARK(BM_MapOfTheLargestRealQuestShown)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
+{
+    static const QString quest = largestRealQuest();
+    MapBench bench;
+    bench.window->buffer().setText(quest);
+    bool ok = false;
+    bench.timed([&] { bench.trigger(); }, &ok);
+    BlockWatch watch;
+    int round = 0;
+    for (auto _ : state) {
+        EditorBuffer &buffer = bench.window->buffer();
+        const double took = bench.timed(
+            [&] {
+                buffer.setSelStart(buffer.length());
+                buffer.setSelText(
+                    QStringLiteral("\r\n:новая%1\r\nbtn новая%1, Снова\r\nend").arg(++round));
+            },
+            &ok);
+        if (!ok)
+            state.SkipWithError("the map was not drawn");
+        // From the end of the pause in typing.
+        state.SetIterationTime(took - QuestMapCommand::kTypingPause / 1000.0);
+    }
+    state.counters["longest_block_ms"] = double(watch.longest());
+}
+BENCHMARK(BM_MapOfTheLargestRealQuestAfterAnEdit)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// 50 000 locations, each with buttons to the next and to two others anywhere.
+QString hugeQuest()
+{
+    QRandomGenerator rng(50000);
+    QString quest;
+    const int count = 50000;
+    for (int i = 0; i < count; ++i) {
+        quest += QStringLiteral(":место%1\r\npln Вы в месте %1.\r\nbtn место%2, Дальше\r\n"
+                                "btn место%3, Налево\r\nbtn место%4, Направо\r\nend\r\n")
+                     .arg(i)
+                     .arg((i + 1) % count)
+                     .arg(rng.bounded(count))
+                     .arg(rng.bounded(count));
+    }
+    return quest;
+}
+
+void BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove(benchmark::State &state)
+{
+    static const QString quest = hugeQuest();
+    MapBench bench;
+    EditorBuffer &buffer = bench.window->buffer();
+    buffer.setText(quest);
+    bool ok = false;
+    bench.timed([&] { bench.trigger(); }, &ok);
+    QRandomGenerator rng(7);
+    BlockWatch watch;
+    for (auto _ : state) {
+        const int at = int(quest.indexOf(QStringLiteral(":место%1\r\n").arg(rng.bounded(50000))));
+        state.SetIterationTime(bench.timed([&] { buffer.setSelStart(at + 3); }, &ok));
+        if (!ok)
+            state.SkipWithError("the neighbourhood was not drawn");
+    }
+    state.counters["longest_block_ms"] = double(watch.longest());
+}
+BENCHMARK(BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "analysis/MapLayout.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QProcess;
+
+// Lays a map out with Graphviz's `dot`, run as a process of its own and
+// never waited for: the graph goes to it as DOT text on its standard input,
+// the layout comes back through signals. A layout that takes longer than the
+// time limit is stopped, so a pathological quest can neither freeze nor crash
+// the program. Widget-free.
+class MapLayoutJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Failure {
+        NoProgram, // dot is not installed (or would not start)
+        TimedOut,
+        Failed, // dot stopped with an error or wrote nothing readable
+    };
+    Q_ENUM(Failure)
+
+    explicit MapLayoutJob(QObject *parent = nullptr);
+    ~MapLayoutJob() override;
+
+    // The program run: `dot` from PATH unless set.
+    void setProgram(const QString &program) { m_program = program; }
+    QString program() const;
+    void setTimeLimit(int milliseconds) { m_timeLimit = milliseconds; }
+    int timeLimit() const { return m_timeLimit; }
+
+    // Lays out this graph (see QuestMap::dot with ids); a layout still running
+    // is dropped.
+    void start(const QString &dot);
+    // Drops a layout that is running.
+    void cancel();
+    bool isRunning() const { return m_process != nullptr; }
+
+Q_SIGNALS:
+    void laidOut(const MapLayout &layout);
+    void failed(MapLayoutJob::Failure failure);
+
+private:
+    void finish();
+    void fail(Failure failure);
+
+    QString m_program;
+    int m_timeLimit = 10000;
+    QProcess *m_process = nullptr;
+    QTimer m_timer;
+};

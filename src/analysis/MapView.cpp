@@ -1,0 +1,115 @@
+#include "analysis/MapView.h"
+
+#include "analysis/MapScene.h"
+
+#include <QApplication>
+#include <QGraphicsPathItem>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr qreal kMinZoom = 0.02;
+constexpr qreal kMaxZoom = 8.0;
+constexpr qreal kZoomStep = 1.25;
+
+} // namespace
+
+MapView::MapView(MapScene *scene, QWidget *parent)
+    : QGraphicsView(scene, parent)
+{
+    setObjectName(QStringLiteral("mapView"));
+    setDragMode(QGraphicsView::ScrollHandDrag);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+MapScene *MapView::mapScene() const
+{
+    return static_cast<MapScene *>(scene());
+}
+
+void MapView::setZoom(qreal zoom)
+{
+    zoom = qBound(kMinZoom, zoom, kMaxZoom);
+    setTransform(QTransform::fromScale(zoom, zoom));
+}
+
+void MapView::zoomBy(qreal factor)
+{
+    const qreal target = qBound(kMinZoom, zoom() * factor, kMaxZoom);
+    scale(target / zoom(), target / zoom());
+}
+
+void MapView::zoomIn()
+{
+    zoomBy(kZoomStep);
+}
+
+void MapView::zoomOut()
+{
+    zoomBy(1 / kZoomStep);
+}
+
+void MapView::fitMap()
+{
+    const QRectF map = sceneRect();
+    if (map.isEmpty())
+        return;
+    fitInView(map, Qt::KeepAspectRatio);
+    if (zoom() > 1)
+        setZoom(1);
+    centerOn(map.center());
+}
+
+void MapView::reveal(int node)
+{
+    if (const QGraphicsPathItem *item = mapScene()->nodeItem(node))
+        ensureVisible(item, 40, 40);
+}
+
+void MapView::wheelEvent(QWheelEvent *event)
+{
+    const int steps = event->angleDelta().y();
+    if (steps == 0) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    steps > 0 ? zoomIn() : zoomOut();
+    event->accept();
+}
+
+void MapView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedAt = event->position().toPoint();
+    QGraphicsView::mousePressEvent(event);
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QGraphicsView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton
+        || (event->position().toPoint() - m_pressedAt).manhattanLength()
+               >= QApplication::startDragDistance())
+        return;
+    const int node = MapScene::nodeOf(itemAt(event->position().toPoint()));
+    if (node >= 0)
+        Q_EMIT nodeChosen(node);
+}
+
+void MapView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QList<QGraphicsItem *> selected = scene()->selectedItems();
+        const int node = selected.isEmpty() ? -1 : MapScene::nodeOf(selected.first());
+        if (node >= 0) {
+            Q_EMIT nodeChosen(node);
+            event->accept();
+            return;
+        }
+    }
+    QGraphicsView::keyPressEvent(event);
+}

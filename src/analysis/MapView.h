@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QGraphicsView>
+
+class MapScene;
+
+// The view of the quest map: the wheel and Ctrl+= / Ctrl+- zoom about the
+// pointer or the middle, Ctrl+0 fits the whole map, dragging the background
+// pans. A click on a node, or Enter on the selected one, chooses it.
+class MapView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit MapView(MapScene *scene, QWidget *parent = nullptr);
+
+    MapScene *mapScene() const;
+    // The zoom: 1 shows the map at its own size.
+    qreal zoom() const { return transform().m11(); }
+    void setZoom(qreal zoom);
+    void zoomBy(qreal factor);
+    void zoomIn();
+    void zoomOut();
+    // Shows the whole map (never larger than its own size).
+    void fitMap();
+    // Brings a node into view, leaving the zoom as it is.
+    void reveal(int node);
+
+Q_SIGNALS:
+    void nodeChosen(int node);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPoint m_pressedAt;
+};

@@ -1,0 +1,309 @@
+#include "analysis/QuestMap.h"
+
+#include "analysis/QuestOutline.h"
+#include "analysis/QuestReachability.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// A DOT string: quoted, with its quotes and backslashes escaped.
+QString dotString(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\';
+        // A line break in a name or caption would end the statement.
+        out += (c == u'\r' || c == u'\n') ? QChar(u' ') : c;
+    }
+    out += u'"';
+    return out;
+}
+
+QString nodeAttributes(const QuestMap::Node &node)
+{
+    const QString label = dotString(node.name);
+    switch (node.kind) {
+    case QuestMap::NodeKind::Location:
+        if (node.repeated)
+            return QStringLiteral("label=%1, color=red, fontcolor=red").arg(label);
+        if (node.start)
+            return QStringLiteral("label=%1, peripheries=2").arg(label);
+        return QStringLiteral("label=%1").arg(label);
+    case QuestMap::NodeKind::Preamble:
+        return QStringLiteral("label=%1, shape=plaintext").arg(label);
+    case QuestMap::NodeKind::Missing:
+        return QStringLiteral("label=%1, color=red, fontcolor=red").arg(label);
+    case QuestMap::NodeKind::Computed:
+        break;
+    }
+    return QStringLiteral("label=%1, style=dashed, color=gray, fontcolor=gray").arg(label);
+}
+
+QString edgeAttributes(const QuestMap::Edge &edge, bool withLabel)
+{
+    QStringList attributes;
+    switch (edge.style) {
+    case QuestMap::EdgeStyle::Solid:
+        if (withLabel)
+            attributes.append(QStringLiteral("label=%1").arg(dotString(edge.label)));
+        break;
+    case QuestMap::EdgeStyle::Dashed:
+        attributes.append(QStringLiteral("style=dashed"));
+        if (withLabel && !edge.label.isEmpty())
+            attributes.append(QStringLiteral("label=%1").arg(dotString(edge.label)));
+        break;
+    case QuestMap::EdgeStyle::Dotted:
+        attributes.append(QStringLiteral("style=dotted"));
+        break;
+    }
+    if (edge.missing)
+        attributes.append(QStringLiteral("color=red, fontcolor=red"));
+    else if (edge.computed)
+        attributes.append(QStringLiteral("color=gray"));
+    return attributes.join(QLatin1String(", "));
+}
+
+} // namespace
+
+QuestMap::QuestMap(const QuestOutline &outline)
+{
+    const QList<QuestOutline::Location> &locations = outline.locations();
+    const QuestReachability reachability(outline);
+    m_nodes.reserve(locations.size() + 1);
+    m_labelStarts.reserve(locations.size());
+    for (qsizetype i = 0; i < locations.size(); ++i) {
+        const QuestOutline::Location &location = locations[i];
+        Node node;
+        node.id = QStringLiteral("L%1").arg(i);
+        node.name = location.written;
+        node.location = int(i);
+        node.repeated = location.firstOf >= 0;
+        node.start = i == 0 && !node.repeated;
+        node.unreachable = reachability.groupOf(int(i)) >= 0;
+        node.label = location.label;
+        m_nodes.append(node);
+        m_labelStarts.append(location.label.start);
+    }
+    int preamble = -1;
+    if (outline.hasPreamble()) {
+        preamble = int(m_nodes.size());
+        Node node;
+        node.kind = NodeKind::Preamble;
+        node.id = QStringLiteral("start");
+        node.name = QStringLiteral("(начало квеста)");
+        m_nodes.append(node);
+    }
+
+    // Targets that are no location, one node per target.
+    QHash<QString, int> otherNodes;
+    auto otherNode = [&](const QuestOutline::Jump &jump) {
+        const QString key = (jump.dynamic ? u'D' : u'M') + jump.target;
+        auto it = otherNodes.constFind(key);
+        if (it != otherNodes.constEnd())
+            return *it;
+        Node node;
+        node.kind = jump.dynamic ? NodeKind::Computed : NodeKind::Missing;
+        node.id = QStringLiteral("X%1").arg(otherNodes.size());
+        node.name = jump.written.toString();
+        node.label = jump.span;
+        otherNodes.insert(key, int(m_nodes.size()));
+        m_nodes.append(node);
+        return int(m_nodes.size() - 1);
+    };
+
+    // One jump written many times is drawn once.
+    QSet<QString> drawn;
+    auto addEdge
+        = [&](int from, int to, EdgeStyle style, QString label, bool missing, bool computed) {
+              const QString key = QStringLiteral("%1>%2>%3>%4")
+                                      .arg(from)
+                                      .arg(to)
+                                      .arg(int(style) * 4 + int(missing) * 2 + int(computed))
+                                      .arg(label);
+              if (drawn.contains(key))
+                  return;
+              drawn.insert(key);
+              m_edges.append(Edge{from, to, style, std::move(label), missing, computed});
+          };
+    for (const QuestOutline::Jump &jump : outline.jumps()) {
+        const int from = jump.from < 0 ? preamble : jump.from;
+        const int to = jump.location >= 0 ? jump.location : otherNode(jump);
+        const bool chosen = jump.kind == QuestOutline::JumpKind::Button
+                            || jump.kind == QuestOutline::JumpKind::Link || jump.inCode;
+        QString label;
+        if (chosen)
+            label = jump.caption.toString();
+        else if (jump.kind == QuestOutline::JumpKind::Proc)
+            label = QStringLiteral("proc");
+        addEdge(from,
+                to,
+                chosen ? EdgeStyle::Solid : EdgeStyle::Dashed,
+                label,
+                !jump.dynamic && jump.location < 0,
+                jump.dynamic);
+    }
+    // A location without end or goto runs on into the next one.
+    if (preamble >= 0 && !outline.preambleLeaves() && !locations.isEmpty())
+        addEdge(preamble, 0, EdgeStyle::Dotted, QString(), false, false);
+    for (qsizetype i = 0; i + 1 < locations.size(); ++i) {
+        if (!locations[i].leaves)
+            addEdge(int(i), int(i + 1), EdgeStyle::Dotted, QString(), false, false);
+    }
+
+    // Links side by side, node by node, both ways.
+    m_firstLink.fill(0, m_nodes.size() + 1);
+    for (const Edge &edge : std::as_const(m_edges)) {
+        ++m_firstLink[edge.from + 1];
+        ++m_firstLink[edge.to + 1];
+    }
+    std::partial_sum(m_firstLink.begin(), m_firstLink.end(), m_firstLink.begin());
+    m_links.resize(m_firstLink.back());
+    QList<int> at(m_firstLink.begin(), m_firstLink.end() - 1);
+    for (const Edge &edge : std::as_const(m_edges)) {
+        m_links[at[edge.from]++] = edge.to;
+        m_links[at[edge.to]++] = edge.from;
+    }
+}
+
+int QuestMap::nodeAt(int offset) const
+{
+    const auto after = std::upper_bound(m_labelStarts.begin(), m_labelStarts.end(), offset);
+    if (after == m_labelStarts.begin()) {
+        // Before the first label: the commands there, when there are any.
+        const int preamble = int(m_labelStarts.size());
+        return preamble < m_nodes.size() && m_nodes[preamble].kind == NodeKind::Preamble ? preamble
+                                                                                         : -1;
+    }
+    return int(after - m_labelStarts.begin()) - 1;
+}
+
+QList<int> QuestMap::neighbourhood(int node, int steps) const
+{
+    QList<int> found;
+    if (node < 0 || node >= m_nodes.size())
+        return found;
+    QSet<int> seen{node};
+    found.append(node);
+    qsizetype from = 0;
+    for (int step = 0; step < steps; ++step) {
+        const qsizetype to = found.size();
+        for (qsizetype k = from; k < to; ++k) {
+            const int n = found[k];
+            for (int l = m_firstLink[n]; l < m_firstLink[n + 1]; ++l) {
+                if (!seen.contains(m_links[l])) {
+                    seen.insert(m_links[l]);
+                    found.append(m_links[l]);
+                }
+            }
+        }
+        from = to;
+    }
+    return found;
+}
+
+QString QuestMap::dot(const QString &name) const
+{
+    return writeDot(name,
+                    QList<bool>(m_nodes.size(), true),
+                    QList<bool>(m_edges.size(), true),
+                    DotFor::Reading);
+}
+
+QString QuestMap::layoutDot(const QList<int> &nodes) const
+{
+    QList<int> order = nodes;
+    if (order.isEmpty()) {
+        // The game starts with the commands before the first label, if any.
+        order.reserve(m_nodes.size());
+        const int preamble = int(m_labelStarts.size());
+        const bool hasPreamble
+            = preamble < m_nodes.size() && m_nodes[preamble].kind == NodeKind::Preamble;
+        if (hasPreamble)
+            order.append(preamble);
+        for (int i = 0; i < m_nodes.size(); ++i) {
+            if (!hasPreamble || i != preamble)
+                order.append(i);
+        }
+    }
+    QList<bool> shown(m_nodes.size(), false);
+    for (int node : std::as_const(order))
+        shown[node] = true;
+    QList<bool> edges(m_edges.size(), false);
+    QList<QList<int>> out(m_nodes.size());
+    int count = 0;
+    for (qsizetype i = 0; i < m_edges.size(); ++i) {
+        const Edge &edge = m_edges[i];
+        if (shown[edge.from] && shown[edge.to]) {
+            edges[i] = true;
+            out[edge.from].append(int(i));
+            ++count;
+        }
+    }
+    const bool few = count <= kFewEdges;
+    if (!few) {
+        // Layers by the fewest jumps from the first node; what it does not
+        // reach grows from its own first node.
+        QList<int> layer(m_nodes.size(), -1);
+        QList<int> queue;
+        for (int root : std::as_const(order)) {
+            if (layer[root] >= 0)
+                continue;
+            layer[root] = 0;
+            queue = {root};
+            for (qsizetype k = 0; k < queue.size(); ++k) {
+                for (int e : std::as_const(out[queue[k]])) {
+                    const int to = m_edges[e].to;
+                    if (layer[to] < 0) {
+                        layer[to] = layer[queue[k]] + 1;
+                        queue.append(to);
+                    }
+                }
+            }
+        }
+        for (qsizetype i = 0; i < m_edges.size(); ++i) {
+            if (edges[i])
+                edges[i] = layer[m_edges[i].to] == layer[m_edges[i].from] + 1;
+        }
+    }
+    return writeDot(
+        QStringLiteral("map"), shown, edges, few ? DotFor::Layout : DotFor::QuickLayout);
+}
+
+QString QuestMap::writeDot(const QString &name,
+                           const QList<bool> &shownNodes,
+                           const QList<bool> &shownEdges,
+                           DotFor use) const
+{
+    QStringList lines;
+    lines.append(QStringLiteral("digraph %1 {").arg(dotString(name)));
+    lines.append(QStringLiteral("    node [shape=box, style=rounded];"));
+    for (qsizetype i = 0; i < m_nodes.size(); ++i) {
+        if (shownNodes[i])
+            lines.append(
+                QStringLiteral("    %1 [%2];").arg(m_nodes[i].id, nodeAttributes(m_nodes[i])));
+    }
+    for (qsizetype i = 0; i < m_edges.size(); ++i) {
+        if (!shownEdges[i])
+            continue;
+        const Edge &edge = m_edges[i];
+        QStringList attributes{edgeAttributes(edge, use != DotFor::QuickLayout)};
+        if (use != DotFor::Reading)
+            attributes.append(QStringLiteral("id=\"E%1\"").arg(i));
+        attributes.removeAll(QString());
+        lines.append(QStringLiteral("    %1 -> %2 [%3];")
+                         .arg(m_nodes[edge.from].id,
+                              m_nodes[edge.to].id,
+                              attributes.join(QLatin1String(", "))));
+    }
+    lines.append(QStringLiteral("}"));
+    return lines.join(u'\n');
+}

@@ -1,0 +1,353 @@
+#include "analysis/QuestMapCommand.h"
+
+#include "analysis/FrmMap.h"
+#include "analysis/MapScene.h"
+#include "analysis/MapView.h"
+#include "analysis/QuestMap.h"
+#include "analysis/QuestOutline.h"
+#include "core/Dialogs.h"
+#include "core/EditorBuffer.h"
+
+#include <QFileInfo>
+#include <QGraphicsPathItem>
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPromise>
+#include <QSvgGenerator>
+#include <QThreadPool>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The largest picture "Сохранить карту..." writes as PNG, in pixels; a larger
+// map is scaled down to it.
+constexpr qreal kLargestPicture = 60'000'000;
+
+QString failureText(MapLayoutJob::Failure failure, int timeLimit)
+{
+    switch (failure) {
+    case MapLayoutJob::Failure::NoProgram:
+        return QStringLiteral("Для карты нужна программа dot из пакета graphviz, а она не "
+                              "найдена.");
+    case MapLayoutJob::Failure::TimedOut:
+        return QStringLiteral("Карта слишком велика: dot не разложил её за %1 с. Включите "
+                              "«Только окрестность курсора».")
+            .arg(timeLimit / 1000.0);
+    case MapLayoutJob::Failure::Failed:
+        break;
+    }
+    return QStringLiteral("dot не смог разложить карту.");
+}
+
+int locationCount(const QuestMap &map)
+{
+    int count = 0;
+    for (const QuestMap::Node &node : map.nodes())
+        count += node.kind == QuestMap::NodeKind::Location;
+    return count;
+}
+
+bool writePicture(QGraphicsScene &scene, const QString &path)
+{
+    const QRectF source = scene.sceneRect();
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(source.size().toSize());
+        svg.setViewBox(QRectF(QPointF(0, 0), source.size()));
+        svg.setTitle(QStringLiteral("Карта квеста"));
+        QPainter painter;
+        if (!painter.begin(&svg))
+            return false;
+        scene.render(&painter, QRectF(QPointF(0, 0), source.size()), source);
+        return painter.end() && QFileInfo(path).size() > 0;
+    }
+    const qreal area = source.width() * source.height();
+    const qreal scale = area > kLargestPicture ? std::sqrt(kLargestPicture / area) : 1.0;
+    QImage image((source.size() * scale).toSize(), QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    scene.render(&painter, QRectF(image.rect()), source);
+    painter.end();
+    return image.save(path, "PNG");
+}
+
+} // namespace
+
+QuestMapCommand::QuestMapCommand(EditorBuffer &buffer,
+                                 QPlainTextEdit *editor,
+                                 Dialogs &dialogs,
+                                 QWidget *mainWindow)
+    : QObject(mainWindow)
+    , m_buffer(buffer)
+    , m_editor(editor)
+    , m_dialogs(dialogs)
+    , m_mainWindow(mainWindow)
+{
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kTypingPause);
+    connect(&m_pause, &QTimer::timeout, this, &QuestMapCommand::rebuild);
+    connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &QuestMapCommand::takeMap);
+    connect(&m_job, &MapLayoutJob::laidOut, this, &QuestMapCommand::draw);
+    connect(&m_job, &MapLayoutJob::failed, this, &QuestMapCommand::fail);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &QuestMapCommand::textEdited);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, &QuestMapCommand::caretMoved);
+}
+
+QuestMapCommand::~QuestMapCommand() = default;
+
+FrmMap *QuestMapCommand::window() const
+{
+    return m_window;
+}
+
+bool QuestMapCommand::isOpen() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void QuestMapCommand::show()
+{
+    if (!m_window) {
+        m_window = new FrmMap(m_mainWindow);
+        connect(m_window, &FrmMap::nodeChosen, this, &QuestMapCommand::choose);
+        connect(
+            m_window, &FrmMap::neighbourhoodToggled, this, &QuestMapCommand::setNeighbourhoodOnly);
+        connect(m_window, &FrmMap::saveRequested, this, &QuestMapCommand::saveMap);
+    }
+    if (!m_window->isVisible()) {
+        m_defaultView = true;
+        m_firstDrawing = true;
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    rebuild();
+}
+
+void QuestMapCommand::rebuild()
+{
+    m_pause.stop();
+    if (!m_window)
+        return;
+    m_window->setState(QStringLiteral("Карта строится..."));
+    const quint64 generation = ++m_generation;
+    const QString text = m_buffer.text();
+    // Reading a large quest takes longer than a frame: a worker does it, and
+    // only the newest text's map is taken.
+    auto promise = std::make_shared<QPromise<Reading>>();
+    m_reading.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, generation, text] {
+        promise->start();
+        const QuestOutline outline(text);
+        Reading reading;
+        reading.generation = generation;
+        reading.map = std::make_shared<const QuestMap>(outline);
+        if (locationCount(*reading.map) <= kLargeQuest)
+            reading.dot = reading.map->layoutDot();
+        promise->addResult(std::move(reading));
+        promise->finish();
+    });
+}
+
+void QuestMapCommand::takeMap()
+{
+    if (!m_window || m_reading.future().resultCount() == 0)
+        return;
+    Reading reading = m_reading.future().takeResult();
+    if (reading.generation != m_generation)
+        return;
+    m_map = std::move(reading.map);
+    m_fullDot = std::move(reading.dot);
+    m_textChanged = false;
+    if (m_defaultView) {
+        m_defaultView = false;
+        m_window->setNeighbourhoodOnly(locationCount(*m_map) > kLargeQuest);
+    }
+    layOut();
+}
+
+void QuestMapCommand::layOut()
+{
+    if (!m_map || !m_window)
+        return;
+    if (m_window->neighbourhoodOnly()) {
+        int centre = caretNode();
+        if (centre < 0 && !m_map->nodes().isEmpty())
+            centre = 0;
+        m_neighbourhoodOf = centre;
+        m_job.start(m_map->layoutDot(m_map->neighbourhood(centre, kNeighbourhoodSteps)));
+    } else {
+        m_neighbourhoodOf = -1;
+        if (m_fullDot.isEmpty())
+            m_fullDot = m_map->layoutDot();
+        m_job.start(m_fullDot);
+    }
+    if (m_job.isRunning())
+        m_window->setState(QStringLiteral("Карта раскладывается..."));
+}
+
+void QuestMapCommand::draw(const MapLayout &layout)
+{
+    if (!m_window || !m_map)
+        return;
+    MapView *view = m_window->view();
+    MapScene *scene = m_window->scene();
+
+    // The place in view, pinned to the node nearest its middle, so that it
+    // stays in view when the layout moves things around.
+    QString anchorName;
+    QPointF anchorOffset;
+    if (!m_firstDrawing) {
+        const QPointF middle = view->mapToScene(view->viewport()->rect().center());
+        qreal nearest = std::numeric_limits<qreal>::max();
+        for (const QGraphicsItem *item : scene->items()) {
+            if (item->parentItem() || MapScene::nodeOf(item) < 0)
+                continue;
+            const QPointF centre = item->boundingRect().center();
+            const qreal distance = QLineF(centre, middle).length();
+            if (distance < nearest) {
+                nearest = distance;
+                anchorName = item->data(MapScene::kNameKey).toString();
+                anchorOffset = middle - centre;
+            }
+        }
+    }
+
+    scene->showMap(*m_map, layout);
+    const int caret = caretNode();
+    scene->highlight(caret);
+    m_window->setState(QString());
+
+    if (m_firstDrawing) {
+        m_firstDrawing = false;
+        view->fitMap();
+        if (m_window->neighbourhoodOnly() && view->zoom() < 1)
+            view->setZoom(1);
+        view->reveal(caret);
+    } else if (m_neighbourhoodOf >= 0) {
+        if (const QGraphicsPathItem *item = scene->nodeItem(m_neighbourhoodOf))
+            view->centerOn(item);
+    } else {
+        const QList<QuestMap::Node> &nodes = m_map->nodes();
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].name != anchorName)
+                continue;
+            if (const QGraphicsPathItem *item = scene->nodeItem(int(i)))
+                view->centerOn(item->boundingRect().center() + anchorOffset);
+            break;
+        }
+    }
+    Q_EMIT mapDrawn();
+}
+
+void QuestMapCommand::fail(MapLayoutJob::Failure failure)
+{
+    if (!m_window)
+        return;
+    m_window->setState(failureText(failure, m_job.timeLimit()));
+    m_window->offerNeighbourhood(failure == MapLayoutJob::Failure::TimedOut
+                                 && !m_window->neighbourhoodOnly());
+    Q_EMIT layoutFailed();
+}
+
+void QuestMapCommand::textEdited()
+{
+    m_textChanged = true;
+    if (isOpen())
+        m_pause.start();
+}
+
+int QuestMapCommand::caretNode() const
+{
+    if (!m_map || m_textChanged)
+        return -1;
+    return m_map->nodeAt(m_buffer.selStart());
+}
+
+void QuestMapCommand::caretMoved()
+{
+    if (!isOpen() || !m_map || m_textChanged)
+        return;
+    const int node = caretNode();
+    if (m_window->neighbourhoodOnly()) {
+        if (node >= 0 && node != m_neighbourhoodOf)
+            layOut();
+        return;
+    }
+    m_window->scene()->highlight(node);
+    m_window->view()->reveal(node);
+}
+
+void QuestMapCommand::setNeighbourhoodOnly(bool on)
+{
+    Q_UNUSED(on);
+    m_window->offerNeighbourhood(false);
+    if (m_textChanged)
+        rebuild();
+    else
+        layOut();
+}
+
+void QuestMapCommand::choose(int node)
+{
+    if (!m_map || node < 0 || node >= m_map->nodes().size())
+        return;
+    if (m_textChanged) {
+        // The map is older than the text: read it again first, then go.
+        const QuestOutline outline(m_buffer.text());
+        const QString name = m_map->nodes()[node].name;
+        const QuestMap::NodeKind kind = m_map->nodes()[node].kind;
+        m_map = std::make_shared<const QuestMap>(outline);
+        m_fullDot.clear();
+        m_textChanged = false;
+        node = -1;
+        for (qsizetype i = 0; i < m_map->nodes().size(); ++i) {
+            if (m_map->nodes()[i].kind == kind && m_map->nodes()[i].name == name) {
+                node = int(i);
+                break;
+            }
+        }
+        m_pause.start();
+        if (node < 0)
+            return;
+    }
+    const QuestMap::Node &chosen = m_map->nodes()[node];
+    m_buffer.setSelStart(chosen.label.start);
+    m_buffer.setSelLength(chosen.label.length);
+    m_buffer.centreCaret();
+    if (m_mainWindow) {
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    }
+    m_buffer.setFocus();
+}
+
+void QuestMapCommand::saveMap()
+{
+    if (!m_window)
+        return;
+    std::optional<QString> chosen = m_dialogs.saveFile(
+        {QStringLiteral("Сохранить карту"),
+         QStringLiteral("Рисунок PNG (*.png)|*.png|Рисунок SVG (*.svg)|*.svg|"),
+         QString(),
+         QStringLiteral("карта.png")});
+    if (!chosen || chosen->isEmpty())
+        return;
+    QString path = *chosen;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1String(".png");
+    if (!mayOverwrite(m_dialogs, path))
+        return;
+    if (!writePicture(*m_window->scene(), path))
+        m_dialogs.message(QStringLiteral("Не удалось записать карту в файл %1").arg(path),
+                          Dialogs::Buttons::Ok,
+                          Dialogs::Icon::Error);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "analysis/MapLayoutJob.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class Dialogs;
+class EditorBuffer;
+class FrmMap;
+class QPlainTextEdit;
+class QuestMap;
+struct MapLayout;
+
+// "Карта квеста" (Ctrl+M): the map of the quest in the editor, unsaved
+// changes included, in the "Карта квеста" window (made at the first use, then
+// kept). The map is read from the text on a worker thread and laid out by
+// Graphviz's dot in its own process; after an edit it is laid out again once
+// typing pauses, keeping the zoom and the place in view. A node chosen on the
+// map puts the editor's caret on its label line; moving the caret into another
+// location marks its node. Quests of more than a thousand locations start in
+// the neighbourhood view: the caret's location and all within two jumps of it.
+class QuestMapCommand : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Locations beyond which the map starts in the neighbourhood view.
+    static constexpr int kLargeQuest = 1000;
+    // Steps of the neighbourhood, both ways.
+    static constexpr int kNeighbourhoodSteps = 2;
+    // The pause in typing after which the map is laid out again.
+    static constexpr int kTypingPause = 700;
+
+    QuestMapCommand(EditorBuffer &buffer,
+                    QPlainTextEdit *editor,
+                    Dialogs &dialogs,
+                    QWidget *mainWindow);
+    ~QuestMapCommand() override;
+
+    // Shows the window and draws the map of the text as it stands.
+    void show();
+
+    // The window, once shown.
+    FrmMap *window() const;
+    // The Graphviz run (tests choose its program and time limit).
+    MapLayoutJob &layoutJob() { return m_job; }
+    // The map drawn or being drawn (null before the first).
+    const QuestMap *map() const { return m_map.get(); }
+
+Q_SIGNALS:
+    // The window shows a new drawing of the map.
+    void mapDrawn();
+    // The map could not be laid out; the window says why.
+    void layoutFailed();
+
+private:
+    // A map read from the text on a worker thread.
+    struct Reading
+    {
+        quint64 generation = 0;
+        std::shared_ptr<const QuestMap> map;
+        QString dot; // its layout graph, for all but large quests
+    };
+
+    void rebuild();
+    void takeMap();
+    void layOut();
+    void draw(const MapLayout &layout);
+    void fail(MapLayoutJob::Failure failure);
+    void textEdited();
+    void caretMoved();
+    void setNeighbourhoodOnly(bool on);
+    void choose(int node);
+    void saveMap();
+    // The node of the location the caret stands in, or -1.
+    int caretNode() const;
+    bool isOpen() const;
+
+    EditorBuffer &m_buffer;
+    QPlainTextEdit *m_editor;
+    Dialogs &m_dialogs;
+    QWidget *m_mainWindow;
+    QPointer<FrmMap> m_window;
+    MapLayoutJob m_job;
+    QTimer m_pause;
+    QFutureWatcher<Reading> m_reading;
+
+    std::shared_ptr<const QuestMap> m_map;
+    QString m_fullDot;          // the whole map as laid out
+    quint64 m_generation = 0;   // of the text read last
+    bool m_textChanged = true;  // the text changed since m_map was read
+    bool m_firstDrawing = true; // the window shows no map yet
+    bool m_defaultView = true;  // the next map picks full or neighbourhood view
+    int m_neighbourhoodOf = -1; // the node whose neighbourhood is laid out
+};

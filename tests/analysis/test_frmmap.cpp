@@ -1,0 +1,410 @@
+// "Карта квеста" (Ctrl+M) in the real window: the map of the editor's text
+// with Graphviz's dot, its nodes' names and colours, a node chosen by a click
+// or Enter put in the editor, the caret's location marked, an edit laid out
+// again, the neighbourhood view of a large quest, a layout that takes too
+// long, every real quest drawn, and the map saved as PNG and SVG.
+#include "RealQuests.h"
+#include "WindowHarness.h"
+#include "analysis/FrmMap.h"
+#include "analysis/MapScene.h"
+#include "analysis/MapView.h"
+#include "analysis/QuestMap.h"
+#include "analysis/QuestMapCommand.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsPathItem>
+#include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLayoutWait = 120000; // a loaded machine runs dot slowly
+
+// The frames of the map's nodes by the name they hold in data(0); of two
+// locations with one name, the first.
+QHash<QString, QGraphicsPathItem *> nodesByName(const MapScene *scene)
+{
+    QHash<QString, QGraphicsPathItem *> nodes;
+    for (QGraphicsItem *item : scene->items()) {
+        if (item->parentItem() || !item->data(MapScene::kNameKey).isValid())
+            continue;
+        QGraphicsPathItem *&slot = nodes[item->data(MapScene::kNameKey).toString()];
+        if (!slot || MapScene::nodeOf(item) < MapScene::nodeOf(slot))
+            slot = static_cast<QGraphicsPathItem *>(item);
+    }
+    return nodes;
+}
+
+QStringList sortedNames(const MapScene *scene)
+{
+    QStringList names = nodesByName(scene).keys();
+    names.sort();
+    return names;
+}
+
+// How many node frames the scene holds.
+qsizetype drawnNodes(const MapScene *scene)
+{
+    const QList<QGraphicsItem *> items = scene->items();
+    return std::count_if(items.begin(), items.end(), [](const QGraphicsItem *item) {
+        return !item->parentItem() && MapScene::nodeOf(item) >= 0;
+    });
+}
+
+// The text inside a node's frame.
+QString shownName(const QGraphicsPathItem *node)
+{
+    for (const QGraphicsItem *child : node->childItems()) {
+        if (const auto *text = qgraphicsitem_cast<const QGraphicsSimpleTextItem *>(child))
+            return text->text();
+    }
+    return QString();
+}
+
+// Frames drawn inside a node's frame (the start has one).
+int innerFrames(const QGraphicsPathItem *node)
+{
+    int count = 0;
+    for (const QGraphicsItem *child : node->childItems())
+        count += qgraphicsitem_cast<const QGraphicsPathItem *>(child) != nullptr;
+    return count;
+}
+
+struct MapHarness
+{
+    WindowHarness h;
+    FrmMain *w = nullptr;
+    QuestMapCommand *command = nullptr;
+
+    bool start()
+    {
+        if (QStandardPaths::findExecutable(u"dot"_s).isEmpty())
+            return false;
+        w = &h.start();
+        w->resize(900, 700);
+        w->show();
+        command = w->findChild<QuestMapCommand *>();
+        command->layoutJob().setTimeLimit(kLayoutWait);
+        return true;
+    }
+    FrmMap *window() const { return w->findChild<FrmMap *>(u"frmMap"_s); }
+    MapScene *scene() const { return window()->scene(); }
+
+    // Opens the map (Ctrl+M) on this text and waits for its drawing.
+    bool open(const QString &quest)
+    {
+        w->buffer().setText(quest);
+        QSignalSpy drawn(command, &QuestMapCommand::mapDrawn);
+        h.action("mMap")->trigger();
+        return drawn.wait(kLayoutWait);
+    }
+    int offsetOf(const QString &text) const { return int(w->buffer().text().indexOf(text)); }
+};
+
+#define START_MAP(m)                                                                               \
+    MapHarness m;                                                                                  \
+    if (!m.start())                                                                                \
+    QSKIP("Graphviz (dot) is not installed")
+
+const QString kQuest = u":Начало\n"
+                       u"pln Вы в прихожей.\n"
+                       u"btn зал, В \"зал\"\n"
+                       u"btn нигде, Никуда\n"
+                       u"end\n"
+                       u":зал\n"
+                       u"pln Большой зал.\n"
+                       u"goto кухня\n"
+                       u":кухня\n"
+                       u"btn начало, Назад\n"
+                       u"end\n"
+                       u":остров\n"
+                       u"goto остров2\n"
+                       u":остров2\n"
+                       u"goto остров\n"
+                       u":зал\n"
+                       u"end\n"_s;
+
+} // namespace
+
+class TestFrmMap : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ctrlMDrawsTheLocationsAndJumpsOfTheText()
+    {
+        START_MAP(m);
+        QAction *map = m.h.action("mMap");
+        QVERIFY(map);
+        QCOMPARE(map->text(), u"Карта квеста"_s);
+        QCOMPARE(map->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QCOMPARE(map->parent(), m.h.child<QMenu>("MService"));
+
+        QVERIFY(m.open(kQuest));
+        FrmMap *window = m.window();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->windowTitle(), u"Карта квеста"_s);
+        QVERIFY(window->findChild<QGraphicsView *>(u"mapView"_s));
+        QVERIFY(m.w->isEnabled());
+
+        // One node per location, its name as written (the second "зал" too),
+        // and the missing target.
+        QCOMPARE(sortedNames(m.scene()),
+                 (QStringList{
+                     u"Начало"_s, u"зал"_s, u"кухня"_s, u"нигде"_s, u"остров"_s, u"остров2"_s}));
+        const QHash<QString, QGraphicsPathItem *> nodes = nodesByName(m.scene());
+        for (auto it = nodes.begin(); it != nodes.end(); ++it)
+            QCOMPARE(shownName(it.value()), it.key());
+        QCOMPARE(drawnNodes(m.scene()), 7);
+
+        // The start framed twice; missing target red; the island grey.
+        QCOMPARE(innerFrames(nodes[u"Начало"_s]), 1);
+        QCOMPARE(innerFrames(nodes[u"зал"_s]), 0);
+        const QColor red = nodes[u"нигде"_s]->pen().color();
+        QVERIFY2(red.red() > 150 && red.green() < 60 && red.blue() < 60, qPrintable(red.name()));
+        for (const QString &name : {u"остров"_s, u"остров2"_s}) {
+            const QColor paper = nodes[name]->brush().color();
+            QVERIFY2(paper.red() == paper.green() && paper.red() < 245 && paper.red() > 180,
+                     qPrintable(paper.name()));
+            QVERIFY(nodes[name]->pen().color() != Qt::black);
+        }
+        QCOMPARE(nodes[u"кухня"_s]->brush().color(), QColor(Qt::white));
+        QCOMPARE(nodes[u"кухня"_s]->pen().color(), QColor(Qt::black));
+
+        // Edges with their captions; the missing one red, the goto dashed.
+        QStringList captions;
+        bool dashed = false;
+        bool redEdge = false;
+        for (QGraphicsItem *item : m.scene()->items()) {
+            auto *path = qgraphicsitem_cast<QGraphicsPathItem *>(item);
+            if (!path || path->parentItem() || MapScene::nodeOf(path) >= 0)
+                continue;
+            dashed = dashed || path->pen().style() == Qt::DashLine;
+            for (QGraphicsItem *child : path->childItems()) {
+                if (auto *text = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(child)) {
+                    captions.append(text->text());
+                    if (text->text() == u"Никуда"_s)
+                        redEdge = path->pen().color() == red;
+                }
+            }
+        }
+        captions.sort();
+        QCOMPARE(captions, (QStringList{u"В \"зал\""_s, u"Назад"_s, u"Никуда"_s}));
+        QVERIFY(dashed);
+        QVERIFY(redEdge);
+    }
+
+    void aClickOrEnterOnANodePutsTheCaretOnItsLabel()
+    {
+        START_MAP(m);
+        QString quest = kQuest;
+        for (int i = 0; i < 200; ++i)
+            quest += u"; строка %1\n"_s.arg(i);
+        quest += u":конец\nend\n"_s;
+        QVERIFY(m.open(quest));
+        MapView *view = m.window()->view();
+        QGraphicsPathItem *kitchen = nodesByName(m.scene()).value(u"кухня"_s);
+        QVERIFY(kitchen);
+        view->centerOn(kitchen);
+        QTest::mouseClick(view->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          view->mapFromScene(kitchen->boundingRect().center()));
+        QCOMPARE(m.w->buffer().selStart(), m.offsetOf(u":кухня"_s));
+        QCOMPARE(m.w->buffer().selText(), u":кухня"_s);
+
+        // Enter on the selected node; the far label scrolled into view.
+        QGraphicsPathItem *end = nodesByName(m.scene()).value(u"конец"_s);
+        m.scene()->clearSelection();
+        end->setSelected(true);
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(m.w->buffer().selText(), u":конец"_s);
+        auto *editor = m.w->findChild<QPlainTextEdit *>(u"txt1"_s);
+        const QRect caret = editor->cursorRect();
+        QVERIFY(editor->viewport()->rect().contains(caret.center()));
+
+        // A click on the background goes nowhere.
+        const int before = m.w->buffer().selStart();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(m.w->buffer().selStart(), before);
+    }
+
+    void movingTheCaretMarksItsLocation()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(kQuest));
+        const QHash<QString, QGraphicsPathItem *> nodes = nodesByName(m.scene());
+        const QBrush plain = nodes[u"кухня"_s]->brush();
+        m.w->buffer().setSelStart(m.offsetOf(u"btn начало"_s));
+        QCOMPARE(m.scene()->highlighted(), MapScene::nodeOf(nodes[u"кухня"_s]));
+        QVERIFY(nodes[u"кухня"_s]->brush() != plain);
+        QVERIFY(nodes[u"кухня"_s]->pen().widthF() > 1.5);
+
+        m.w->buffer().setSelStart(m.offsetOf(u"Большой"_s));
+        QCOMPARE(nodes[u"кухня"_s]->brush(), plain);
+        QCOMPARE(nodes[u"кухня"_s]->pen().widthF(), 1.0);
+        QVERIFY(nodes[u"зал"_s]->brush() != plain);
+    }
+
+    void anEditIsLaidOutAgainKeepingTheZoom()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(kQuest));
+        MapView *view = m.window()->view();
+        view->setZoom(0.5);
+        QSignalSpy drawn(m.command, &QuestMapCommand::mapDrawn);
+        m.w->buffer().setSelStart(m.w->buffer().length());
+        m.w->buffer().setSelText(u"\r\n:подвал\r\nbtn кухня, Наверх\r\nend\r\n"_s);
+        // Nothing is laid out while the typing goes on.
+        QCOMPARE(drawn.count(), 0);
+        QVERIFY(drawn.wait(kLayoutWait));
+        QVERIFY(sortedNames(m.scene()).contains(u"подвал"_s));
+        QCOMPARE(view->zoom(), 0.5);
+        // The new location is not reached from the start: grey.
+        QVERIFY(nodesByName(m.scene())[u"подвал"_s]->brush().color() != QColor(Qt::white));
+    }
+
+    void aLargeQuestShowsTheNeighbourhoodOfTheCaret()
+    {
+        START_MAP(m);
+        // A chain of 1200 locations, each leading to the next two.
+        QString quest;
+        const int count = QuestMapCommand::kLargeQuest + 200;
+        for (int i = 0; i < count; ++i)
+            quest += u":л%1\nbtn л%2, Дальше\nbtn л%3, Через одну\nend\n"_s.arg(i).arg(i + 1).arg(
+                i + 2);
+        quest += u":л%1\nend\n:л%2\nend\n"_s.arg(count).arg(count + 1);
+        m.w->buffer().setText(quest);
+        m.w->buffer().setSelStart(m.offsetOf(u":л600\r\n"_s) + 2);
+        QSignalSpy drawn(m.command, &QuestMapCommand::mapDrawn);
+        m.h.action("mMap")->trigger();
+        QVERIFY(drawn.wait(kLayoutWait));
+        QVERIFY(m.window()->findChild<QCheckBox *>(u"chkNear"_s)->isChecked());
+        QCOMPARE(sortedNames(m.scene()),
+                 (QStringList{u"л596"_s,
+                              u"л597"_s,
+                              u"л598"_s,
+                              u"л599"_s,
+                              u"л600"_s,
+                              u"л601"_s,
+                              u"л602"_s,
+                              u"л603"_s,
+                              u"л604"_s}));
+        QCOMPARE(m.scene()->highlighted(), MapScene::nodeOf(nodesByName(m.scene())[u"л600"_s]));
+
+        // The caret moves on: the map follows it.
+        m.w->buffer().setSelStart(m.offsetOf(u":л900\r\n"_s) + 2);
+        QVERIFY(drawn.wait(kLayoutWait));
+        QVERIFY(sortedNames(m.scene()).contains(u"л902"_s));
+        QVERIFY(!sortedNames(m.scene()).contains(u"л600"_s));
+
+        // Switched off, the whole map is laid out.
+        m.command->layoutJob().setTimeLimit(kLayoutWait);
+        m.window()->findChild<QCheckBox *>(u"chkNear"_s)->setChecked(false);
+        QVERIFY(drawn.wait(kLayoutWait));
+        QCOMPARE(nodesByName(m.scene()).size(), count + 2);
+    }
+
+    void aLayoutThatTakesTooLongSaysSoAndOffersTheNeighbourhood()
+    {
+        START_MAP(m);
+        const QString slow = m.h.path(u"slow-dot"_s);
+        m.h.write(slow, "#!/bin/sh\nexec sleep 60\n");
+        QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m.command->layoutJob().setProgram(slow);
+        m.command->layoutJob().setTimeLimit(300);
+        m.w->buffer().setText(kQuest);
+        QSignalSpy failed(m.command, &QuestMapCommand::layoutFailed);
+        m.h.action("mMap")->trigger();
+        QVERIFY(failed.wait(20000));
+        const QString state = m.window()->findChild<QLabel *>(u"lblState"_s)->text();
+        QVERIFY2(state.contains(u"не разложил её за 0.3 с"_s), qPrintable(state));
+        auto *offer = m.window()->findChild<QPushButton *>(u"cmdNear"_s);
+        QVERIFY(offer->isVisible());
+
+        m.command->layoutJob().setProgram(QString());
+        m.command->layoutJob().setTimeLimit(kLayoutWait);
+        QSignalSpy drawn(m.command, &QuestMapCommand::mapDrawn);
+        offer->click();
+        QVERIFY(drawn.wait(kLayoutWait));
+        QVERIFY(m.window()->findChild<QCheckBox *>(u"chkNear"_s)->isChecked());
+        QVERIFY(!offer->isVisible());
+        QVERIFY(m.window()->findChild<QLabel *>(u"lblState"_s)->text().isEmpty());
+        QVERIFY(sortedNames(m.scene()).contains(u"Начало"_s));
+    }
+
+    void everyRealQuestIsDrawn()
+    {
+        if (realQuestFiles().isEmpty())
+            QSKIP("the shared quests are not there");
+        START_MAP(m);
+        for (const QString &name : realQuestFiles()) {
+            const QString quest = realQuestText(name);
+            if (m.window())
+                m.window()->hide();
+            QVERIFY2(m.open(quest), qPrintable(name));
+            const QuestMap *map = m.command->map();
+            QVERIFY(map);
+            QCOMPARE(nodesByName(m.scene()).size() > 0, true);
+            QCOMPARE(drawnNodes(m.scene()), map->nodes().size());
+            QVERIFY2(m.window()->findChild<QLabel *>(u"lblState"_s)->text().isEmpty(),
+                     qPrintable(name));
+        }
+    }
+
+    void theMapIsSavedAsPngAndSvg()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(kQuest));
+        auto *save = m.window()->findChild<QPushButton *>(u"cmdSaveMap"_s);
+        QCOMPARE(save->text(), u"Сохранить карту..."_s);
+
+        const QString png = m.h.path(u"карта"_s);
+        m.h.dialogs.answerSave(png);
+        save->click();
+        const QImage image(png + u".png"_s);
+        QVERIFY(!image.isNull());
+        const QSizeF size = m.scene()->sceneRect().size();
+        QCOMPARE(image.size(), size.toSize());
+        // Ink where the start's frame is, paper in a corner.
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+        const QRectF start = nodesByName(m.scene())[u"Начало"_s]->boundingRect().translated(
+            -m.scene()->sceneRect().topLeft());
+        int darkest = 255;
+        for (int y = int(start.top()); y <= int(start.top()) + 4; ++y)
+            darkest = qMin(darkest, image.pixelColor(int(start.center().x()), y).value());
+        QVERIFY2(darkest < 128, qPrintable(QString::number(darkest)));
+
+        const QString svg = m.h.path(u"карта.svg"_s);
+        m.h.dialogs.answerSave(svg);
+        save->click();
+        QSvgRenderer renderer(svg);
+        QVERIFY(renderer.isValid());
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        for (const QString &name : {u"Начало"_s, u"кухня"_s, u"остров2"_s, u"Никуда"_s})
+            QVERIFY2(written.contains(name), qPrintable(name));
+
+        // Cancelled: nothing written.
+        m.h.dialogs.answerSave(std::nullopt);
+        save->click();
+        QCOMPARE(QDir(m.h.dir.path()).entryList({u"*.png"_s, u"*.svg"_s}).size(), 2);
+    }
+};
+
+QTEST_MAIN(TestFrmMap)
+#include "test_frmmap.moc"

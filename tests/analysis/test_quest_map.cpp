@@ -1,0 +1,287 @@
+// The quest map's model and layout: nodes and edges as the quest holds them
+// (with the checker's reachability), the location under an offset, the
+// neighbourhood of a node, the graph handed to Graphviz, and its layout read
+// back from a real `dot` run.
+#include "analysis/MapLayout.h"
+#include "analysis/MapLayoutJob.h"
+#include "analysis/QuestMap.h"
+#include "analysis/QuestOutline.h"
+#include "analysis/QuestReachability.h"
+#include "core/Text.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineF>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "name kind flags" for each node: S start, R repeated, U unreachable.
+QStringList describeNodes(const QuestMap &map)
+{
+    static const char *const kinds[] = {"location", "preamble", "missing", "computed"};
+    QStringList described;
+    for (const QuestMap::Node &node : map.nodes()) {
+        QString flags;
+        if (node.start)
+            flags += u'S';
+        if (node.repeated)
+            flags += u'R';
+        if (node.unreachable)
+            flags += u'U';
+        described.append(
+            u"%1 %2 %3"_s.arg(node.name, QLatin1String(kinds[int(node.kind)]), flags).trimmed());
+    }
+    return described;
+}
+
+QStringList describeEdges(const QuestMap &map)
+{
+    static const char *const styles[] = {"solid", "dashed", "dotted"};
+    QStringList described;
+    for (const QuestMap::Edge &edge : map.edges()) {
+        QString line = u"%1 -> %2 %3"_s.arg(map.nodes()[edge.from].name,
+                                            map.nodes()[edge.to].name,
+                                            QLatin1String(styles[int(edge.style)]));
+        if (!edge.label.isEmpty())
+            line += u" «%1»"_s.arg(edge.label);
+        if (edge.missing)
+            line += u" missing"_s;
+        if (edge.computed)
+            line += u" computed"_s;
+        described.append(line);
+    }
+    return described;
+}
+
+const QString kQuest = normalizeLineEnds(u"pln Пролог\n"
+                                         u":Start\n"
+                                         u"btn hall, В зал\n"
+                                         u"btn hall, В зал\n"
+                                         u"proc sub\n"
+                                         u"btn nowhere, Никуда\n"
+                                         u"goto room#n$\n"
+                                         u":hall\n"
+                                         u"pln\n"
+                                         u":sub\n"
+                                         u"end\n"
+                                         u":island\n"
+                                         u"goto Island2\n"
+                                         u":island2\n"
+                                         u"goto island\n"
+                                         u":hall\n"
+                                         u"end\n"_s);
+
+TEST(QuestMap, NodesAndEdgesAreTheQuestsLocationsAndJumps)
+{
+    const QuestOutline outline(kQuest);
+    const QuestMap map(outline);
+    EXPECT_EQ(describeNodes(map),
+              (QStringList{u"Start location S"_s,
+                           u"hall location"_s,
+                           u"sub location"_s,
+                           u"island location U"_s,
+                           u"island2 location U"_s,
+                           u"hall location R"_s,
+                           u"(начало квеста) preamble"_s,
+                           u"nowhere missing"_s,
+                           u"room#n$ computed"_s}));
+    // A button written twice is one edge.
+    EXPECT_EQ(describeEdges(map),
+              (QStringList{u"Start -> hall solid «В зал»"_s,
+                           u"Start -> sub dashed «proc»"_s,
+                           u"Start -> nowhere solid «Никуда» missing"_s,
+                           u"Start -> room#n$ dashed computed"_s,
+                           u"island -> island2 dashed"_s,
+                           u"island2 -> island dashed"_s,
+                           u"(начало квеста) -> Start dotted"_s,
+                           u"hall -> sub dotted"_s}));
+}
+
+TEST(QuestMap, TheNodeUnderAnOffsetIsTheLocationItLiesIn)
+{
+    const QuestOutline outline(kQuest);
+    const QuestMap map(outline);
+    auto nodeAt = [&](const QString &text, int shift) {
+        const int node = map.nodeAt(int(kQuest.indexOf(text)) + shift);
+        return node < 0 ? u"-"_s : map.nodes()[node].name;
+    };
+    EXPECT_EQ(nodeAt(u"Пролог"_s, 0), u"(начало квеста)"_s);
+    EXPECT_EQ(nodeAt(u":Start"_s, 0), u"Start"_s);
+    EXPECT_EQ(nodeAt(u"proc sub"_s, 3), u"Start"_s);
+    EXPECT_EQ(nodeAt(u":sub"_s, -1), u"hall"_s);
+    EXPECT_EQ(nodeAt(u"end"_s, 0), u"sub"_s);
+    // Its label span is the label from its colon.
+    const QuestMap::Node &sub = map.nodes()[map.nodeOfLocation(2)];
+    EXPECT_EQ(kQuest.mid(sub.label.start, sub.label.length), u":sub"_s);
+    const QuestOutline bare(u":a\r\nend"_s);
+    EXPECT_EQ(QuestMap(bare).nodeAt(0), 0);
+    const QuestOutline empty(u""_s);
+    EXPECT_EQ(QuestMap(empty).nodeAt(0), -1);
+}
+
+TEST(QuestMap, TheNeighbourhoodReachesTwoJumpsBothWays)
+{
+    // a -> b -> c -> d -> e, and x -> c: around c, two steps either way.
+    const QString quest = u":a\ngoto b\n:b\ngoto c\n:c\ngoto d\n:d\ngoto e\n:e\nend\n"
+                          u":x\ngoto c\n:far\ngoto x\n"_s;
+    const QuestOutline outline(quest);
+    const QuestMap map(outline);
+    QStringList names;
+    for (int node : map.neighbourhood(2, 2))
+        names.append(map.nodes()[node].name);
+    EXPECT_EQ(names.first(), u"c"_s);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"far"_s, u"x"_s}));
+    EXPECT_EQ(map.neighbourhood(2, 0), QList<int>{2});
+    EXPECT_TRUE(map.neighbourhood(-1, 2).isEmpty());
+}
+
+TEST(QuestMap, TheLayoutGraphKeepsShortEdgesOfALargeMap)
+{
+    // A ring of locations, each with a button back to the first: every edge
+    // of a small part, only the forward ones of the whole.
+    QString quest;
+    const int count = QuestMap::kFewEdges;
+    for (int i = 0; i < count; ++i)
+        quest += u":r%1\nbtn r%2, Дальше\nbtn r0, В начало\nend\n"_s.arg(i).arg((i + 1) % count);
+    const QuestOutline outline(quest);
+    const QuestMap map(outline);
+    const QRegularExpression edge(u"^    (\\w+) -> (\\w+) .*id=\"E(\\d+)\"\\];$"_s,
+                                  QRegularExpression::MultilineOption);
+
+    const QString small = map.layoutDot({5, 4, 6});
+    EXPECT_EQ(small.count(edge), 2) << small.toStdString();
+    EXPECT_TRUE(small.contains(u"    L4 -> L5 [label=\"Дальше\", id=\"E"_s));
+
+    const QString whole = map.layoutDot();
+    EXPECT_EQ(whole.count(u" [label=\"r"_s), count);
+    EXPECT_EQ(whole.count(edge), count - 1) << "the ring's forward edges only";
+    EXPECT_FALSE(whole.contains(u"В начало"_s));
+}
+
+TEST(QuestReachability, GroupsAreJoinedByJumpsEitherWay)
+{
+    // Reached: s, a (run on), b; not: c and d (c -> d), e and f (f -> e), g alone.
+    const QString quest = u":s\npln\n:a\nbtn b, B\nend\n:b\nend\n"
+                          u":c\ngoto d\n:d\nend\n:e\nend\n:f\ngoto e\n:g\ngoto g\n"_s;
+    const QuestOutline outline(quest);
+    const QuestReachability reachability(outline);
+    QStringList groups;
+    for (const QuestReachability::Group &group : reachability.unreachableGroups())
+        groups.append(u"%1:%2"_s.arg(outline.locations()[group.first].key).arg(group.size));
+    EXPECT_EQ(groups, (QStringList{u"c:2"_s, u"e:2"_s, u"g:1"_s}));
+    EXPECT_TRUE(reachability.isReachable(1));
+    EXPECT_EQ(reachability.groupOf(1), -1);
+    EXPECT_EQ(reachability.groupOf(4), 0);
+    EXPECT_EQ(reachability.groupOf(5), 1);
+}
+
+TEST(MapLayout, ReadsWhereDotPlacedNodesAndEdges)
+{
+    const QString dot = QStandardPaths::findExecutable(u"dot"_s);
+    if (dot.isEmpty())
+        GTEST_SKIP() << "Graphviz (dot) is not installed";
+    const QuestOutline outline(kQuest);
+    const QuestMap map(outline);
+
+    MapLayoutJob job;
+    std::optional<MapLayout> got;
+    bool failed = false;
+    QObject::connect(&job, &MapLayoutJob::laidOut, [&](const MapLayout &layout) { got = layout; });
+    QObject::connect(&job, &MapLayoutJob::failed, [&] { failed = true; });
+    job.setTimeLimit(60000);
+    job.start(map.layoutDot());
+    QElapsedTimer waited;
+    waited.start();
+    while (!got && !failed && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_TRUE(got);
+
+    EXPECT_EQ(got->nodes.size(), map.nodes().size());
+    EXPECT_EQ(got->edges.size(), map.edges().size());
+    for (const QuestMap::Node &node : map.nodes()) {
+        ASSERT_TRUE(got->nodes.contains(node.id)) << node.id.toStdString();
+        const QRectF box = got->nodes.value(node.id);
+        EXPECT_TRUE(got->box.contains(box.center()));
+        EXPECT_GT(box.width(), 20);
+    }
+    // The start stands above the location its button leads to (y grows
+    // downwards), and that edge runs from one to the other with its caption.
+    const QRectF start = got->nodes.value(u"L0"_s);
+    const QRectF hall = got->nodes.value(u"L1"_s);
+    EXPECT_LT(start.center().y(), hall.center().y());
+    const MapLayout::EdgePath path = got->edges.value(0);
+    ASSERT_GE(path.points.size(), 4);
+    EXPECT_LT(QLineF(path.points.first(), start.center()).length(), start.height());
+    ASSERT_TRUE(path.arrowTip);
+    EXPECT_LT(QLineF(*path.arrowTip, hall.center()).length(), hall.height());
+    EXPECT_TRUE(path.labelAt);
+}
+
+TEST(MapLayout, UnreadableOutputGivesNothing)
+{
+    for (const QByteArray &output :
+         {QByteArray(), QByteArray("{"), QByteArray("[]"), QByteArray("{\"objects\": []}")})
+        EXPECT_FALSE(MapLayout::fromJson(output)) << output.toStdString();
+}
+
+// Runs a layout job to its end; the failure, or nothing when it laid out.
+std::optional<MapLayoutJob::Failure> runJob(MapLayoutJob &job, const QString &dot)
+{
+    std::optional<MapLayoutJob::Failure> failure;
+    bool done = false;
+    QObject::connect(&job, &MapLayoutJob::laidOut, [&] { done = true; });
+    QObject::connect(&job, &MapLayoutJob::failed, [&](MapLayoutJob::Failure f) {
+        failure = f;
+        done = true;
+    });
+    job.start(dot);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    EXPECT_TRUE(done);
+    return failure;
+}
+
+TEST(MapLayoutJob, ALayoutThatTakesTooLongIsStoppedAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString slow = dir.filePath(u"slow-dot"_s);
+    QFile script(slow);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 30\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    MapLayoutJob job;
+    job.setProgram(slow);
+    job.setTimeLimit(300);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(runJob(job, u"digraph m { a -> b }"_s), MapLayoutJob::Failure::TimedOut);
+    EXPECT_LT(took.elapsed(), 20000) << "the job did not wait for the program";
+    EXPECT_FALSE(job.isRunning());
+
+    MapLayoutJob missing;
+    missing.setProgram(dir.filePath(u"no-such-dot"_s));
+    EXPECT_EQ(runJob(missing, u"digraph m { a -> b }"_s), MapLayoutJob::Failure::NoProgram);
+}
+
+TEST(MapLayoutJob, AGraphDotCannotReadFails)
+{
+    if (QStandardPaths::findExecutable(u"dot"_s).isEmpty())
+        GTEST_SKIP() << "Graphviz (dot) is not installed";
+    MapLayoutJob job;
+    EXPECT_EQ(runJob(job, u"digraph { -> ; ]"_s), MapLayoutJob::Failure::Failed);
+}
+
+} // namespace
