@@ -3,8 +3,8 @@
 // 40-choice walk through a real quest as `tarvel-cli play` makes it.
 #include "RealQuests.h"
 #include "player/HeadlessPlayer.h"
-#include "player/QuestScript.h"
 #include "player/UrqEngine.h"
+#include "urq/QuestScript.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "analysis/QuestChecker.h"
 
 #include "analysis/QuestOutline.h"
-#include "player/UrqText.h"
-#include "player/UrqValue.h"
+#include "urq/UrqText.h"
+#include "urq/UrqValue.h"
 
 #include <QMultiHash>
 #include <QSet>

@@ -1,9 +1,9 @@
 #include "analysis/QuestOutline.h"
 
 #include "core/Text.h"
-#include "player/UrqExpression.h"
-#include "player/UrqSyntax.h"
-#include "player/UrqText.h"
+#include "urq/UrqExpression.h"
+#include "urq/UrqSyntax.h"
+#include "urq/UrqText.h"
 
 #include <tuple>
 

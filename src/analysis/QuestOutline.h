@@ -1,7 +1,7 @@
 #pragma once
 
 #include "panels/LabelScan.h"
-#include "player/QuestScript.h"
+#include "urq/QuestScript.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "cli/CliCommands.h"
 #include "cli/QuestArguments.h"
 #include "player/HeadlessPlayer.h"
-#include "player/QuestScript.h"
+#include "urq/QuestScript.h"
 
 #include <limits>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "player/PlayerBrowser.h"
 #include "player/QuestFolder.h"
 #include "player/UrqFaults.h"
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

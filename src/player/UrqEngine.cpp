@@ -1,7 +1,7 @@
 #include "player/UrqEngine.h"
 
 #include "player/UrqFaults.h"
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <cmath>
 #include <utility>

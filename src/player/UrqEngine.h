@@ -1,12 +1,12 @@
 #pragma once
 
 #include "player/Mulberry32.h"
-#include "player/QuestScript.h"
-#include "player/UrqExpression.h"
 #include "player/UrqInventory.h"
 #include "player/UrqReport.h"
-#include "player/UrqSyntax.h"
-#include "player/UrqValue.h"
+#include "urq/QuestScript.h"
+#include "urq/UrqExpression.h"
+#include "urq/UrqSyntax.h"
+#include "urq/UrqValue.h"
 
 #include <QHash>
 #include <QList>

@@ -4,10 +4,10 @@
 // number, the screen as HTML).
 #include "core/Cp1251.h"
 #include "player/Mulberry32.h"
-#include "player/QuestScript.h"
 #include "player/Transcript.h"
 #include "player/UrqEngine.h"
-#include "player/UrqText.h"
+#include "urq/QuestScript.h"
+#include "urq/UrqText.h"
 
 #include <gtest/gtest.h>
 

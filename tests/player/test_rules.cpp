@@ -2,7 +2,7 @@
 // and compared with the transcript it must give, line for line.
 #include "RuleCases.h"
 #include "player/HeadlessPlayer.h"
-#include "player/QuestScript.h"
+#include "urq/QuestScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <QHash>
 

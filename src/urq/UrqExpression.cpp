@@ -1,6 +1,6 @@
-#include "player/UrqExpression.h"
+#include "urq/UrqExpression.h"
 
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <QHash>
 #include <QVarLengthArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/UrqValue.h"
+#include "urq/UrqValue.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "player/QuestScript.h"
+#include "urq/QuestScript.h"
 
 #include "core/Text.h"
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <algorithm>
 
