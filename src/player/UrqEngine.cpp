@@ -104,6 +104,7 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
     // The parsed commands and expressions depend on the script alone: they stay
     // across restarts.
     m_lineCommands.fill(nullptr, m_script.lineCount());
+    m_uncutLineCommands.fill(nullptr, m_script.lineCount());
     start();
 }
 
@@ -134,13 +135,14 @@ void UrqEngine::reset()
     m_inCommon = false;
     m_savedLevels.clear();
     m_report = UrqReport();
+    m_dialect = m_nextDialect = m_options.dialect;
 
     const QString first = m_script.firstLabel();
     const UrqValue location
         = m_script.labelNames().isEmpty() ? UrqValue::number(0) : UrqValue::string(first);
     m_vars.insert(QStringLiteral("current_loc"), location);
     m_vars.insert(QStringLiteral("previous_loc"), location);
-    m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(QStringLiteral("dosurq")));
+    m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(m_dialect.name()));
     m_vars.insert(QStringLiteral("tokens_delim"), UrqValue::string(QStringLiteral(" ,\"?!")));
 }
 
@@ -185,9 +187,12 @@ bool UrqEngine::advance(qint64 lines)
                 m_sourceLine = m_script.sourceLine(index);
                 if (m_script.line(index).isEmpty())
                     continue;
-                std::shared_ptr<const Compiled> &command = m_lineCommands[index];
+                m_dialect = m_nextDialect;
+                const bool cut = m_dialect.cutsComments();
+                std::shared_ptr<const Compiled> &command
+                    = (cut ? m_lineCommands : m_uncutLineCommands)[index];
                 if (!command) {
-                    auto compiled = compile(m_script.runnableLine(index));
+                    auto compiled = compile(m_script.runnableLine(index, cut));
                     if (m_run != Run::Running)
                         break;
                     command = std::move(compiled);
@@ -230,7 +235,6 @@ struct UrqEngine::Compiled
     Operator op = Operator::Print;
     QString arg;
     QString name;      // assignment: the variable; goto/proc: the label
-    QString countName; // goto/proc: "count_" + label
     int line = -1;     // goto/proc: the label line
     qsizetype eq = -1; // assignment: where "=" stands in the head
     // If (and the value of an assignment)
@@ -301,7 +305,6 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
         if (parts.op == Operator::Goto || parts.op == Operator::Proc) {
             c->name = QuestScript::labelKey(parts.argument);
             c->line = m_script.labelLine(c->name);
-            c->countName = QLatin1String("count_") + c->name;
         }
         return c;
     case UrqSyntax::Head::Kind::Assignment:
@@ -392,7 +395,7 @@ void UrqEngine::execute(std::shared_ptr<const Compiled> c)
             return;
         case Compiled::Head::Op:
             if (c->op == Operator::Goto || c->op == Operator::Proc)
-                enter(c->line, c->arg, c->op == Operator::Proc, c->countName);
+                enter(c->line, c->arg, c->op == Operator::Proc);
             else
                 runOperator(c->op, c->arg);
             return;
@@ -503,8 +506,9 @@ void UrqEngine::runOperator(Operator op, QStringView arg)
         inventoryKill(arg);
         break;
     case Operator::VarKill:
+        // The dialect is no variable of the quest's: it stays.
         m_vars.clear();
-        m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(QStringLiteral("dosurq")));
+        m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(m_nextDialect.name()));
         for (const UrqInventory::Item &item : m_inventory.items())
             setVar(item.name, UrqValue::number(item.count));
         break;
@@ -590,12 +594,9 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
         return;
     }
     if (name == QLatin1String("urq_mode")) {
-        static const QStringList modes{QStringLiteral("urqw"),
-                                       QStringLiteral("ripurq"),
-                                       QStringLiteral("dosurq"),
-                                       QStringLiteral("akurq")};
-        const QString mode = value.displayText();
-        setVar(name, UrqValue::string(modes.contains(mode) ? mode : QStringLiteral("urqw")));
+        // The rules change from the next line on.
+        m_nextDialect = UrqDialect::assigned(value.displayText());
+        setVar(name, UrqValue::string(m_nextDialect.name()));
         return;
     }
     if (name == QLatin1String("javascript")) {
@@ -619,11 +620,10 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
 
 void UrqEngine::jump(const QString &target, bool asProcedure)
 {
-    const QString key = QuestScript::labelKey(target);
-    enter(m_script.labelLine(key), target, asProcedure, QLatin1String("count_") + key);
+    enter(m_script.labelLine(QuestScript::labelKey(target)), target, asProcedure);
 }
 
-void UrqEngine::enter(int line, QStringView written, bool asProcedure, const QString &countName)
+void UrqEngine::enter(int line, QStringView written, bool asProcedure)
 {
     if (line < 0) {
         // Goes on as if nothing happened, but says so.
@@ -640,7 +640,21 @@ void UrqEngine::enter(int line, QStringView written, bool asProcedure, const QSt
         m_levels.last().pending.clear();
     }
     m_position = line;
-    countEntry(countName);
+    visit(line, !asProcedure && m_dialect.gotoMovesLocation());
+}
+
+void UrqEngine::visit(int line, bool moveLocation)
+{
+    const QString key = m_script.labelNameOf(line);
+    if (moveLocation) {
+        setVar(QStringLiteral("previous_loc"), var(QStringLiteral("current_loc")));
+        setVar(QStringLiteral("current_loc"), UrqValue::string(key));
+    }
+    const QString counter = m_dialect.visitCounter(key);
+    const UrqValue count = m_vars.value(counter);
+    storeVar(counter, UrqValue::number((count.isNothing() ? 0 : count.toNumber()) + 1));
+    if (m_dialect.setsLocation())
+        setVar(QStringLiteral("location"), UrqValue::string(key));
 }
 
 void UrqEngine::endCommand()
@@ -797,6 +811,15 @@ UrqValue UrqEngine::read(const UrqVarRef &ref)
 
 UrqValue UrqEngine::var(const QString &name) const
 {
+    // Names the dialect reads from the player, whatever the quest assigned.
+    if (m_dialect.dateFromClock() && name == QLatin1String("date"))
+        return UrqValue::number(m_options.date ? m_options.date() : 0);
+    if (m_dialect.namesItsPlayer()) {
+        if (name == QLatin1String("urq_type"))
+            return UrqValue::number(1);
+        if (name == QLatin1String("quest_path"))
+            return UrqValue::string(QString());
+    }
     const auto it = m_vars.constFind(name);
     if (it != m_vars.constEnd())
         return it->isNothing() ? UrqValue::number(0) : *it;
@@ -824,12 +847,6 @@ void UrqEngine::storeVar(const QString &key, UrqValue value)
     m_vars.insert(key, std::move(value));
     if (m_vars.size() > m_options.maxVariables)
         fail(UrqReport::Fault::TooManyVariables, QString::number(m_options.maxVariables));
-}
-
-void UrqEngine::countEntry(const QString &name)
-{
-    const UrqValue count = m_vars.value(name);
-    storeVar(name, UrqValue::number((count.isNothing() ? 0 : count.toNumber()) + 1));
 }
 
 bool UrqEngine::spend(qsizetype characters)
@@ -1108,6 +1125,7 @@ void UrqEngine::beginClick(const QString &caption, AfterCommon after, int source
 {
     setVar(QStringLiteral("last_btn_caption"), UrqValue::string(caption));
     m_sourceLine = sourceLine;
+    m_dialect = m_nextDialect;
     m_run = Run::Running;
     m_after = std::move(after);
     if (m_after.kind == AfterCommon::Kind::Jump) {
@@ -1123,7 +1141,7 @@ void UrqEngine::beginClick(const QString &caption, AfterCommon after, int source
     }
     const UrqValue common = var(QStringLiteral("common"));
     const QString commonLabel
-        = UrqOps::looseEquals(common, UrqValue::number(0))
+        = m_dialect.alwaysPlainCommon() || UrqOps::looseEquals(common, UrqValue::number(0))
               ? QStringLiteral("common")
               : QuestScript::labelKey(QLatin1String("common_") + common.plainText());
     const int line = m_script.labelLine(commonLabel);
@@ -1135,18 +1153,15 @@ void UrqEngine::beginClick(const QString &caption, AfterCommon after, int source
     m_savedPosition = m_position;
     m_savedLevels = std::exchange(m_levels, {Level{}});
     m_position = line;
-    countEntry(QLatin1String("count_") + commonLabel);
+    visit(line, false);
 }
 
 void UrqEngine::afterCommon()
 {
     if (m_after.kind == AfterCommon::Kind::Jump) {
-        const QString &key = m_after.text;
-        setVar(QStringLiteral("previous_loc"), var(QStringLiteral("current_loc")));
-        setVar(QStringLiteral("current_loc"), UrqValue::string(key));
-        countEntry(QLatin1String("count_") + key);
-        m_position = m_script.labelLine(key);
+        m_position = m_script.labelLine(m_after.text);
         m_levels = {Level{}};
+        visit(m_position, true);
         return;
     }
     m_levels = {Level{m_after.text + QLatin1String("&end"), 0}};

@@ -4,6 +4,7 @@
 #include "player/UrqInventory.h"
 #include "player/UrqReport.h"
 #include "urq/QuestScript.h"
+#include "urq/UrqDialect.h"
 #include "urq/UrqExpression.h"
 #include "urq/UrqSyntax.h"
 #include "urq/UrqValue.h"
@@ -32,6 +33,11 @@ public:
         std::function<double()> clock = [] {
             return 43200.0; // seconds since midnight
         };
+        std::function<double()> date = [] {
+            return 11323.0; // days since 1970-01-01 (2001-01-01)
+        };
+        // The dialect a game starts in (a quest may switch with `urq_mode`).
+        UrqDialect dialect;
         qint64 maxLinesPerStep = 1000000; // lines read between two reports
         qsizetype maxString = 1 << 20;    // characters in one built string or line
         qsizetype maxScreen = 8 << 20;    // characters of text on the screen
@@ -86,6 +92,8 @@ public:
 
     // The value of a variable, as an expression reads it (for tests and tools).
     UrqValue variable(const QString &name);
+    // The dialect whose rules the next line runs by.
+    UrqDialect dialect() const { return m_nextDialect; }
 
 private:
     enum class Run : quint8 { Running, Choice, Pause, Input, AnyKey, Quit, Failed };
@@ -133,7 +141,10 @@ private:
     void buttonFirstForm(QStringView rest);
     void addButton(const QString &target, const QString &caption);
     void jump(const QString &target, bool asProcedure);
-    void enter(int line, QStringView written, bool asProcedure, const QString &countName);
+    void enter(int line, QStringView written, bool asProcedure);
+    // What entering a label by a jump or a click records: its visit and, as
+    // the dialect has it, `location` and (`moveLocation`) `current_loc`.
+    void visit(int line, bool moveLocation);
     void endCommand();
 
     QString substitute(QStringView text);
@@ -158,7 +169,6 @@ private:
     // Stores under a name already trimmed and lower-cased.
     void storeVar(const QString &key, UrqValue value);
     UrqValue var(const QString &name) const;
-    void countEntry(const QString &countName);
     // Counts work done in this step; false (and the game failed) past the limit.
     bool spend(qsizetype characters);
     void fail(UrqReport::Fault fault, const QString &detail = QString());
@@ -211,5 +221,9 @@ private:
     UrqReport m_report;
     QHash<QString, std::shared_ptr<const UrqExpression>> m_expressions;
     QHash<QString, std::shared_ptr<const Compiled>> m_commands;
-    QList<std::shared_ptr<const Compiled>> m_lineCommands; // by script line, made on first run
+    // By script line, made on first run: with the `;` comment cut, and whole.
+    QList<std::shared_ptr<const Compiled>> m_lineCommands;
+    QList<std::shared_ptr<const Compiled>> m_uncutLineCommands;
+    UrqDialect m_dialect;     // the rules of the line running
+    UrqDialect m_nextDialect; // those of the next line (`urq_mode` switches here)
 };
