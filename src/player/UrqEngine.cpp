@@ -574,8 +574,9 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
     if (m_run != Run::Running)
         return;
     if (name.startsWith(QLatin1String("inv_"))) {
+        // The count is the integer the value's text starts with: 2.5 gives 2.
         const QString item = UrqText::trim(QStringView(written).mid(4));
-        const double count = m_inventory.set(item, value.toNumber());
+        const double count = m_inventory.set(item, UrqText::parseIntPrefix(value.plainText()));
         if (m_inventory.size() > m_options.maxItems)
             fail(UrqReport::Fault::TooManyItems, QString::number(m_options.maxItems));
         setVar(item, UrqValue::number(count));
@@ -606,7 +607,9 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
         return;
     }
     if (name == QLatin1String("file_content")) {
-        addEffect(UrqSideEffect::Kind::File, QLatin1Char('/') + value.plainText());
+        // "" and 0 name no file.
+        if (value.isSet())
+            addEffect(UrqSideEffect::Kind::File, QLatin1Char('/') + value.plainText());
         setVar(name, UrqValue::string(QString()));
         return;
     }
@@ -1204,6 +1207,11 @@ QList<UrqUse> UrqEngine::uses() const
         fallback.replace(u'_', u' ');
         return fallback;
     };
+    // A default action (no verb) shows as "examine".
+    auto shownVerb = [&](const QString &label, const QString &verb) {
+        return verb.isEmpty() ? QStringLiteral("examine")
+                              : shownName(QLatin1String("display_") + label, verb);
+    };
     auto actionsOf = [&](const QString &key, bool withDefault) {
         // Actions in reverse file order of their labels.
         QList<std::pair<QString, QString>> found; // (label, verb)
@@ -1219,13 +1227,11 @@ QList<UrqUse> UrqEngine::uses() const
         return found;
     };
 
-    for (const auto &[label, verb] : actionsOf(QStringLiteral("inv"), false)) {
+    // `use_inv` is the inventory's own default action.
+    for (const auto &[label, verb] : actionsOf(QStringLiteral("inv"), true)) {
         if (var(QLatin1String("hide_") + label).isSet())
             continue;
-        entries.append(
-            UrqUse{QLatin1String("inv: ") + shownName(QLatin1String("display_") + label, verb),
-                   QString(),
-                   label});
+        entries.append(UrqUse{QLatin1String("inv: ") + shownVerb(label, verb), QString(), label});
     }
     for (const UrqInventory::Item &item : m_inventory.items()) {
         const QString key = QuestScript::labelKey(item.name);
@@ -1240,10 +1246,8 @@ QList<UrqUse> UrqEngine::uses() const
         for (const auto &[label, verb] : actions) {
             if (var(QLatin1String("hide_") + label).isSet())
                 continue;
-            const QString shownVerb = verb.isEmpty()
-                                          ? QStringLiteral("examine")
-                                          : shownName(QLatin1String("display_") + label, verb);
-            entries.append(UrqUse{name + QLatin1String(": ") + shownVerb, item.name, label});
+            entries.append(
+                UrqUse{name + QLatin1String(": ") + shownVerb(label, verb), item.name, label});
         }
     }
     return entries;

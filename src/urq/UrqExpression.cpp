@@ -276,9 +276,11 @@ UrqExpression UrqExpression::compile(QStringView text)
                     expr.m_bad = true;
                     return expr;
                 }
-                double read = 0;
-                if (literalNumber(tokens[t + 1], &read))
-                    value = -read;
+                // Read as far as it is a number: "-5abc" is -5.
+                QString operand = tokens[t + 1];
+                operand.replace(u',', u'.');
+                operand.remove(u' ');
+                value = -UrqText::parseNumberPrefix(operand);
                 ++t;
             }
             item.value = UrqValue::number(value);

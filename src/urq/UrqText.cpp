@@ -225,15 +225,35 @@ double parseIntPrefix(QStringView text)
         negative = t[i] == u'-';
         ++i;
     }
+    int radix = 10;
+    if (i + 1 < t.size() && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X')) {
+        radix = 16;
+        i += 2;
+    }
     const qsizetype start = i;
     double v = 0;
-    while (i < t.size() && isDigit(t[i])) {
-        v = v * 10 + (t[i].unicode() - '0');
-        ++i;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        int d = radix;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        if (d >= radix)
+            break;
+        v = v * radix + d;
     }
     if (i == start)
         return NAN;
     return negative ? -v : v;
+}
+
+double parseNumberPrefix(QStringView text)
+{
+    double value = 0;
+    return signedLiteral(trimmedStart(text), &value) > 0 ? value : NAN;
 }
 
 QString htmlToPlainText(QStringView html)
