@@ -105,13 +105,18 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
     // across restarts.
     m_lineCommands.fill(nullptr, m_script.lineCount());
     m_uncutLineCommands.fill(nullptr, m_script.lineCount());
+    m_countSlots.fill(-1, m_script.lineCount());
+    m_labelVarSlots.fill(-1, m_script.lineCount());
+    m_labelNames.resize(m_script.lineCount());
+    m_currentLocSlot = slotOf(QStringLiteral("current_loc"));
+    m_previousLocSlot = slotOf(QStringLiteral("previous_loc"));
     start();
 }
 
 void UrqEngine::reset()
 {
     m_random = Mulberry32(m_options.seed);
-    m_vars.clear();
+    clearVariables();
     m_inventory.clear();
     m_reportedInventory.clear();
     m_pieces.clear();
@@ -140,10 +145,10 @@ void UrqEngine::reset()
     const QString first = m_script.firstLabel();
     const UrqValue location
         = m_script.labelNames().isEmpty() ? UrqValue::number(0) : UrqValue::string(first);
-    m_vars.insert(QStringLiteral("current_loc"), location);
-    m_vars.insert(QStringLiteral("previous_loc"), location);
-    m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(m_dialect.name()));
-    m_vars.insert(QStringLiteral("tokens_delim"), UrqValue::string(QStringLiteral(" ,\"?!")));
+    storeSlot(m_currentLocSlot, location);
+    storeSlot(m_previousLocSlot, location);
+    storeVar(QStringLiteral("urq_mode"), UrqValue::string(m_dialect.name()));
+    storeVar(QStringLiteral("tokens_delim"), UrqValue::string(QStringLiteral(" ,\"?!")));
 }
 
 void UrqEngine::start()
@@ -158,8 +163,8 @@ void UrqEngine::startAt(int labelLine)
         return;
     m_position = labelLine;
     const UrqValue name = UrqValue::string(m_script.labelNameOf(labelLine));
-    m_vars.insert(QStringLiteral("current_loc"), name);
-    m_vars.insert(QStringLiteral("previous_loc"), name);
+    storeSlot(m_currentLocSlot, name);
+    storeSlot(m_previousLocSlot, name);
 }
 
 // ---------------------------------------------------------------- running
@@ -197,7 +202,7 @@ bool UrqEngine::advance(qint64 lines)
                         break;
                     command = std::move(compiled);
                 }
-                execute(command);
+                execute(command.get());
             }
             while (m_run == Run::Running && !m_levels.last().pending.isEmpty())
                 execute(std::exchange(m_levels.last().pending, QString()));
@@ -235,6 +240,7 @@ struct UrqEngine::Compiled
     Operator op = Operator::Print;
     QString arg;
     QString name;      // assignment: the variable; goto/proc: the label
+    int slot = -1;     // plain assignment: the variable's slot
     int line = -1;     // goto/proc: the label line
     qsizetype eq = -1; // assignment: where "=" stands in the head
     // If (and the value of an assignment)
@@ -322,6 +328,8 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
     c->headKind = special.contains(c->name) || c->name.startsWith(QLatin1String("inv_"))
                       ? Compiled::Head::Assign
                       : Compiled::Head::PlainAssign;
+    if (c->headKind == Compiled::Head::PlainAssign)
+        c->slot = slotOf(c->name);
     c->expression = expression(head.mid(eq + 1));
     return c;
 }
@@ -344,10 +352,13 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compiledCommand(const QStr
 
 void UrqEngine::execute(const QString &text)
 {
-    execute(compiledCommand(text));
+    const std::shared_ptr<const Compiled> command = compiledCommand(text);
+    execute(command.get());
 }
 
-void UrqEngine::execute(std::shared_ptr<const Compiled> c)
+// `c` stays alive while it runs: the line's list, the command cache or the
+// caller holds it, and a branch is held by its `if`.
+void UrqEngine::execute(const Compiled *c)
 {
     for (;;) {
         switch (c->kind) {
@@ -370,7 +381,7 @@ void UrqEngine::execute(std::shared_ptr<const Compiled> c)
                     return;
                 branch = std::move(compiled);
             }
-            c = branch;
+            c = branch.get();
             continue;
         }
         case Compiled::Kind::ButtonFirstForm:
@@ -402,7 +413,7 @@ void UrqEngine::execute(std::shared_ptr<const Compiled> c)
         case Compiled::Head::PlainAssign: {
             UrqValue value = evaluate(*c->expression, QStringView(c->head).mid(c->eq + 1));
             if (m_run == Run::Running)
-                storeVar(c->name, std::move(value));
+                storeSlot(c->slot, std::move(value));
             return;
         }
         case Compiled::Head::Assign:
@@ -507,8 +518,8 @@ void UrqEngine::runOperator(Operator op, QStringView arg)
         break;
     case Operator::VarKill:
         // The dialect is no variable of the quest's: it stays.
-        m_vars.clear();
-        m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(m_nextDialect.name()));
+        clearVariables();
+        storeVar(QStringLiteral("urq_mode"), UrqValue::string(m_nextDialect.name()));
         for (const UrqInventory::Item &item : m_inventory.items())
             setVar(item.name, UrqValue::number(item.count));
         break;
@@ -648,16 +659,36 @@ void UrqEngine::enter(int line, QStringView written, bool asProcedure)
 
 void UrqEngine::visit(int line, bool moveLocation)
 {
-    const QString key = m_script.labelNameOf(line);
     if (moveLocation) {
-        setVar(QStringLiteral("previous_loc"), var(QStringLiteral("current_loc")));
-        setVar(QStringLiteral("current_loc"), UrqValue::string(key));
+        storeSlot(m_previousLocSlot, readSlot(m_currentLocSlot));
+        storeSlot(m_currentLocSlot, UrqValue::string(labelName(line)));
     }
-    const QString counter = m_dialect.visitCounter(key);
-    const UrqValue count = m_vars.value(counter);
-    storeVar(counter, UrqValue::number((count.isNothing() ? 0 : count.toNumber()) + 1));
+    const int counter = visitSlot(line);
+    if (counter < 0) {
+        storeVar(m_dialect.visitCounter(labelName(line)), UrqValue::number(1));
+        return;
+    }
+    const Variable &count = m_slots[counter];
+    const double before = count.set && !count.value.isNothing() ? count.value.toNumber() : 0;
+    storeSlot(counter, UrqValue::number(before + 1));
     if (m_dialect.setsLocation())
-        setVar(QStringLiteral("location"), UrqValue::string(key));
+        setVar(QStringLiteral("location"), UrqValue::string(labelName(line)));
+}
+
+int UrqEngine::visitSlot(int line)
+{
+    int &slot = (m_dialect.countsInLabelVariable() ? m_labelVarSlots : m_countSlots)[line];
+    if (slot < 0)
+        slot = slotOf(m_dialect.visitCounter(labelName(line)));
+    return slot;
+}
+
+const QString &UrqEngine::labelName(int line)
+{
+    QString &name = m_labelNames[line];
+    if (name.isNull())
+        name = m_script.labelNameOf(line);
+    return name;
 }
 
 void UrqEngine::endCommand()
@@ -763,9 +794,11 @@ std::shared_ptr<const UrqExpression> UrqEngine::expression(QStringView text)
         return *it;
     if (m_expressions.size() >= 4096)
         m_expressions.clear();
-    auto compiled = std::make_shared<const UrqExpression>(UrqExpression::compile(text));
-    m_expressions.insert(key, compiled);
-    return compiled;
+    UrqExpression compiled = UrqExpression::compile(text);
+    compiled.bindVariables([this](const QString &name) { return slotOf(name); });
+    auto shared = std::make_shared<const UrqExpression>(std::move(compiled));
+    m_expressions.insert(key, shared);
+    return shared;
 }
 
 UrqValue UrqEngine::evaluate(QStringView text)
@@ -800,16 +833,17 @@ UrqValue UrqEngine::read(const UrqVarRef &ref)
     case UrqVarRef::Kind::Time:
         return UrqValue::number(m_options.clock ? m_options.clock() : 0);
     case UrqVarRef::Kind::AtLeast: {
-        const auto it = m_vars.constFind(ref.name);
-        if (it == m_vars.constEnd())
+        const int slot = ref.slot >= 0 ? ref.slot : m_slotIndex.value(ref.name, -1);
+        if (slot < 0 || !m_slots[slot].set)
             return UrqValue::boolean(false);
-        const UrqValue stored = it->isNothing() ? UrqValue::number(0) : *it;
+        const UrqValue &value = m_slots[slot].value;
+        const UrqValue stored = value.isNothing() ? UrqValue::number(0) : value;
         return UrqValue::boolean(UrqOps::lessOrEqual(UrqValue::string(ref.atLeast), stored));
     }
     case UrqVarRef::Kind::Plain:
         break;
     }
-    return var(ref.name);
+    return ref.slot >= 0 ? readSlot(ref.slot) : var(ref.name);
 }
 
 UrqValue UrqEngine::var(const QString &name) const
@@ -823,9 +857,11 @@ UrqValue UrqEngine::var(const QString &name) const
         if (name == QLatin1String("quest_path"))
             return UrqValue::string(QString());
     }
-    const auto it = m_vars.constFind(name);
-    if (it != m_vars.constEnd())
-        return it->isNothing() ? UrqValue::number(0) : *it;
+    const int slot = m_slotIndex.value(name, -1);
+    if (slot >= 0 && m_slots[slot].set) {
+        const UrqValue &value = m_slots[slot].value;
+        return value.isNothing() ? UrqValue::number(0) : value;
+    }
     if (name == QLatin1String("urqw_title"))
         return UrqValue::string(QStringLiteral("UrqW"));
     if (name == QLatin1String("urqw_version"))
@@ -847,9 +883,62 @@ void UrqEngine::setVar(const QString &name, UrqValue value)
 
 void UrqEngine::storeVar(const QString &key, UrqValue value)
 {
-    m_vars.insert(key, std::move(value));
-    if (m_vars.size() > m_options.maxVariables)
+    storeSlot(slotOf(key), std::move(value));
+}
+
+int UrqEngine::slotOf(const QString &key)
+{
+    const auto it = m_slotIndex.constFind(key);
+    if (it != m_slotIndex.constEnd())
+        return *it;
+    // Names read but never set take slots too: the table is bounded apart from
+    // the count of set variables.
+    if (m_slots.size() >= 2 * m_options.maxVariables)
+        return -1;
+    static const QStringList special{QStringLiteral("date"),
+                                     QStringLiteral("urq_type"),
+                                     QStringLiteral("quest_path"),
+                                     QStringLiteral("urqw_title"),
+                                     QStringLiteral("urqw_version"),
+                                     QStringLiteral("urqw_game_ifid")};
+    const int slot = int(m_slots.size());
+    m_slots.append(Variable{key, UrqValue(), false, special.contains(key)});
+    m_slotIndex.insert(key, slot);
+    return slot;
+}
+
+UrqValue UrqEngine::readSlot(int slot) const
+{
+    const Variable &v = m_slots[slot];
+    if (v.special)
+        return var(v.name);
+    if (!v.set || v.value.isNothing())
+        return UrqValue::number(0);
+    return v.value;
+}
+
+void UrqEngine::storeSlot(int slot, UrqValue value)
+{
+    if (slot < 0) {
         fail(UrqReport::Fault::TooManyVariables, QString::number(m_options.maxVariables));
+        return;
+    }
+    Variable &v = m_slots[slot];
+    v.value = std::move(value);
+    if (v.set)
+        return;
+    v.set = true;
+    if (++m_setVariables > m_options.maxVariables)
+        fail(UrqReport::Fault::TooManyVariables, QString::number(m_options.maxVariables));
+}
+
+void UrqEngine::clearVariables()
+{
+    for (Variable &v : m_slots) {
+        v.set = false;
+        v.value = UrqValue();
+    }
+    m_setVariables = 0;
 }
 
 bool UrqEngine::spend(qsizetype characters)

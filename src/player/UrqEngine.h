@@ -134,7 +134,7 @@ private:
     std::shared_ptr<const Compiled> compile(QStringView text);
     std::shared_ptr<const Compiled> compiledCommand(const QString &text);
     void execute(const QString &text);
-    void execute(std::shared_ptr<const Compiled> command);
+    void execute(const Compiled *command);
     void runCommand(const QString &command);
     void runOperator(Operator op, QStringView arg);
     void assign(const QString &command, qsizetype eq);
@@ -169,6 +169,17 @@ private:
     // Stores under a name already trimmed and lower-cased.
     void storeVar(const QString &key, UrqValue value);
     UrqValue var(const QString &name) const;
+    // Variables live in slots: a name (trimmed, lower case) is resolved to its
+    // slot once, when a command is compiled, and then read and written by
+    // index. -1 when the table of names is full.
+    int slotOf(const QString &key);
+    UrqValue readSlot(int slot) const;
+    void storeSlot(int slot, UrqValue value);
+    void clearVariables();
+    // The slot counting the visits of the label on that line, as the dialect
+    // counts them; found once per label.
+    int visitSlot(int line);
+    const QString &labelName(int line);
     // Counts work done in this step; false (and the game failed) past the limit.
     bool spend(qsizetype characters);
     void fail(UrqReport::Fault fault, const QString &detail = QString());
@@ -184,7 +195,21 @@ private:
     Options m_options;
     QList<QString> m_useLabels; // the inventory's action labels, in file order
     Mulberry32 m_random;
-    QHash<QString, UrqValue> m_vars;
+    struct Variable
+    {
+        QString name;
+        UrqValue value;
+        bool set = false;
+        bool special = false; // read by name: its value may come from the player
+    };
+    QList<Variable> m_slots;
+    QHash<QString, int> m_slotIndex;
+    qsizetype m_setVariables = 0;
+    int m_currentLocSlot = -1;
+    int m_previousLocSlot = -1;
+    QList<int> m_countSlots;     // by label line: `count_<label>`
+    QList<int> m_labelVarSlots;  // by label line: `<label>` (ripurq)
+    QList<QString> m_labelNames; // by label line, filled on first use
     UrqInventory m_inventory;
     QList<UrqInventory::Item> m_reportedInventory;
 

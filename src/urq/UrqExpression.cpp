@@ -339,6 +339,16 @@ UrqExpression UrqExpression::compile(QStringView text)
     return expr;
 }
 
+void UrqExpression::bindVariables(const std::function<int(const QString &name)> &slotOf)
+{
+    for (Item &item : m_items) {
+        if ((item.kind == Item::Kind::Variable || item.kind == Item::Kind::Quoted)
+            && (item.var.kind == UrqVarRef::Kind::Plain
+                || item.var.kind == UrqVarRef::Kind::AtLeast))
+            item.var.slot = slotOf(item.var.name);
+    }
+}
+
 UrqValue
 UrqExpression::evaluate(UrqVariableSource &variables, qsizetype maxString, bool *tooLong) const
 {
