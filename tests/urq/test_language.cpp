@@ -53,21 +53,12 @@ TEST(UrqNumbers, ReadingText)
         double number;   // as a whole string (NaN: not a number)
         double intStart; // the integer at its start
     } cases[] = {
-        {"", 0, NAN},
-        {"  42  ", 42, 42},
-        {"-2.7", -2.7, -2},
-        {"+5", 5, 5},
-        {".5", 0.5, NAN},
-        {"5.", 5, 5},
-        {"1e3", 1000, 1},
-        {"1e", NAN, 1},
-        {"0x1A", 26, 0},
-        {"0b101", 5, 0},
-        {"-0x1A", NAN, -0},
-        {"Infinity", INFINITY, NAN},
-        {"1,5", NAN, 1},
-        {"abc", NAN, NAN},
-        {"3 apples", NAN, 3},
+        {"", 0, NAN},           {"  42  ", 42, 42},  {"-2.7", -2.7, -2},
+        {"+5", 5, 5},           {".5", 0.5, NAN},    {"5.", 5, 5},
+        {"1e3", 1000, 1},       {"1e", NAN, 1},      {"0x1A", 26, 26},
+        {" 0X10", 16, 16},      {"0x1g", NAN, 1},    {"0x", NAN, NAN},
+        {"0b101", 5, 0},        {"-0x1A", NAN, -26}, {"Infinity", INFINITY, NAN},
+        {"1,5", NAN, 1},        {"abc", NAN, NAN},   {"3 apples", NAN, 3},
         {"1e999", INFINITY, 1},
     };
     for (const auto &c : cases) {
@@ -82,6 +73,32 @@ TEST(UrqNumbers, ReadingText)
             EXPECT_TRUE(std::isnan(start)) << c.text;
         else
             EXPECT_EQ(start, c.intStart) << c.text;
+    }
+}
+
+TEST(UrqNumbers, ReadingANumberPrefix)
+{
+    // What unary minus reads of its operand: as much as is a decimal number.
+    const struct
+    {
+        const char *text;
+        double prefix; // NaN: none
+    } cases[] = {
+        {"5abc", 5},
+        {"  -2.5e1z", -25},
+        {"1e", 1},
+        {".5.5", 0.5},
+        {"0x10", 0},
+        {"Infinityx", INFINITY},
+        {"abc", NAN},
+        {"", NAN},
+    };
+    for (const auto &c : cases) {
+        const double prefix = UrqText::parseNumberPrefix(QString::fromUtf8(c.text));
+        if (std::isnan(c.prefix))
+            EXPECT_TRUE(std::isnan(prefix)) << c.text;
+        else
+            EXPECT_EQ(prefix, c.prefix) << c.text;
     }
 }
 
