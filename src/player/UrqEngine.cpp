@@ -1208,6 +1208,7 @@ bool UrqEngine::useAction(int index)
         return false;
     m_run = Run::Running;
     m_linesThisStep = 0;
+    m_dialect = m_nextDialect;
     m_levels = {Level{QStringLiteral("end"), 0}};
     jump(entries[index].label, true);
     return true;
