@@ -1,10 +1,10 @@
 // The built-in URQ player: the interpreter's speed on a tight counting loop
-// (the time one executed line costs), loading a large real quest, and a whole
-// 40-choice walk through a real quest as `tarvel-cli play` makes it.
+// (the time one executed line costs, as `tarvel-cli play` runs it), loading a large real quest, and
+// a whole 40-choice walk through a real quest as `tarvel-cli play` makes it.
 #include "RealQuests.h"
 #include "player/HeadlessPlayer.h"
-#include "player/QuestScript.h"
 #include "player/UrqEngine.h"
+#include "urq/QuestScript.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,16 +19,21 @@ QString questFile(const char *name)
     return realQuestText(QLatin1String(name), QuestLineEnds::AsInFile);
 }
 
+// The counting loop as `tarvel-cli play loop.qst --max-lines 10000000` plays it:
+// the quest loaded, a fresh engine, every `goto` counting a visit, and the
+// transcript written.
 void BM_CountingLoop(benchmark::State &state)
 {
-    const QuestScript script = QuestScript::load(
-        QStringLiteral(":start\nx = 0\n:loop\nx=x+1\nif x<%1 then goto loop\npln #x$\nend\n")
-            .arg(kLoopRounds));
-    UrqEngine engine(script);
+    const QString quest
+        = QStringLiteral(":start\nx = 0\n:loop\nx=x+1\nif x<%1 then goto loop\npln #x$\nend\n")
+              .arg(kLoopRounds);
+    HeadlessPlayer::Options options;
+    options.engine.maxLinesPerStep = 10000000;
+    const QString last = QStringLiteral("TEXT %1").arg(kLoopRounds);
     for (auto _ : state) {
-        engine.start();
-        engine.advance();
-        if (engine.report().textLines != QStringList{QString::number(kLoopRounds)}) {
+        const QStringList transcript
+            = HeadlessPlayer::transcript(QuestScript::load(quest), options);
+        if (!transcript.contains(last)) {
             state.SkipWithError("the loop did not count to its end");
             break;
         }

@@ -3,8 +3,8 @@
 // run stays quick. Whatever the input, the player must neither crash nor hang.
 #include "core/Cp1251.h"
 #include "player/HeadlessPlayer.h"
-#include "player/QuestScript.h"
 #include "player/UrqEngine.h"
+#include "urq/QuestScript.h"
 
 #include <QByteArrayView>
 

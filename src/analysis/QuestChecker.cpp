@@ -2,8 +2,8 @@
 
 #include "analysis/QuestOutline.h"
 #include "analysis/QuestReachability.h"
-#include "player/UrqText.h"
-#include "player/UrqValue.h"
+#include "urq/UrqText.h"
+#include "urq/UrqValue.h"
 
 #include <QMultiHash>
 #include <QSet>

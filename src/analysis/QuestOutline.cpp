@@ -1,9 +1,9 @@
 #include "analysis/QuestOutline.h"
 
 #include "core/Text.h"
-#include "player/UrqExpression.h"
-#include "player/UrqSyntax.h"
-#include "player/UrqText.h"
+#include "urq/UrqExpression.h"
+#include "urq/UrqSyntax.h"
+#include "urq/UrqText.h"
 
 #include <tuple>
 
@@ -54,7 +54,8 @@ QuestOutline::QuestOutline(QStringView text)
     m_jumps.reserve(m_script.lineCount() / 2);
     int current = -1;
     for (int k = 0; k < m_script.lineCount(); ++k) {
-        const QString &runnable = m_script.runnableLine(k);
+        m_dialect = m_nextDialect;
+        const QString &runnable = m_script.runnableLine(k, m_dialect.cutsComments());
         if (m_script.line(k).startsWith(u':')) {
             ++current;
             continue;
@@ -133,9 +134,18 @@ int QuestOutline::locationOf(QStringView key) const
 
 TextSpan QuestOutline::spanOf(int scriptLine, QStringView piece) const
 {
-    const QString &runnable = m_script.runnableLine(scriptLine);
-    const qsizetype pos = piece.data() - runnable.data();
-    if (piece.data() == nullptr || pos < 0 || pos + piece.size() > runnable.size())
+    // The piece lies in the line with its comment cut or kept: a position in
+    // either is a position in the loaded line.
+    auto positionIn = [&piece](const QString &runnable) -> qsizetype {
+        const qsizetype pos = piece.data() - runnable.data();
+        if (piece.data() == nullptr || pos < 0 || pos + piece.size() > runnable.size())
+            return -1;
+        return pos;
+    };
+    qsizetype pos = positionIn(m_script.runnableLine(scriptLine, true));
+    if (pos < 0)
+        pos = positionIn(m_script.runnableLine(scriptLine, false));
+    if (pos < 0)
         return TextSpan{};
     const qsizetype start = m_script.sourceOffset(scriptLine, pos);
     if (start < 0)
@@ -241,6 +251,11 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
     const QStringView name = UrqText::trimmed(head.left(eq));
     const QStringView value = UrqText::trimmed(head.mid(eq + 1));
     readExpression(value);
+    // A quest written for another player names it: the rules change from the
+    // next line on.
+    if (UrqText::key(name) == QLatin1String("urq_mode") && value.size() >= 2
+        && isQuote(value.front()) && value.back() == value.front())
+        m_nextDialect = UrqDialect::assigned(value.mid(1, value.size() - 2));
     if (name.startsWith(QLatin1String("inv_"), Qt::CaseInsensitive)) {
         // `inv_Key = 2` gives the item, `inv_Key = 0` takes it away.
         addItem(value == QLatin1String("0") ? ItemAction::Take : ItemAction::Give,
@@ -345,7 +360,7 @@ void QuestOutline::readExpression(QStringView expression)
     // Cut into tokens only when asked about a name it holds: most expressions
     // never are.
     if (!UrqText::trimmed(expression).isEmpty())
-        m_expressions.append(expression);
+        m_expressions.append(Read{expression, m_dialect.countsInLabelVariable()});
 }
 
 bool QuestOutline::reads(const QString &name) const
@@ -353,8 +368,9 @@ bool QuestOutline::reads(const QString &name) const
     const QString key = QuestScript::labelKey(name);
     if (key.isEmpty())
         return false;
-    for (QStringView expression : m_expressions) {
-        if (findNoCase(expression, key) < 0)
+    const bool isLocation = locationOf(key) >= 0;
+    for (const auto &[expression, visitCounts] : m_expressions) {
+        if ((visitCounts && isLocation) || findNoCase(expression, key) < 0)
             continue;
         for (const QString &token : UrqExpression::tokenize(expression)) {
             if (isQuote(token.front()))

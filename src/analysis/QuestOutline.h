@@ -1,7 +1,8 @@
 #pragma once
 
 #include "panels/LabelScan.h"
-#include "player/QuestScript.h"
+#include "urq/QuestScript.h"
+#include "urq/UrqDialect.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,9 @@
 // the loaded lines: its locations, every jump written in it (goto, proc,
 // buttons, links, also inside the code of a button or link), what its
 // commands do with the inventory and which variables its expressions read.
-// Each piece remembers where it is written in the text. Widget-free.
+// Each piece remembers where it is written in the text. Lines are read by the
+// rules of the dialect the quest has switched to above them (`urq_mode = "..."`
+// with a quoted name). Widget-free.
 class QuestOutline
 {
 public:
@@ -66,6 +69,8 @@ public:
     const QList<ItemCommand> &items() const { return m_items; }
     // True when a condition, an assignment, `tokens` or a `#...$` reads the
     // variable of that name (any letter case; `inv_` + name and "N name" too).
+    // In a dialect that counts visits in the variable named like the label, a
+    // location's name read there is a visit count, not that variable.
     bool reads(const QString &name) const;
     // Commands before the first label: the start runs them first.
     bool hasPreamble() const { return m_preamble; }
@@ -123,9 +128,16 @@ private:
     void indexLocations();
     QList<Jump> m_jumps;
     QList<ItemCommand> m_items;
-    QList<QStringView> m_expressions; // views into the script's lines
-    QList<QString> m_madeTexts;       // texts made from pieces (drop-down targets)
-    QString m_key;                    // the label key of the jump being added
+    struct Read
+    {
+        QStringView expression;   // a view into the script's lines
+        bool visitCounts = false; // location names read in it are visit counts
+    };
+    QList<Read> m_expressions;
+    QList<QString> m_madeTexts; // texts made from pieces (drop-down targets)
+    QString m_key;              // the label key of the jump being added
+    UrqDialect m_dialect;       // the rules of the line being read
+    UrqDialect m_nextDialect;   // those of the next line
     bool m_preamble = false;
     bool m_preambleLeaves = false;
     int m_depth = 0;

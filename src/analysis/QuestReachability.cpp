@@ -1,7 +1,7 @@
 #include "analysis/QuestReachability.h"
 
 #include "analysis/QuestOutline.h"
-#include "player/UrqValue.h"
+#include "urq/UrqValue.h"
 
 #include <QHash>
 

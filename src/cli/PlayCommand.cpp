@@ -3,7 +3,8 @@
 #include "cli/CliCommands.h"
 #include "cli/QuestArguments.h"
 #include "player/HeadlessPlayer.h"
-#include "player/QuestScript.h"
+#include "urq/QuestScript.h"
+#include "urq/UrqDialect.h"
 
 #include <limits>
 #include <optional>
@@ -27,6 +28,9 @@ QString helpText()
         "                       \"бесконечный цикл\" (по умолчанию 1000000)\n"
         "  --uses               показывать действия предметов (строки USES/USE); выбор UN\n"
         "                       в --choices включает их сам\n"
+        "  --mode РЕЖИМ         правила какого плеера действуют с начала игры: dosurq\n"
+        "                       (по умолчанию), ripurq, urqw или akurq; квест может\n"
+        "                       сменить их сам (urq_mode)\n"
         "\n"
         "Код выхода: 0 - игра кончилась или остановилась, 1 - ошибка во время игры (ERROR),\n"
         "2 - неверные параметры или файл не читается.");
@@ -86,7 +90,8 @@ int run(const QStringList &arguments, CliIo &io)
                                         QStringLiteral("--seed"),
                                         QStringLiteral("--inputs"),
                                         QStringLiteral("--key"),
-                                        QStringLiteral("--max-lines")};
+                                        QStringLiteral("--max-lines"),
+                                        QStringLiteral("--mode")};
         if (!valued.contains(arg))
             return usage(QStringLiteral("неизвестный параметр \"%1\"").arg(arg));
         if (!hasValue) {
@@ -123,6 +128,12 @@ int run(const QStringList &arguments, CliIo &io)
             if (!readInteger(value, 1, &number))
                 return usage(QStringLiteral("--max-lines ждёт число больше 0"));
             options.engine.maxLinesPerStep = number;
+        } else if (arg == QLatin1String("--mode")) {
+            const std::optional<UrqDialect> dialect = UrqDialect::fromName(value);
+            if (!dialect)
+                return usage(QStringLiteral("--mode ждёт одно из: %1")
+                                 .arg(UrqDialect::names().join(QLatin1String(", "))));
+            options.engine.dialect = *dialect;
         }
     }
     if (quest.isEmpty())

@@ -4,8 +4,9 @@
 #include "player/PlayerBrowser.h"
 #include "player/QuestFolder.h"
 #include "player/UrqFaults.h"
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,6 +63,9 @@ FrmPlayer::FrmPlayer(QWidget *parent)
     m_options.seed = qint64(QRandomGenerator::global()->generate());
     m_options.clock = [] {
         return double(QTime::currentTime().msecsSinceStartOfDay() / 1000);
+    };
+    m_options.date = [] {
+        return double(QDate(1970, 1, 1).daysTo(QDate::currentDate()));
     };
     m_sliceTimer.setSingleShot(true);
     connect(&m_sliceTimer, &QTimer::timeout, this, &FrmPlayer::runSlice);
@@ -189,6 +193,7 @@ void FrmPlayer::restart()
     m_txtScreen->clear();
     showButtons(UrqReport());
     m_lstInv->clear();
+    m_shownDialect = m_options.dialect;
     run();
 }
 
@@ -223,6 +228,11 @@ void FrmPlayer::showReport()
     for (const UrqNotice &missing : report.missingLabels)
         addNotice(UrqFaults::missingLabelText(missing), missing.sourceLine);
     QStringList notes;
+    // A quest written for another player switches its rules: say whose.
+    if (m_engine->dialect() != m_shownDialect) {
+        m_shownDialect = m_engine->dialect();
+        notes.append(QStringLiteral("Правила плеера %1").arg(m_shownDialect.name()));
+    }
     for (const UrqSideEffect &effect : report.effects) {
         switch (effect.kind) {
         case UrqSideEffect::Kind::Music:

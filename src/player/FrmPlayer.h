@@ -84,7 +84,8 @@ private:
 
     UrqEngine::Options m_options;
     std::unique_ptr<UrqEngine> m_engine;
-    int m_startLabel = -1; // label line the game starts at, -1 for the first line
+    int m_startLabel = -1;     // label line the game starts at, -1 for the first line
+    UrqDialect m_shownDialect; // the rules the status line last named
     qint64 m_linesPerSlice = 20000;
     QTimer m_sliceTimer;
     QTimer m_pauseTimer;

@@ -3,7 +3,7 @@
 #include "player/Mulberry32.h"
 #include "player/Transcript.h"
 #include "player/UrqEngine.h"
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 bool HeadlessPlayer::validChoice(const QString &token)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/QuestScript.h"
 #include "player/UrqEngine.h"
+#include "urq/QuestScript.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "player/Transcript.h"
 
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 namespace Transcript {
 

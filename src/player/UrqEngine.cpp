@@ -1,7 +1,7 @@
 #include "player/UrqEngine.h"
 
 #include "player/UrqFaults.h"
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <cmath>
 #include <utility>
@@ -104,13 +104,19 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
     // The parsed commands and expressions depend on the script alone: they stay
     // across restarts.
     m_lineCommands.fill(nullptr, m_script.lineCount());
+    m_uncutLineCommands.fill(nullptr, m_script.lineCount());
+    m_countSlots.fill(-1, m_script.lineCount());
+    m_labelVarSlots.fill(-1, m_script.lineCount());
+    m_labelNames.resize(m_script.lineCount());
+    m_currentLocSlot = slotOf(QStringLiteral("current_loc"));
+    m_previousLocSlot = slotOf(QStringLiteral("previous_loc"));
     start();
 }
 
 void UrqEngine::reset()
 {
     m_random = Mulberry32(m_options.seed);
-    m_vars.clear();
+    clearVariables();
     m_inventory.clear();
     m_reportedInventory.clear();
     m_pieces.clear();
@@ -134,14 +140,15 @@ void UrqEngine::reset()
     m_inCommon = false;
     m_savedLevels.clear();
     m_report = UrqReport();
+    m_dialect = m_nextDialect = m_options.dialect;
 
     const QString first = m_script.firstLabel();
     const UrqValue location
         = m_script.labelNames().isEmpty() ? UrqValue::number(0) : UrqValue::string(first);
-    m_vars.insert(QStringLiteral("current_loc"), location);
-    m_vars.insert(QStringLiteral("previous_loc"), location);
-    m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(QStringLiteral("dosurq")));
-    m_vars.insert(QStringLiteral("tokens_delim"), UrqValue::string(QStringLiteral(" ,\"?!")));
+    storeSlot(m_currentLocSlot, location);
+    storeSlot(m_previousLocSlot, location);
+    storeVar(QStringLiteral("urq_mode"), UrqValue::string(m_dialect.name()));
+    storeVar(QStringLiteral("tokens_delim"), UrqValue::string(QStringLiteral(" ,\"?!")));
 }
 
 void UrqEngine::start()
@@ -156,8 +163,8 @@ void UrqEngine::startAt(int labelLine)
         return;
     m_position = labelLine;
     const UrqValue name = UrqValue::string(m_script.labelNameOf(labelLine));
-    m_vars.insert(QStringLiteral("current_loc"), name);
-    m_vars.insert(QStringLiteral("previous_loc"), name);
+    storeSlot(m_currentLocSlot, name);
+    storeSlot(m_previousLocSlot, name);
 }
 
 // ---------------------------------------------------------------- running
@@ -185,14 +192,17 @@ bool UrqEngine::advance(qint64 lines)
                 m_sourceLine = m_script.sourceLine(index);
                 if (m_script.line(index).isEmpty())
                     continue;
-                std::shared_ptr<const Compiled> &command = m_lineCommands[index];
+                m_dialect = m_nextDialect;
+                const bool cut = m_dialect.cutsComments();
+                std::shared_ptr<const Compiled> &command
+                    = (cut ? m_lineCommands : m_uncutLineCommands)[index];
                 if (!command) {
-                    auto compiled = compile(m_script.runnableLine(index));
+                    auto compiled = compile(m_script.runnableLine(index, cut));
                     if (m_run != Run::Running)
                         break;
                     command = std::move(compiled);
                 }
-                execute(command);
+                execute(command.get());
             }
             while (m_run == Run::Running && !m_levels.last().pending.isEmpty())
                 execute(std::exchange(m_levels.last().pending, QString()));
@@ -230,7 +240,7 @@ struct UrqEngine::Compiled
     Operator op = Operator::Print;
     QString arg;
     QString name;      // assignment: the variable; goto/proc: the label
-    QString countName; // goto/proc: "count_" + label
+    int slot = -1;     // plain assignment: the variable's slot
     int line = -1;     // goto/proc: the label line
     qsizetype eq = -1; // assignment: where "=" stands in the head
     // If (and the value of an assignment)
@@ -301,7 +311,6 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
         if (parts.op == Operator::Goto || parts.op == Operator::Proc) {
             c->name = QuestScript::labelKey(parts.argument);
             c->line = m_script.labelLine(c->name);
-            c->countName = QLatin1String("count_") + c->name;
         }
         return c;
     case UrqSyntax::Head::Kind::Assignment:
@@ -319,6 +328,8 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
     c->headKind = special.contains(c->name) || c->name.startsWith(QLatin1String("inv_"))
                       ? Compiled::Head::Assign
                       : Compiled::Head::PlainAssign;
+    if (c->headKind == Compiled::Head::PlainAssign)
+        c->slot = slotOf(c->name);
     c->expression = expression(head.mid(eq + 1));
     return c;
 }
@@ -341,10 +352,13 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compiledCommand(const QStr
 
 void UrqEngine::execute(const QString &text)
 {
-    execute(compiledCommand(text));
+    const std::shared_ptr<const Compiled> command = compiledCommand(text);
+    execute(command.get());
 }
 
-void UrqEngine::execute(std::shared_ptr<const Compiled> c)
+// `c` stays alive while it runs: the line's list, the command cache or the
+// caller holds it, and a branch is held by its `if`.
+void UrqEngine::execute(const Compiled *c)
 {
     for (;;) {
         switch (c->kind) {
@@ -367,7 +381,7 @@ void UrqEngine::execute(std::shared_ptr<const Compiled> c)
                     return;
                 branch = std::move(compiled);
             }
-            c = branch;
+            c = branch.get();
             continue;
         }
         case Compiled::Kind::ButtonFirstForm:
@@ -392,14 +406,14 @@ void UrqEngine::execute(std::shared_ptr<const Compiled> c)
             return;
         case Compiled::Head::Op:
             if (c->op == Operator::Goto || c->op == Operator::Proc)
-                enter(c->line, c->arg, c->op == Operator::Proc, c->countName);
+                enter(c->line, c->arg, c->op == Operator::Proc);
             else
                 runOperator(c->op, c->arg);
             return;
         case Compiled::Head::PlainAssign: {
             UrqValue value = evaluate(*c->expression, QStringView(c->head).mid(c->eq + 1));
             if (m_run == Run::Running)
-                storeVar(c->name, std::move(value));
+                storeSlot(c->slot, std::move(value));
             return;
         }
         case Compiled::Head::Assign:
@@ -503,8 +517,9 @@ void UrqEngine::runOperator(Operator op, QStringView arg)
         inventoryKill(arg);
         break;
     case Operator::VarKill:
-        m_vars.clear();
-        m_vars.insert(QStringLiteral("urq_mode"), UrqValue::string(QStringLiteral("dosurq")));
+        // The dialect is no variable of the quest's: it stays.
+        clearVariables();
+        storeVar(QStringLiteral("urq_mode"), UrqValue::string(m_nextDialect.name()));
         for (const UrqInventory::Item &item : m_inventory.items())
             setVar(item.name, UrqValue::number(item.count));
         break;
@@ -570,8 +585,9 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
     if (m_run != Run::Running)
         return;
     if (name.startsWith(QLatin1String("inv_"))) {
+        // The count is the integer the value's text starts with: 2.5 gives 2.
         const QString item = UrqText::trim(QStringView(written).mid(4));
-        const double count = m_inventory.set(item, value.toNumber());
+        const double count = m_inventory.set(item, UrqText::parseIntPrefix(value.plainText()));
         if (m_inventory.size() > m_options.maxItems)
             fail(UrqReport::Fault::TooManyItems, QString::number(m_options.maxItems));
         setVar(item, UrqValue::number(count));
@@ -590,12 +606,9 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
         return;
     }
     if (name == QLatin1String("urq_mode")) {
-        static const QStringList modes{QStringLiteral("urqw"),
-                                       QStringLiteral("ripurq"),
-                                       QStringLiteral("dosurq"),
-                                       QStringLiteral("akurq")};
-        const QString mode = value.displayText();
-        setVar(name, UrqValue::string(modes.contains(mode) ? mode : QStringLiteral("urqw")));
+        // The rules change from the next line on.
+        m_nextDialect = UrqDialect::assigned(value.displayText());
+        setVar(name, UrqValue::string(m_nextDialect.name()));
         return;
     }
     if (name == QLatin1String("javascript")) {
@@ -605,7 +618,9 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
         return;
     }
     if (name == QLatin1String("file_content")) {
-        addEffect(UrqSideEffect::Kind::File, QLatin1Char('/') + value.plainText());
+        // "" and 0 name no file.
+        if (value.isSet())
+            addEffect(UrqSideEffect::Kind::File, QLatin1Char('/') + value.plainText());
         setVar(name, UrqValue::string(QString()));
         return;
     }
@@ -619,11 +634,10 @@ void UrqEngine::assign(const QString &command, qsizetype eq)
 
 void UrqEngine::jump(const QString &target, bool asProcedure)
 {
-    const QString key = QuestScript::labelKey(target);
-    enter(m_script.labelLine(key), target, asProcedure, QLatin1String("count_") + key);
+    enter(m_script.labelLine(QuestScript::labelKey(target)), target, asProcedure);
 }
 
-void UrqEngine::enter(int line, QStringView written, bool asProcedure, const QString &countName)
+void UrqEngine::enter(int line, QStringView written, bool asProcedure)
 {
     if (line < 0) {
         // Goes on as if nothing happened, but says so.
@@ -640,7 +654,41 @@ void UrqEngine::enter(int line, QStringView written, bool asProcedure, const QSt
         m_levels.last().pending.clear();
     }
     m_position = line;
-    countEntry(countName);
+    visit(line, !asProcedure && m_dialect.gotoMovesLocation());
+}
+
+void UrqEngine::visit(int line, bool moveLocation)
+{
+    if (moveLocation) {
+        storeSlot(m_previousLocSlot, readSlot(m_currentLocSlot));
+        storeSlot(m_currentLocSlot, UrqValue::string(labelName(line)));
+    }
+    const int counter = visitSlot(line);
+    if (counter < 0) {
+        storeVar(m_dialect.visitCounter(labelName(line)), UrqValue::number(1));
+        return;
+    }
+    const Variable &count = m_slots[counter];
+    const double before = count.set && !count.value.isNothing() ? count.value.toNumber() : 0;
+    storeSlot(counter, UrqValue::number(before + 1));
+    if (m_dialect.setsLocation())
+        setVar(QStringLiteral("location"), UrqValue::string(labelName(line)));
+}
+
+int UrqEngine::visitSlot(int line)
+{
+    int &slot = (m_dialect.countsInLabelVariable() ? m_labelVarSlots : m_countSlots)[line];
+    if (slot < 0)
+        slot = slotOf(m_dialect.visitCounter(labelName(line)));
+    return slot;
+}
+
+const QString &UrqEngine::labelName(int line)
+{
+    QString &name = m_labelNames[line];
+    if (name.isNull())
+        name = m_script.labelNameOf(line);
+    return name;
 }
 
 void UrqEngine::endCommand()
@@ -746,9 +794,11 @@ std::shared_ptr<const UrqExpression> UrqEngine::expression(QStringView text)
         return *it;
     if (m_expressions.size() >= 4096)
         m_expressions.clear();
-    auto compiled = std::make_shared<const UrqExpression>(UrqExpression::compile(text));
-    m_expressions.insert(key, compiled);
-    return compiled;
+    UrqExpression compiled = UrqExpression::compile(text);
+    compiled.bindVariables([this](const QString &name) { return slotOf(name); });
+    auto shared = std::make_shared<const UrqExpression>(std::move(compiled));
+    m_expressions.insert(key, shared);
+    return shared;
 }
 
 UrqValue UrqEngine::evaluate(QStringView text)
@@ -783,23 +833,35 @@ UrqValue UrqEngine::read(const UrqVarRef &ref)
     case UrqVarRef::Kind::Time:
         return UrqValue::number(m_options.clock ? m_options.clock() : 0);
     case UrqVarRef::Kind::AtLeast: {
-        const auto it = m_vars.constFind(ref.name);
-        if (it == m_vars.constEnd())
+        const int slot = ref.slot >= 0 ? ref.slot : m_slotIndex.value(ref.name, -1);
+        if (slot < 0 || !m_slots[slot].set)
             return UrqValue::boolean(false);
-        const UrqValue stored = it->isNothing() ? UrqValue::number(0) : *it;
+        const UrqValue &value = m_slots[slot].value;
+        const UrqValue stored = value.isNothing() ? UrqValue::number(0) : value;
         return UrqValue::boolean(UrqOps::lessOrEqual(UrqValue::string(ref.atLeast), stored));
     }
     case UrqVarRef::Kind::Plain:
         break;
     }
-    return var(ref.name);
+    return ref.slot >= 0 ? readSlot(ref.slot) : var(ref.name);
 }
 
 UrqValue UrqEngine::var(const QString &name) const
 {
-    const auto it = m_vars.constFind(name);
-    if (it != m_vars.constEnd())
-        return it->isNothing() ? UrqValue::number(0) : *it;
+    // Names the dialect reads from the player, whatever the quest assigned.
+    if (m_dialect.dateFromClock() && name == QLatin1String("date"))
+        return UrqValue::number(m_options.date ? m_options.date() : 0);
+    if (m_dialect.namesItsPlayer()) {
+        if (name == QLatin1String("urq_type"))
+            return UrqValue::number(1);
+        if (name == QLatin1String("quest_path"))
+            return UrqValue::string(QString());
+    }
+    const int slot = m_slotIndex.value(name, -1);
+    if (slot >= 0 && m_slots[slot].set) {
+        const UrqValue &value = m_slots[slot].value;
+        return value.isNothing() ? UrqValue::number(0) : value;
+    }
     if (name == QLatin1String("urqw_title"))
         return UrqValue::string(QStringLiteral("UrqW"));
     if (name == QLatin1String("urqw_version"))
@@ -821,15 +883,62 @@ void UrqEngine::setVar(const QString &name, UrqValue value)
 
 void UrqEngine::storeVar(const QString &key, UrqValue value)
 {
-    m_vars.insert(key, std::move(value));
-    if (m_vars.size() > m_options.maxVariables)
+    storeSlot(slotOf(key), std::move(value));
+}
+
+int UrqEngine::slotOf(const QString &key)
+{
+    const auto it = m_slotIndex.constFind(key);
+    if (it != m_slotIndex.constEnd())
+        return *it;
+    // Names read but never set take slots too: the table is bounded apart from
+    // the count of set variables.
+    if (m_slots.size() >= 2 * m_options.maxVariables)
+        return -1;
+    static const QStringList special{QStringLiteral("date"),
+                                     QStringLiteral("urq_type"),
+                                     QStringLiteral("quest_path"),
+                                     QStringLiteral("urqw_title"),
+                                     QStringLiteral("urqw_version"),
+                                     QStringLiteral("urqw_game_ifid")};
+    const int slot = int(m_slots.size());
+    m_slots.append(Variable{key, UrqValue(), false, special.contains(key)});
+    m_slotIndex.insert(key, slot);
+    return slot;
+}
+
+UrqValue UrqEngine::readSlot(int slot) const
+{
+    const Variable &v = m_slots[slot];
+    if (v.special)
+        return var(v.name);
+    if (!v.set || v.value.isNothing())
+        return UrqValue::number(0);
+    return v.value;
+}
+
+void UrqEngine::storeSlot(int slot, UrqValue value)
+{
+    if (slot < 0) {
+        fail(UrqReport::Fault::TooManyVariables, QString::number(m_options.maxVariables));
+        return;
+    }
+    Variable &v = m_slots[slot];
+    v.value = std::move(value);
+    if (v.set)
+        return;
+    v.set = true;
+    if (++m_setVariables > m_options.maxVariables)
         fail(UrqReport::Fault::TooManyVariables, QString::number(m_options.maxVariables));
 }
 
-void UrqEngine::countEntry(const QString &name)
+void UrqEngine::clearVariables()
 {
-    const UrqValue count = m_vars.value(name);
-    storeVar(name, UrqValue::number((count.isNothing() ? 0 : count.toNumber()) + 1));
+    for (Variable &v : m_slots) {
+        v.set = false;
+        v.value = UrqValue();
+    }
+    m_setVariables = 0;
 }
 
 bool UrqEngine::spend(qsizetype characters)
@@ -1099,6 +1208,7 @@ bool UrqEngine::useAction(int index)
         return false;
     m_run = Run::Running;
     m_linesThisStep = 0;
+    m_dialect = m_nextDialect;
     m_levels = {Level{QStringLiteral("end"), 0}};
     jump(entries[index].label, true);
     return true;
@@ -1108,6 +1218,7 @@ void UrqEngine::beginClick(const QString &caption, AfterCommon after, int source
 {
     setVar(QStringLiteral("last_btn_caption"), UrqValue::string(caption));
     m_sourceLine = sourceLine;
+    m_dialect = m_nextDialect;
     m_run = Run::Running;
     m_after = std::move(after);
     if (m_after.kind == AfterCommon::Kind::Jump) {
@@ -1123,7 +1234,7 @@ void UrqEngine::beginClick(const QString &caption, AfterCommon after, int source
     }
     const UrqValue common = var(QStringLiteral("common"));
     const QString commonLabel
-        = UrqOps::looseEquals(common, UrqValue::number(0))
+        = m_dialect.alwaysPlainCommon() || UrqOps::looseEquals(common, UrqValue::number(0))
               ? QStringLiteral("common")
               : QuestScript::labelKey(QLatin1String("common_") + common.plainText());
     const int line = m_script.labelLine(commonLabel);
@@ -1135,18 +1246,15 @@ void UrqEngine::beginClick(const QString &caption, AfterCommon after, int source
     m_savedPosition = m_position;
     m_savedLevels = std::exchange(m_levels, {Level{}});
     m_position = line;
-    countEntry(QLatin1String("count_") + commonLabel);
+    visit(line, false);
 }
 
 void UrqEngine::afterCommon()
 {
     if (m_after.kind == AfterCommon::Kind::Jump) {
-        const QString &key = m_after.text;
-        setVar(QStringLiteral("previous_loc"), var(QStringLiteral("current_loc")));
-        setVar(QStringLiteral("current_loc"), UrqValue::string(key));
-        countEntry(QLatin1String("count_") + key);
-        m_position = m_script.labelLine(key);
+        m_position = m_script.labelLine(m_after.text);
         m_levels = {Level{}};
+        visit(m_position, true);
         return;
     }
     m_levels = {Level{m_after.text + QLatin1String("&end"), 0}};
@@ -1189,6 +1297,11 @@ QList<UrqUse> UrqEngine::uses() const
         fallback.replace(u'_', u' ');
         return fallback;
     };
+    // A default action (no verb) shows as "examine".
+    auto shownVerb = [&](const QString &label, const QString &verb) {
+        return verb.isEmpty() ? QStringLiteral("examine")
+                              : shownName(QLatin1String("display_") + label, verb);
+    };
     auto actionsOf = [&](const QString &key, bool withDefault) {
         // Actions in reverse file order of their labels.
         QList<std::pair<QString, QString>> found; // (label, verb)
@@ -1204,13 +1317,11 @@ QList<UrqUse> UrqEngine::uses() const
         return found;
     };
 
-    for (const auto &[label, verb] : actionsOf(QStringLiteral("inv"), false)) {
+    // `use_inv` is the inventory's own default action.
+    for (const auto &[label, verb] : actionsOf(QStringLiteral("inv"), true)) {
         if (var(QLatin1String("hide_") + label).isSet())
             continue;
-        entries.append(
-            UrqUse{QLatin1String("inv: ") + shownName(QLatin1String("display_") + label, verb),
-                   QString(),
-                   label});
+        entries.append(UrqUse{QLatin1String("inv: ") + shownVerb(label, verb), QString(), label});
     }
     for (const UrqInventory::Item &item : m_inventory.items()) {
         const QString key = QuestScript::labelKey(item.name);
@@ -1225,10 +1336,8 @@ QList<UrqUse> UrqEngine::uses() const
         for (const auto &[label, verb] : actions) {
             if (var(QLatin1String("hide_") + label).isSet())
                 continue;
-            const QString shownVerb = verb.isEmpty()
-                                          ? QStringLiteral("examine")
-                                          : shownName(QLatin1String("display_") + label, verb);
-            entries.append(UrqUse{name + QLatin1String(": ") + shownVerb, item.name, label});
+            entries.append(
+                UrqUse{name + QLatin1String(": ") + shownVerb(label, verb), item.name, label});
         }
     }
     return entries;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "player/Mulberry32.h"
-#include "player/QuestScript.h"
-#include "player/UrqExpression.h"
 #include "player/UrqInventory.h"
 #include "player/UrqReport.h"
-#include "player/UrqSyntax.h"
-#include "player/UrqValue.h"
+#include "urq/QuestScript.h"
+#include "urq/UrqDialect.h"
+#include "urq/UrqExpression.h"
+#include "urq/UrqSyntax.h"
+#include "urq/UrqValue.h"
 
 #include <QHash>
 #include <QList>
@@ -32,6 +33,11 @@ public:
         std::function<double()> clock = [] {
             return 43200.0; // seconds since midnight
         };
+        std::function<double()> date = [] {
+            return 11323.0; // days since 1970-01-01 (2001-01-01)
+        };
+        // The dialect a game starts in (a quest may switch with `urq_mode`).
+        UrqDialect dialect;
         qint64 maxLinesPerStep = 1000000; // lines read between two reports
         qsizetype maxString = 1 << 20;    // characters in one built string or line
         qsizetype maxScreen = 8 << 20;    // characters of text on the screen
@@ -86,6 +92,8 @@ public:
 
     // The value of a variable, as an expression reads it (for tests and tools).
     UrqValue variable(const QString &name);
+    // The dialect whose rules the next line runs by.
+    UrqDialect dialect() const { return m_nextDialect; }
 
 private:
     enum class Run : quint8 { Running, Choice, Pause, Input, AnyKey, Quit, Failed };
@@ -126,14 +134,17 @@ private:
     std::shared_ptr<const Compiled> compile(QStringView text);
     std::shared_ptr<const Compiled> compiledCommand(const QString &text);
     void execute(const QString &text);
-    void execute(std::shared_ptr<const Compiled> command);
+    void execute(const Compiled *command);
     void runCommand(const QString &command);
     void runOperator(Operator op, QStringView arg);
     void assign(const QString &command, qsizetype eq);
     void buttonFirstForm(QStringView rest);
     void addButton(const QString &target, const QString &caption);
     void jump(const QString &target, bool asProcedure);
-    void enter(int line, QStringView written, bool asProcedure, const QString &countName);
+    void enter(int line, QStringView written, bool asProcedure);
+    // What entering a label by a jump or a click records: its visit and, as
+    // the dialect has it, `location` and (`moveLocation`) `current_loc`.
+    void visit(int line, bool moveLocation);
     void endCommand();
 
     QString substitute(QStringView text);
@@ -158,7 +169,17 @@ private:
     // Stores under a name already trimmed and lower-cased.
     void storeVar(const QString &key, UrqValue value);
     UrqValue var(const QString &name) const;
-    void countEntry(const QString &countName);
+    // Variables live in slots: a name (trimmed, lower case) is resolved to its
+    // slot once, when a command is compiled, and then read and written by
+    // index. -1 when the table of names is full.
+    int slotOf(const QString &key);
+    UrqValue readSlot(int slot) const;
+    void storeSlot(int slot, UrqValue value);
+    void clearVariables();
+    // The slot counting the visits of the label on that line, as the dialect
+    // counts them; found once per label.
+    int visitSlot(int line);
+    const QString &labelName(int line);
     // Counts work done in this step; false (and the game failed) past the limit.
     bool spend(qsizetype characters);
     void fail(UrqReport::Fault fault, const QString &detail = QString());
@@ -174,7 +195,21 @@ private:
     Options m_options;
     QList<QString> m_useLabels; // the inventory's action labels, in file order
     Mulberry32 m_random;
-    QHash<QString, UrqValue> m_vars;
+    struct Variable
+    {
+        QString name;
+        UrqValue value;
+        bool set = false;
+        bool special = false; // read by name: its value may come from the player
+    };
+    QList<Variable> m_slots;
+    QHash<QString, int> m_slotIndex;
+    qsizetype m_setVariables = 0;
+    int m_currentLocSlot = -1;
+    int m_previousLocSlot = -1;
+    QList<int> m_countSlots;     // by label line: `count_<label>`
+    QList<int> m_labelVarSlots;  // by label line: `<label>` (ripurq)
+    QList<QString> m_labelNames; // by label line, filled on first use
     UrqInventory m_inventory;
     QList<UrqInventory::Item> m_reportedInventory;
 
@@ -211,5 +246,9 @@ private:
     UrqReport m_report;
     QHash<QString, std::shared_ptr<const UrqExpression>> m_expressions;
     QHash<QString, std::shared_ptr<const Compiled>> m_commands;
-    QList<std::shared_ptr<const Compiled>> m_lineCommands; // by script line, made on first run
+    // By script line, made on first run: with the `;` comment cut, and whole.
+    QList<std::shared_ptr<const Compiled>> m_lineCommands;
+    QList<std::shared_ptr<const Compiled>> m_uncutLineCommands;
+    UrqDialect m_dialect;     // the rules of the line running
+    UrqDialect m_nextDialect; // those of the next line (`urq_mode` switches here)
 };

@@ -265,6 +265,32 @@ const Case kCases[] = {
     {"TheLastLocationRunsPastTheEnd",
      u":s\nbtn t, Дальше\nend\n:t\npln Конец?\n"_s,
      {u"5:1 runs-past-end «pln Конец?»"_s}},
+    // ------------------------------------------------ dialects
+    {"AQuestForUrqwKeepsItsSemicolons",
+     // From the line after the switch, a `;` is text: the target takes it in.
+     u":s\n"
+     u"goto t ; comment, cut here\n"
+     u":t\n"
+     u"urq_mode = \"urqw\"\n"
+     u"goto s ; no comment\n"_s,
+     {u"5:6 missing-label «s ; no comment»"_s}},
+    {"AQuestForRipurqCountsVisitsInLabelNames",
+     // `if ключ=1` tests the visits of :ключ there, not the item; the same
+     // test in the default dialect uses the item.
+     u"urq_mode = 'ripurq'\n"
+     u":s\n"
+     u"inv+ Ключ\n"
+     u"if ключ=1 then btn ключ, Снова\n"
+     u"end\n"
+     u":ключ\n"
+     u"urq_mode = \"dosurq\"\n"
+     u"inv+ Лампа\n"
+     u"if лампа=1 then btn лампа, Снова\n"
+     u"end\n"
+     u":лампа\n"
+     u"btn s, Назад\n"
+     u"end\n"_s,
+     {u"3:6 item-never-used «Ключ»"_s}},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)

@@ -188,6 +188,33 @@ private Q_SLOTS:
         QVERIFY(g.screen().endsWith(QStringLiteral("The lamp is lit.\n")));
     }
 
+    void aQuestForAnotherPlayerIsNamedAndItsRulesApply()
+    {
+        // The switch shows in the status line; `goto` then moves current_loc,
+        // visits count in the label's own variable, and a bare `use_inv` is the
+        // whole inventory's action.
+        Game g(QStringLiteral(":start\nurq_mode=\"ripurq\"\ninv+ Lamp\ngoto room\n"
+                              ":room\npln room=#room$ cur=#current_loc$\nend\n"
+                              ":use_inv\npln In the bag: #lamp$ lamp.\nend\n"));
+        QCOMPARE(g.child<QLabel>("lblStatus")->text(), QStringLiteral("Правила плеера ripurq"));
+        QCOMPARE(g.screen(), QStringLiteral("room=1 cur=room\n"));
+        QVERIFY(QTest::qWaitForWindowExposed(&g.window));
+        QCOMPARE(g.listed("lstInv"),
+                 (QStringList{QStringLiteral("(весь инвентарь)"), QStringLiteral("Lamp")}));
+        auto *menu = g.child<QMenu>("mnuUses");
+        clickRow(g.child<QListWidget>("lstInv"), 0);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("inv: examine"));
+        menu->actions().at(0)->trigger();
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("room=1 cur=room\nIn the bag: 1 lamp.\n"));
+        menu->close();
+        // A new game starts by the default rules again, until the quest switches.
+        QTest::mouseClick(g.child<QPushButton>("cmdRestart"), Qt::LeftButton);
+        g.settle();
+        QCOMPARE(g.child<QLabel>("lblStatus")->text(), QStringLiteral("Правила плеера ripurq"));
+    }
+
     void faultsAndMissingLabelsNameTheirLines()
     {
         Game g(

@@ -2,7 +2,7 @@
 // and compared with the transcript it must give, line for line.
 #include "RuleCases.h"
 #include "player/HeadlessPlayer.h"
-#include "player/QuestScript.h"
+#include "urq/QuestScript.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,8 @@ TEST_P(UrqRules, PlaysAsTranscribed)
     options.engine.seed = c.seed;
     options.key = c.key;
     options.maxWaits = c.maxWaits;
+    if (!c.mode.isEmpty())
+        options.engine.dialect = UrqDialect::fromName(c.mode).value_or(UrqDialect());
     const QStringList got = HeadlessPlayer::transcript(QuestScript::load(c.quest), options);
     EXPECT_EQ(got.join(u'\n').toStdString(), c.transcript.join(u'\n').toStdString())
         << "quest:\n"

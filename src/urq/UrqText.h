@@ -23,8 +23,11 @@ double toNumber(QStringView text);
 // the value then being its longest leading decimal literal ("0x1A" gives 0).
 bool numberLiteral(QStringView text, double *value);
 // The integer at the start of the text after leading blanks ("2.7" gives 2,
-// "-3x" gives -3); NaN when there are no digits.
+// "-3x" gives -3, "0x1F" gives 31); NaN when there are no digits.
 double parseIntPrefix(QStringView text);
+// The decimal number at the start of the text after leading blanks ("5abc"
+// gives 5, "1e" gives 1, "Infinity"); NaN when there is none.
+double parseNumberPrefix(QStringView text);
 
 // The shortest text that reads back as the same number ("0.5", "1e+21", "NaN").
 QString numberToString(double value);

@@ -1,6 +1,6 @@
-#include "player/UrqSyntax.h"
+#include "urq/UrqSyntax.h"
 
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <QLatin1StringView>
 #include <QString>

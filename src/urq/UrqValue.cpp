@@ -1,6 +1,6 @@
-#include "player/UrqValue.h"
+#include "urq/UrqValue.h"
 
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <QHash>
 
@@ -146,6 +146,29 @@ qsizetype signedLiteral(QStringView text, double *value)
     return start + len;
 }
 
+// The digits of `radix` at the start of `text`: how many there are, their value
+// in *value.
+qsizetype readDigits(QStringView text, int radix, double *value)
+{
+    double v = 0;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        int d = radix;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'z')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'Z')
+            d = c - 'A' + 10;
+        if (d >= radix)
+            break;
+        v = v * radix + d;
+    }
+    *value = v;
+    return i;
+}
+
 // "0x1F", "0o17", "0b101": the whole text, no sign.
 bool radixLiteral(QStringView text, double *value)
 {
@@ -166,19 +189,8 @@ bool radixLiteral(QStringView text, double *value)
         return false;
     }
     double v = 0;
-    for (qsizetype i = 2; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        int d = 99;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'z')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'Z')
-            d = c - 'A' + 10;
-        if (d >= radix)
-            return false;
-        v = v * radix + d;
-    }
+    if (readDigits(text.mid(2), radix, &v) != text.size() - 2)
+        return false;
     *value = v;
     return true;
 }
@@ -225,15 +237,21 @@ double parseIntPrefix(QStringView text)
         negative = t[i] == u'-';
         ++i;
     }
-    const qsizetype start = i;
-    double v = 0;
-    while (i < t.size() && isDigit(t[i])) {
-        v = v * 10 + (t[i].unicode() - '0');
-        ++i;
+    int radix = 10;
+    if (i + 1 < t.size() && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X')) {
+        radix = 16;
+        i += 2;
     }
-    if (i == start)
+    double v = 0;
+    if (readDigits(t.mid(i), radix, &v) == 0)
         return NAN;
     return negative ? -v : v;
+}
+
+double parseNumberPrefix(QStringView text)
+{
+    double value = 0;
+    return signedLiteral(trimmedStart(text), &value) > 0 ? value : NAN;
 }
 
 QString htmlToPlainText(QStringView html)

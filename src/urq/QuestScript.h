@@ -18,8 +18,12 @@ public:
     int lineCount() const { return int(m_lines.size()); }
     // The line as loaded (empty when it was joined to the line above).
     const QString &line(int index) const { return m_lines[index]; }
-    // The line ready to run: the `;` comment cut and tabs turned into spaces.
-    const QString &runnableLine(int index) const { return m_runnable[index]; }
+    // The line ready to run: tabs turned into spaces and, unless the dialect
+    // keeps it as text, the `;` comment cut.
+    const QString &runnableLine(int index, bool cutComment = true) const
+    {
+        return cutComment ? m_runnable[index] : m_uncut[index];
+    }
     // 1-based line of the source text where the loaded line starts.
     int sourceLine(int index) const { return m_sourceLines[index]; }
     // Where the character at `position` of a loaded line stands in the text
@@ -57,6 +61,7 @@ public:
 private:
     QList<QString> m_lines;
     QList<QString> m_runnable;
+    QList<QString> m_uncut; // tabs as spaces, `;` kept
     QList<int> m_sourceLines;
     QList<qsizetype> m_sourceLineStarts;
     QList<Segment> m_segments; // every line's stretches, line after line

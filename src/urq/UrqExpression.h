@@ -1,10 +1,12 @@
 #pragma once
 
-#include "player/UrqValue.h"
+#include "urq/UrqValue.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <functional>
 
 // How a name in an expression is read: an ordinary variable, a random number
 // (`rnd`, `rndN`), the "N name" inventory test (`2 gold`: gold is at least 2),
@@ -18,6 +20,9 @@ struct UrqVarRef
     bool ranged = false; // Random: rndN rather than rnd
     double range = 0;    // Random with ranged: N (NaN when the name has no digits)
     QString atLeast;     // AtLeast: the number, as written
+    // Plain and AtLeast: where the reader keeps the variable, as given by
+    // UrqExpression::bindVariables(); -1 when not bound.
+    int slot = -1;
 
     static UrqVarRef parse(QStringView written);
 };
@@ -54,6 +59,9 @@ public:
     };
 
     static UrqExpression compile(QStringView text);
+    // Resolves each variable name once, so that evaluating looks nothing up by
+    // name: `slotOf` gives the place where the reader keeps that variable (or -1).
+    void bindVariables(const std::function<int(const QString &name)> &slotOf);
 
     // An unmatched ")" or a minus sign before "(": the expression cannot be run.
     bool isBad() const { return m_bad; }

@@ -60,6 +60,8 @@ QList<RuleCase> RuleCase::readFile(const QString &path)
                 cases.last().key = value.toInt();
             else if (line.startsWith(QLatin1String("max-waits:")))
                 cases.last().maxWaits = value.toInt();
+            else if (line.startsWith(QLatin1String("mode:")))
+                cases.last().mode = value;
         } else if (part == Part::Quest) {
             cases.last().quest += line + u'\n';
         } else if (part == Part::Transcript) {

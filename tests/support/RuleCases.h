@@ -9,7 +9,7 @@
 // Small quests with the transcript each must give, read from a text file:
 //
 //   == name
-//   max-lines: 1000        (optional; also seed:, key:, max-waits:)
+//   max-lines: 1000        (optional; also seed:, key:, max-waits:, mode:)
 //   -- quest
 //   ...quest lines...
 //   -- transcript
@@ -26,6 +26,7 @@ struct RuleCase
     qint64 seed = 1;
     int key = 13;
     int maxWaits = 10000;
+    QString mode; // the dialect the game starts in; "" for the default
 
     QStringList choices() const;
     QStringList inputs() const;

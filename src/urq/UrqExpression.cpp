@@ -1,6 +1,6 @@
-#include "player/UrqExpression.h"
+#include "urq/UrqExpression.h"
 
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -276,9 +276,11 @@ UrqExpression UrqExpression::compile(QStringView text)
                     expr.m_bad = true;
                     return expr;
                 }
-                double read = 0;
-                if (literalNumber(tokens[t + 1], &read))
-                    value = -read;
+                // Read as far as it is a number: "-5abc" is -5.
+                QString operand = tokens[t + 1];
+                operand.replace(u',', u'.');
+                operand.remove(u' ');
+                value = -UrqText::parseNumberPrefix(operand);
                 ++t;
             }
             item.value = UrqValue::number(value);
@@ -335,6 +337,16 @@ UrqExpression UrqExpression::compile(QStringView text)
     while (!stack.isEmpty())
         expr.m_items.append(stack.takeLast());
     return expr;
+}
+
+void UrqExpression::bindVariables(const std::function<int(const QString &name)> &slotOf)
+{
+    for (Item &item : m_items) {
+        if ((item.kind == Item::Kind::Variable || item.kind == Item::Kind::Quoted)
+            && (item.var.kind == UrqVarRef::Kind::Plain
+                || item.var.kind == UrqVarRef::Kind::AtLeast))
+            item.var.slot = slotOf(item.var.name);
+    }
 }
 
 UrqValue

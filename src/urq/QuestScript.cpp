@@ -1,7 +1,7 @@
-#include "player/QuestScript.h"
+#include "urq/QuestScript.h"
 
 #include "core/Text.h"
-#include "player/UrqText.h"
+#include "urq/UrqText.h"
 
 #include <algorithm>
 
@@ -83,10 +83,11 @@ Uncommented removeBlockComments(QStringView text)
     return out;
 }
 
-// The text a line runs: everything before the first `;`, tabs as spaces.
-QString runnableText(QStringView line)
+// The text a line runs: tabs as spaces and, where comments are cut, everything
+// before the first `;`.
+QString runnableText(QStringView line, bool cutComment)
 {
-    const qsizetype semicolon = line.indexOf(u';');
+    const qsizetype semicolon = cutComment ? line.indexOf(u';') : -1;
     QString text = (semicolon < 0 ? line : line.left(semicolon)).toString();
     text.replace(u'\t', u' ');
     return text;
@@ -192,11 +193,14 @@ QuestScript QuestScript::load(QStringView source)
     }
 
     script.m_runnable.reserve(script.m_lines.size());
+    script.m_uncut.reserve(script.m_lines.size());
     for (qsizetype k = 0; k < script.m_lines.size(); ++k) {
         const QString &line = script.m_lines[k];
         // Most lines run as they stand: they share the loaded text.
-        const bool asItStands = !line.contains(u';') && !line.contains(u'\t');
-        script.m_runnable.append(asItStands ? line : runnableText(line));
+        const bool hasComment = line.contains(u';');
+        const bool asItStands = !hasComment && !line.contains(u'\t');
+        script.m_runnable.append(asItStands ? line : runnableText(line, true));
+        script.m_uncut.append(hasComment ? runnableText(line, false) : script.m_runnable.last());
         if (!line.startsWith(u':'))
             continue;
         script.m_allLabelLines.append(int(k));
