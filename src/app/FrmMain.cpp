@@ -526,12 +526,18 @@ void FrmMain::connectTextTools()
 void FrmMain::colourMenus()
 {
     // The menu bar, every drop-down and the pop-up menus share the window's grey.
-    // A style sheet reaches every menu of the window, those made later too, and
-    // each style paints it as given (Fusion paints a menu lighter than its palette).
-    setStyleSheet(QStringLiteral("QMenuBar, QMenu { background-color: %1; }"
-                                 "QMenu::item:selected { background-color: palette(highlight);"
-                                 " color: palette(highlighted-text); }")
-                      .arg(Colours::inactive().name()));
+    // The sheet lies on the menu bar alone, so that it reaches its menus (those
+    // made later too) and nothing else of the window: a sheet on the window would
+    // stop the focus colours of the editor and the lists from being painted and
+    // change the fonts of every window it owns. Each style paints the grey as
+    // given (Fusion paints a menu from its palette lighter still); a sheet that
+    // sets a menu's background must draw its border as well.
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar, QMenu { background-color: %1; }"
+                       "QMenu { border: 1px solid %2; }"
+                       "QMenu::item:selected { background-color: palette(highlight);"
+                       " color: palette(highlighted-text); }")
+            .arg(Colours::inactive().name(), Colours::menuBorder().name()));
 }
 
 void FrmMain::startUp()
