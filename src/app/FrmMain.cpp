@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -606,9 +607,12 @@ void FrmMain::SaveTarvelSettings()
 
 void FrmMain::chooseFont()
 {
-    const QFont current = m_txt1->font();
-    m_dlgCD.FontName = current.family();
-    m_dlgCD.FontSize = current.pointSizeF();
+    // The dialog starts at the font the editor really shows: a family asked for
+    // but not installed would make the dialog pick another, and changing only
+    // the size would then change the family too.
+    const QFontInfo shown(m_txt1->font());
+    m_dlgCD.FontName = shown.family();
+    m_dlgCD.FontSize = shown.pointSizeF();
     if (!m_dlgCD.ShowFont())
         return;
     // Name and size only: no bold, italic or effects, and always the Cyrillic set.

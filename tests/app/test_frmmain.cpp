@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -392,13 +393,32 @@ private Q_SLOTS:
 
         h.dialogs.answerFont(Dialogs::Font{QStringLiteral("DejaVu Sans Mono"), 10.5});
         h.action("mFont")->trigger();
-        QCOMPARE(h.dialogs.asked.constLast().text, QStringLiteral("Courier New"));
+        // The dialog starts at the family the editor shows, not the one asked for.
+        QCOMPARE(h.dialogs.asked.constLast().text,
+                 QFontInfo(QFont(QStringLiteral("Courier New"), 9)).family());
         QCOMPARE(txt1->font().family(), QStringLiteral("DejaVu Sans Mono"));
         QCOMPARE(txt1->charset(), 204);
         const QByteArray ini = h.read(h.iniPath());
         QVERIFY(ini.contains("[WA font]=DejaVu Sans Mono\r\n"));
         QVERIFY(ini.contains("[WA font size]=10\r\n"));
         QVERIFY(ini.contains("[WA font charset]=204\r\n"));
+    }
+
+    void changingOnlyTheSizeKeepsTheShownFamily()
+    {
+        WindowHarness h;
+        h.start();
+        auto *txt1 = h.child<EditorWidget>("txt1");
+        // "Courier New" is asked for; the machine shows its own monospace font.
+        QCOMPARE(txt1->font().family(), QStringLiteral("Courier New"));
+        const QString shown = txt1->fontInfo().family();
+        // A dialog started at the shown family hands it back with the new size.
+        h.dialogs.answerFont(Dialogs::Font{shown, 14});
+        h.action("mFont")->trigger();
+        QCOMPARE(h.dialogs.asked.constLast().text, shown);
+        QCOMPARE(txt1->fontInfo().family(), shown);
+        QCOMPARE(txt1->fontInfo().pointSize(), 14);
+        QVERIFY(h.read(h.iniPath()).contains("[WA font size]=14\r\n"));
     }
 
     void command1ShowsTheStartOfThePositionHistory()
