@@ -394,7 +394,8 @@ private Q_SLOTS:
         QVERIFY(linkLeft <= linkRight);
 
         const QRect linkRect = linkLabel->geometry().translated(-band.topLeft());
-        QVERIFY2(linkRect.left() <= wordsLeft && wordsRight <= linkRect.right(),
+        // A letter's edge may reach a pixel beyond its advance.
+        QVERIFY2(linkRect.left() - 1 <= wordsLeft && wordsRight <= linkRect.right() + 1,
                  qPrintable(QStringLiteral("words %1-%2, link %3-%4")
                                 .arg(wordsLeft)
                                 .arg(wordsRight)
