@@ -26,7 +26,9 @@ QIcon severityIcon(const QWidget *widget, CheckFinding::Severity severity)
 } // namespace
 
 FrmCheck::FrmCheck(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    // A tool window of the editor: window managers keep it above its owner, so a
+    // jump to a finding, which raises the editor, leaves the list in sight.
+    : QWidget(parent, Qt::Tool)
     , m_lstFindings(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("frmCheck"));

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -533,12 +534,18 @@ void FrmMain::connectTextTools()
 void FrmMain::colourMenus()
 {
     // The menu bar, every drop-down and the pop-up menus share the window's grey.
-    // A style sheet reaches every menu of the window, those made later too, and
-    // each style paints it as given (Fusion paints a menu lighter than its palette).
-    setStyleSheet(QStringLiteral("QMenuBar, QMenu { background-color: %1; }"
-                                 "QMenu::item:selected { background-color: palette(highlight);"
-                                 " color: palette(highlighted-text); }")
-                      .arg(Colours::inactive().name()));
+    // The sheet lies on the menu bar alone, so that it reaches its menus (those
+    // made later too) and nothing else of the window: a sheet on the window would
+    // stop the focus colours of the editor and the lists from being painted and
+    // change the fonts of every window it owns. Each style paints the grey as
+    // given (Fusion paints a menu from its palette lighter still); a sheet that
+    // sets a menu's background must draw its border as well.
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar, QMenu { background-color: %1; }"
+                       "QMenu { border: 1px solid %2; }"
+                       "QMenu::item:selected { background-color: palette(highlight);"
+                       " color: palette(highlighted-text); }")
+            .arg(Colours::inactive().name(), Colours::menuBorder().name()));
 }
 
 void FrmMain::startUp()
@@ -607,9 +614,12 @@ void FrmMain::SaveTarvelSettings()
 
 void FrmMain::chooseFont()
 {
-    const QFont current = m_txt1->font();
-    m_dlgCD.FontName = current.family();
-    m_dlgCD.FontSize = current.pointSizeF();
+    // The dialog starts at the font the editor really shows: a family asked for
+    // but not installed would make the dialog pick another, and changing only
+    // the size would then change the family too.
+    const QFontInfo shown(m_txt1->font());
+    m_dlgCD.FontName = shown.family();
+    m_dlgCD.FontSize = shown.pointSizeF();
     if (!m_dlgCD.ShowFont())
         return;
     // Name and size only: no bold, italic or effects, and always the Cyrillic set.

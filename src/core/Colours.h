@@ -21,6 +21,11 @@ inline QColor focusedList()
 {
     return QColor(0xFF, 0xFF, 0xFF);
 }
+// The frame of a drop-down or pop-up menu.
+inline QColor menuBorder()
+{
+    return QColor(0x8C, 0x8C, 0x8C);
+}
 // The highlight of a label under the mouse.
 inline QColor navy()
 {

@@ -1,5 +1,6 @@
 #include "document/RecentFilesMenu.h"
 
+#include "core/MenuText.h"
 #include "document/RecentFiles.h"
 
 #include <QAction>
@@ -33,8 +34,9 @@ void RecentFilesMenu::update()
 {
     const QStringList paths = m_files.paths();
     for (int i = 0; i < m_entries.size(); ++i) {
-        // A path is shown as written: "&" would otherwise underline the next letter.
-        m_entries[i]->setText(QString(paths.at(i)).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        // A path is shown as written: "&" would otherwise underline the next
+        // letter, and a tab would start a shortcut column.
+        m_entries[i]->setText(literalMenuText(paths.at(i)));
         m_entries[i]->setVisible(!paths.at(i).isEmpty());
     }
     m_s17->setVisible(true);

@@ -11,15 +11,23 @@
 QStringList inventorySlots(QStringView text)
 {
     static constexpr QStringView kCommand = u"inv+ ";
+    static constexpr QStringView kElse = u" else ";
     QStringList slots;
     forEachLine(text, [&slots](QStringView line, qsizetype) {
         const QStringView trimmed = withoutSpaces(line);
         const int at = findNoCase(trimmed, kCommand);
         if (at < 0)
             return false;
-        QString item = trimSpaces(trimmed.sliced(at + kCommand.size()));
-        if (const qsizetype amp = item.indexOf(u'&'); amp >= 0)
-            item = trimSpaces(QStringView(item).first(amp));
+        // The name ends before the next command: one chained with "&", or the
+        // other branch of an "if" (an "else" with a space on each side, as the
+        // player reads it; the space of "inv+ " counts).
+        QStringView rest = trimmed.sliced(at + kCommand.size() - 1);
+        qsizetype end = rest.indexOf(u'&');
+        if (const qsizetype otherwise = rest.indexOf(kElse); otherwise >= 0)
+            end = end < 0 ? otherwise : std::min(end, otherwise);
+        if (end >= 0)
+            rest = rest.first(end);
+        QString item = trimSpaces(rest);
         if (const qsizetype comma = item.indexOf(u','); comma >= 0)
             item = trimSpaces(QStringView(item).sliced(comma + 1));
         slots.append(item);

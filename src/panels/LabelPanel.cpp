@@ -90,7 +90,8 @@ void LabelPanel::onKeyReleased(const QKeyEvent &event)
         return;
     }
     const std::optional<QChar> key = virtualKeyChar(event);
-    if (!key)
+    const QString typed = event.text();
+    if (!key && typed.isEmpty())
         return;
     QStringList entries;
     entries.reserve(m_lLab->count());
@@ -98,7 +99,14 @@ void LabelPanel::onKeyReleased(const QKeyEvent &event)
         entries.append(m_lLab->item(i)->text());
     const QList<QListWidgetItem *> selected = m_lLab->selectedItems();
     const int current = selected.isEmpty() ? -1 : m_lLab->row(selected.constFirst());
-    if (const std::optional<int> next = labelForKey(entries, current, *key))
+    // The letter typed leads to the labels that begin with it, in any layout;
+    // a key whose letter begins no label walks by its place on the keyboard.
+    std::optional<int> next;
+    if (typed.size() == 1)
+        next = labelForLetter(entries, current, typed.front());
+    if (!next && key)
+        next = labelForKey(entries, current, *key);
+    if (next && *next != current)
         m_lLab->setCurrentRow(*next);
 }
 

@@ -5,6 +5,15 @@
 
 #include <algorithm>
 
+namespace {
+// Whether `text` holds nothing but spaces and tabs: what may follow a label's
+// name on its line, where a typed line often ends in either.
+bool onlyBlanks(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+} // namespace
+
 bool isLabelLine(QStringView line)
 {
     return withoutLeadingSpaces(line).startsWith(u':');
@@ -49,8 +58,7 @@ std::optional<TextSpan> labelLocation(QStringView text, QStringView entry)
         const QStringView rest = line.sliced(first);
         if (rest.size() < entry.size()
             || QChar::toCaseFolded(char32_t(rest.front().unicode())) != firstFolded
-            || leadingSpaces(rest.sliced(entry.size())) != rest.size() - entry.size()
-            || !startsWithNoCase(rest, entry))
+            || !onlyBlanks(rest.sliced(entry.size())) || !startsWithNoCase(rest, entry))
             return false;
         colon = offset + first;
         return true;
@@ -77,19 +85,43 @@ void ShowLabel(EditorBuffer &buffer, QStringView entry, QStringView text)
     buffer.setSelLength(location->length);
 }
 
-std::optional<int> labelForKey(const QStringList &entries, int selected, QChar key)
+namespace {
+// From a chosen entry that `starts` holds for, the next one that it holds for;
+// otherwise the first one. Nothing when there is no such entry.
+template<typename Starts>
+std::optional<int> walkTo(const QStringList &entries, int selected, Starts starts)
 {
-    const auto startsWithKey = [key](const QString &entry) {
-        return entry.indexOf(key) == 1;
-    };
     const auto firstFrom = [&](qsizetype from) -> std::optional<int> {
         for (qsizetype i = from; i < entries.size(); ++i) {
-            if (startsWithKey(entries.at(i)))
+            if (starts(entries.at(i)))
                 return int(i);
         }
         return std::nullopt;
     };
-    if (selected >= 0 && selected < entries.size() && startsWithKey(entries.at(selected)))
+    if (selected >= 0 && selected < entries.size() && starts(entries.at(selected)))
         return firstFrom(selected + 1);
     return firstFrom(0);
+}
+} // namespace
+
+std::optional<int> labelForKey(const QStringList &entries, int selected, QChar key)
+{
+    return walkTo(
+        entries, selected, [key](const QString &entry) { return entry.indexOf(key) == 1; });
+}
+
+std::optional<int> labelForLetter(const QStringList &entries, int selected, QChar letter)
+{
+    if (!letter.isLetter())
+        return std::nullopt;
+    const QChar folded = letter.toCaseFolded();
+    const auto startsWithLetter = [folded](const QString &entry) {
+        return entry.size() > 1 && entry.at(1).toCaseFolded() == folded;
+    };
+    if (const std::optional<int> next = walkTo(entries, selected, startsWithLetter))
+        return next;
+    // The last of them stays chosen.
+    if (selected >= 0 && selected < entries.size() && startsWithLetter(entries.at(selected)))
+        return selected;
+    return std::nullopt;
 }

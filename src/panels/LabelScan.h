@@ -32,7 +32,8 @@ qsizetype labelLineCount(QStringView text);
 void sortLabelEntries(QStringList &entries);
 
 // The location of a label entry: from the colon of the first line that, without
-// the spaces at its ends, equals `entry` ignoring letter case, through the "end"
+// its leading spaces and its trailing spaces and tabs, equals `entry` ignoring
+// letter case (a line that starts with a tab is no label line), through the "end"
 // that begins a later line (any case, also the start of a longer word), or to
 // the end of the text when no line begins so. Nothing for an entry no line equals.
 std::optional<TextSpan> labelLocation(QStringView text, QStringView entry);
@@ -50,3 +51,9 @@ void ShowLabel(EditorBuffer &buffer, QStringView entry, QStringView text);
 // next one that does; otherwise to the first of the list that does. Nothing when
 // the choice stays as it is.
 std::optional<int> labelForKey(const QStringList &entries, int selected, QChar key);
+// The entry a typed letter goes to in the label panel: the entries whose names
+// begin with that letter (any case; Cyrillic letters and "Ё" alike) are walked
+// as above, from a chosen one of them to the next, else from the first. The
+// chosen entry itself when it is the last of them; nothing when no name begins
+// with the letter.
+std::optional<int> labelForLetter(const QStringList &entries, int selected, QChar letter);

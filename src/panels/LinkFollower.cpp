@@ -12,8 +12,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
-namespace {} // namespace
-
 LinkFollower::LinkFollower(QPlainTextEdit *txt1,
                            PlainTextEditBuffer &buffer,
                            QMenu *mnuEdit,
@@ -91,8 +89,25 @@ void LinkFollower::highlightBackLabel()
 bool LinkFollower::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_txt1) {
-        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            RememberPosition(m_buffer.selStart());
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            m_keysDown.insert(static_cast<QKeyEvent *>(event)->key());
+            break;
+        case QEvent::KeyRelease: {
+            // Only a key pressed here counts: the Enter that chose an item of a
+            // pop-up menu comes up in the editor without its press.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->isAutoRepeat() && m_keysDown.remove(key->key()))
+                RememberPosition(m_buffer.selStart());
+            break;
+        }
+        case QEvent::FocusOut:
+            // Keys that go up elsewhere are not ours to wait for.
+            m_keysDown.clear();
+            break;
+        default:
+            break;
+        }
     } else if (watched == m_txt1->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);

@@ -3,6 +3,7 @@
 #include "panels/PositionHistory.h"
 
 #include <QObject>
+#include <QSet>
 
 class PlainTextEditBuffer;
 class QLabel;
@@ -64,4 +65,5 @@ private:
     QLabel *m_lblTools0;
     PositionHistory m_history;
     bool m_clic = false;
+    QSet<int> m_keysDown; // keys pressed in the editor and not yet released
 };

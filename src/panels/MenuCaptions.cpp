@@ -1,6 +1,7 @@
 #include "panels/MenuCaptions.h"
 
 #include "core/EditorBuffer.h"
+#include "core/MenuText.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,7 +17,7 @@ QAction *menuItem(const QMenu *menu, const char *name)
 void setInsertCaption(QAction *item, const QString &caption)
 {
     item->setData(caption);
-    item->setText(QString(caption).replace(u'&', QStringLiteral("&&")));
+    item->setText(literalMenuText(caption));
 }
 
 QString insertCaption(const QAction *item)

@@ -7,7 +7,8 @@ class QAction;
 class QMenu;
 
 // Pop-up menu items that write their own caption into the quest text. An item's
-// caption is the text it inserts; "&" in it shows as itself, not as a mnemonic.
+// caption is the text it inserts; "&" in it shows as itself, not as a mnemonic,
+// and a tab as a space, not as the start of a shortcut column.
 
 // The item named `name` in `menu`; the program fails loudly when it is missing.
 QAction *menuItem(const QMenu *menu, const char *name);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,6 @@ FrmFind::FrmFind(EditorBuffer &editor, QWidget *owner)
     QFont small = font();
     small.setPointSizeF(7.5);
     setFont(small);
-    setFixedSize(Twips::rect(0, 0, 5565, 1185).size());
     buildControls();
     new SurfaceDrag(this);
     m_lastField = m_cmbSearch;
@@ -51,20 +51,38 @@ FrmFind::FrmFind(EditorBuffer &editor, QWidget *owner)
 
 void FrmFind::buildControls()
 {
-    auto label = [this](int index, const QString &caption, const QRect &place) {
-        auto *lbl = new QLabel(caption, this);
-        lbl->setObjectName(u"lbl(%1)"_s.arg(index));
-        lbl->setGeometry(place);
+    // The controls keep at least their designed sizes and grow with the font, so
+    // that every caption shows whole whatever the screen's resolution; the window
+    // takes the size its controls need.
+    auto *grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setContentsMargins(
+        Twips::toPixels(105), Twips::toPixels(120), Twips::toPixels(45), Twips::toPixels(60));
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    const auto place = [grid](QWidget *control, const QSize &designed, int row, int column) {
+        control->setMinimumSize(designed);
+        control->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        grid->addWidget(control, row, column, 1, column == 1 && row < 2 ? 2 : 1);
     };
-    auto button = [this](const char *name, const QString &caption, const QRect &place) {
-        auto *cmd = new QPushButton(caption, this);
-        cmd->setObjectName(QLatin1String(name));
-        cmd->setGeometry(place);
-        cmd->setAutoDefault(false);
-        return cmd;
-    };
+    auto label
+        = [this, grid, &place](int index, const QString &caption, const QRect &designed, int row) {
+              auto *lbl = new QLabel(caption, this);
+              lbl->setObjectName(u"lbl(%1)"_s.arg(index));
+              place(lbl, designed.size(), row, 0);
+              grid->setAlignment(lbl, Qt::AlignVCenter | Qt::AlignLeft);
+          };
+    auto button =
+        [this, &place](
+            const char *name, const QString &caption, const QRect &designed, int row, int column) {
+            auto *cmd = new QPushButton(caption, this);
+            cmd->setObjectName(QLatin1String(name));
+            cmd->setAutoDefault(false);
+            place(cmd, designed.size(), row, column);
+            return cmd;
+        };
 
-    label(0, u"Что найти:"_s, Twips::rect(120, 195, 855, 255));
+    label(0, u"Что найти:"_s, Twips::rect(120, 195, 855, 255), 0);
     m_cmbSearch = new QComboBox(this);
     m_cmbSearch->setObjectName(u"cmbSearch"_s);
     m_cmbSearch->setEditable(true);
@@ -73,24 +91,25 @@ void FrmFind::buildControls()
     m_cmbSearch->addItems(InitialHistory);
     m_cmbSearch->setCurrentIndex(-1);
     m_cmbSearch->clearEditText();
-    m_cmbSearch->setGeometry(Twips::rect(1530, 135, 3255, 315));
+    place(m_cmbSearch, Twips::rect(1530, 135, 3255, 315).size(), 0, 1);
     QPalette white = m_cmbSearch->palette();
     white.setColor(QPalette::Base, Qt::white);
     m_cmbSearch->setPalette(white);
-    m_cmdFind = button("cmdFind", u"Поиск"_s, Twips::rect(4785, 120, 735, 345));
+    m_cmdFind = button("cmdFind", u"Поиск"_s, Twips::rect(4785, 120, 735, 345), 0, 3);
 
-    label(1, u"На что заменить:"_s, Twips::rect(120, 480, 1335, 255));
+    label(1, u"На что заменить:"_s, Twips::rect(120, 480, 1335, 255), 1);
     m_txtReplace = new QLineEdit(this);
     m_txtReplace->setObjectName(u"txtReplace"_s);
-    m_txtReplace->setGeometry(Twips::rect(1530, 450, 3240, 330));
-    m_cmdReplace = button("cmdReplace", u"Замена"_s, Twips::rect(4785, 450, 735, 345));
+    place(m_txtReplace, Twips::rect(1530, 450, 3240, 330).size(), 1, 1);
+    m_cmdReplace = button("cmdReplace", u"Замена"_s, Twips::rect(4785, 450, 735, 345), 1, 3);
 
     m_chkRAll = new QCheckBox(u"заменять все"_s, this);
     m_chkRAll->setObjectName(u"chkRAll"_s);
-    m_chkRAll->setGeometry(Twips::rect(105, 795, 1395, 285));
-    m_cmdVbcrlf = button("cmdVbcrlf", u"Перевод каретки"_s, Twips::rect(1515, 780, 1470, 345));
-    m_cmdVbTab = button("cmdVbTab", u"Табуляция"_s, Twips::rect(2970, 780, 1830, 345));
-    m_cmdExit = button("cmdExit", u"Отмена"_s, Twips::rect(4785, 780, 735, 345));
+    place(m_chkRAll, Twips::rect(105, 795, 1395, 285).size(), 2, 0);
+    m_cmdVbcrlf
+        = button("cmdVbcrlf", u"Перевод каретки"_s, Twips::rect(1515, 780, 1470, 345), 2, 1);
+    m_cmdVbTab = button("cmdVbTab", u"Табуляция"_s, Twips::rect(2970, 780, 1830, 345), 2, 2);
+    m_cmdExit = button("cmdExit", u"Отмена"_s, Twips::rect(4785, 780, 735, 345), 2, 3);
 
     connect(m_cmdFind, &QPushButton::clicked, this, &FrmFind::search);
     connect(m_cmdReplace, &QPushButton::clicked, this, &FrmFind::replace);

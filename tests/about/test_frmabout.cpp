@@ -75,6 +75,22 @@ struct AboutFixture
     void pointAt(const char *name) const { pointInto(child<QWidget>(name)); }
     void click(const char *name) const { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
 };
+// The columns, left to right, in which two pictures of one window differ: where
+// something drawn in one of them is missing from the other.
+std::pair<int, int> differingColumns(const QImage &a, const QImage &b)
+{
+    int first = a.width();
+    int last = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
 } // namespace
 
 class TestFrmAbout : public QObject
@@ -321,6 +337,76 @@ private Q_SLOTS:
         QVERIFY(f.opened.isEmpty());
         QTest::mouseClick(f.about.get(), Qt::LeftButton, {}, Background);
         QVERIFY(!f.about->isVisible());
+    }
+
+    void eachLinkCoversItsWordsOverTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("author line")
+            << QStringLiteral("Label1") << AboutTexts::authorAddress() << QStringLiteral("label3");
+        QTest::newRow("web page") << QStringLiteral("Label4") << AboutTexts::productName()
+                                  << QStringLiteral("Label5");
+        QTest::newRow("rights notice") << QStringLiteral("lblDisclaimer")
+                                       << QStringLiteral("ТОРВИЛЬ") << QStringLiteral("Label2");
+    }
+    void eachLinkCoversItsWordsOverTheMainWindow()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, words);
+        QFETCH(QString, link);
+        // The window belongs to the started main window, as "О программе" makes it,
+        // so that whatever the main window gives its windows reaches this one too.
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FrmAbout::Context context;
+        context.dialogs = &h.dialogs;
+        FrmAbout about(std::move(context), &w);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        auto *lineLabel = about.findChild<QLabel *>(line);
+        auto *linkLabel = about.findChild<QLabel *>(link);
+        QVERIFY(linkLabel->isHidden());
+        const QString text = lineLabel->text();
+        QVERIFY(text.contains(words));
+
+        // Where the words are painted: the band of the window that holds the line
+        // (the credits and the wave move beside it), with and without the words.
+        const QRect band(
+            lineLabel->x(), lineLabel->y(), about.width() - lineLabel->x(), lineLabel->height());
+        const auto picture = [&] {
+            return about.grab(band).toImage();
+        };
+        const QImage withWords = picture();
+        lineLabel->setText(QString(text).replace(words, QString(words.size(), u' ')));
+        const QImage withoutWords = picture();
+        lineLabel->setText(text);
+        const auto [wordsLeft, wordsRight] = differingColumns(withWords, withoutWords);
+        QVERIFY(wordsLeft <= wordsRight);
+
+        // Where the link is painted once it shows.
+        linkLabel->show();
+        const QImage withLink = picture();
+        const auto [linkLeft, linkRight] = differingColumns(withWords, withLink);
+        QVERIFY(linkLeft <= linkRight);
+
+        const QRect linkRect = linkLabel->geometry().translated(-band.topLeft());
+        // A letter's edge may reach a pixel beyond its advance.
+        QVERIFY2(linkRect.left() - 1 <= wordsLeft && wordsRight <= linkRect.right() + 1,
+                 qPrintable(QStringLiteral("words %1-%2, link %3-%4")
+                                .arg(wordsLeft)
+                                .arg(wordsRight)
+                                .arg(linkRect.left())
+                                .arg(linkRect.right())));
+        // The link's letters start where the words' letters start.
+        QVERIFY2(
+            std::abs(linkLeft - wordsLeft) <= 2,
+            qPrintable(QStringLiteral("words from %1, link from %2").arg(wordsLeft).arg(linkLeft)));
+        QCOMPARE(lineLabel->fontInfo().family(), linkLabel->fontInfo().family());
+        QCOMPARE(lineLabel->fontInfo().pointSizeF(), linkLabel->fontInfo().pointSizeF());
     }
 
     void hiddenModeShowsTheMainWindowsHiddenMenus()

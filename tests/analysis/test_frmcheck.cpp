@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +107,30 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(w.buffer().selText(), u"нигде"_s);
         QVERIFY(editor->verticalScrollBar()->value() > 0);
+    }
+
+    void theCheckWindowStaysAboveTheEditorAfterAJump()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.buffer().setText(u":s\r\ngoto подвал\r\nend"_s);
+        h.action("mCheckQ")->trigger();
+        auto *window = w.findChild<FrmCheck *>(u"frmCheck"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // A tool window of the main window: the window system is told to keep it
+        // above its owner (transient for it, of the utility kind).
+        QCOMPARE(window->windowType(), Qt::Tool);
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), w.windowHandle());
+        auto *list = window->findChild<QTreeWidget *>(u"lstFindings"_s);
+        doubleClickRow(list, 0);
+        QCOMPARE(w.buffer().selText(), u"подвал"_s);
+        // The jump gives the editor the keys; the list stays shown beside it.
+        QTRY_VERIFY(h.child<QPlainTextEdit>("txt1")->hasFocus());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowHandle()->transientParent(), w.windowHandle());
     }
 
     void aFindingChosenAfterAnEditIsFoundInItsNewPlace()

@@ -6,8 +6,13 @@
 #include "core/PlainTextEditBuffer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -65,7 +70,8 @@ void inspectInfoWindowWhenShown(Seen &seen)
             QTest::keyPress(txtInfo, Qt::Key_Escape);
             seen.openAfterEscPress = window->isVisible();
             QTest::keyRelease(txtInfo, Qt::Key_Escape);
-            seen.openAfterEscRelease = window->isVisible();
+            seen.openAfterEscRelease
+                = !QTest::qWaitFor([window] { return !window->isVisible(); }, 2000);
         }
         if (window->isVisible())
             window->close();
@@ -104,7 +110,9 @@ private Q_SLOTS:
         QCOMPARE(seen.caption, QStringLiteral("О квесте"));
         QVERIFY(seen.modal);
         QVERIFY(seen.tool);
-        QCOMPARE(seen.size, QSize(603, 437));
+        // 9045 x 6555 twips, wider where a rule of the report needs it.
+        QVERIFY(seen.size.width() >= 603);
+        QCOMPARE(seen.size.height(), 437);
         QCOMPARE(seen.minimumSize, seen.size);
         QCOMPARE(seen.maximumSize, seen.size);
         QVERIFY(seen.textHasFocus);
@@ -121,6 +129,93 @@ private Q_SLOTS:
         QCOMPARE(w.buffer().selLength(), 4);
         QCOMPARE(w.windowTitle(), titleBefore);
         QVERIFY(h.dialogs.asked.isEmpty());
+    }
+
+    void reportValuesStandInOneColumnAndRulesDoNotWrap_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::newRow("the toolkit's font") << 0.0;
+        QTest::newRow("8 points") << 8.0;
+        QTest::newRow("11 points") << 11.0;
+        QTest::newRow("10 points") << 10.0;
+    }
+    void reportValuesStandInOneColumnAndRulesDoNotWrap()
+    {
+        QFETCH(double, points);
+        const QFont original = QApplication::font();
+        const auto restore = qScopeGuard([&original] { QApplication::setFont(original); });
+        if (points > 0) {
+            QFont font = original;
+            font.setPointSizeF(points);
+            QApplication::setFont(font);
+        }
+        const QString report = *QuestReport::AnalyzeQuest(
+            QStringLiteral(":start\r\npln Привет\r\nbtn 1, Дальше\r\ngoto 1\r\nend\r\n"
+                           ":1\r\nif a=1 then proc 2\r\nsave\r\nend"),
+            QStringLiteral("/home/author/quests/q.qst"));
+        FrmInfo window;
+        window.setText(report);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *txtInfo = window.findChild<QPlainTextEdit *>(QStringLiteral("txtInfo"));
+        QTextDocument *document = txtInfo->document();
+
+        // Where the first character after the tabs of each counted line is drawn.
+        QList<int> columns;
+        QStringList values;
+        for (int line = 1; line <= 10; ++line) {
+            const QTextBlock block = document->findBlockByNumber(line);
+            const int valueAt = int(block.text().lastIndexOf(u'\t')) + 1;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + valueAt);
+            columns.append(txtInfo->cursorRect(cursor).left());
+            values.append(block.text());
+        }
+        for (int i = 0; i < columns.size(); ++i)
+            QVERIFY2(columns.at(i) == columns.constFirst(),
+                     qPrintable(QStringLiteral("%1 at %2, the first at %3")
+                                    .arg(values.at(i))
+                                    .arg(columns.at(i))
+                                    .arg(columns.constFirst())));
+        // Both rules of 96 underscores stand on one line each, inside the box.
+        int rules = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block.text() != QString(96, u'_'))
+                continue;
+            ++rules;
+            QCOMPARE(block.layout()->lineCount(), 1);
+            QVERIFY(block.layout()->lineAt(0).naturalTextWidth()
+                    <= txtInfo->viewport()->width() - 2 * document->documentMargin());
+        }
+        QCOMPARE(rules, 2);
+        QVERIFY(window.rect().contains(txtInfo->geometry()));
+    }
+
+    void holdingEscKeepsTheWindowUntilItComesUp()
+    {
+        FrmInfo window;
+        window.setText(QStringLiteral("report"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *txtInfo = window.findChild<QPlainTextEdit *>(QStringLiteral("txtInfo"));
+        // X repeats a held key as a release and a press each time, which need
+        // not be marked as repeats.
+        const auto send = [txtInfo](QEvent::Type type) {
+            QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(txtInfo, &key);
+        };
+        send(QEvent::KeyPress);
+        for (int repeat = 0; repeat < 8; ++repeat) {
+            send(QEvent::KeyRelease);
+            send(QEvent::KeyPress);
+            QTest::qWait(FrmInfo::EscRepeatGap / 2);
+            QVERIFY(window.isVisible());
+        }
+        QTest::qWait(FrmInfo::EscRepeatGap * 2);
+        QVERIFY(window.isVisible()); // still held
+        send(QEvent::KeyRelease);
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
     }
 
     void anEmptyQuestGetsAMessageInstead()

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -284,15 +285,25 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto *txt1 = h.child<EditorWidget>("txt1");
         auto *lLab = h.child<QListWidget>("lLab");
-        lLab->setFocus();
-        QTRY_VERIFY(lLab->hasFocus());
-        QCOMPARE(lLab->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(txt1->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+        auto *linv = h.child<QListWidget>("linv");
+        const QColor grey(0xE0, 0xE0, 0xE0);
+        const QColor white(Qt::white);
+        // What the panes paint, not only what their palettes say.
+        const auto painted = [](QAbstractScrollArea *pane) {
+            return dominantColour(pane->viewport()->grab().toImage());
+        };
+        QCOMPARE(QApplication::palette().color(QPalette::Base), white);
+        for (QListWidget *list : {lLab, linv}) {
+            list->setFocus();
+            QTRY_VERIFY(list->hasFocus());
+            QCOMPARE(painted(list), white);
+            QCOMPARE(painted(txt1), grey);
+        }
         txt1->setFocus();
         QTRY_VERIFY(txt1->hasFocus());
-        QCOMPARE(lLab->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
-        QCOMPARE(txt1->palette().color(QPalette::Base),
-                 QApplication::palette().color(QPalette::Base));
+        QCOMPARE(painted(txt1), white);
+        QCOMPARE(painted(lLab), grey);
+        QCOMPARE(painted(linv), grey);
     }
 
     void typingAddsOneStarAndUpdatesTheStatusLine()
@@ -382,13 +393,32 @@ private Q_SLOTS:
 
         h.dialogs.answerFont(Dialogs::Font{QStringLiteral("DejaVu Sans Mono"), 10.5});
         h.action("mFont")->trigger();
-        QCOMPARE(h.dialogs.asked.constLast().text, QStringLiteral("Courier New"));
+        // The dialog starts at the family the editor shows, not the one asked for.
+        QCOMPARE(h.dialogs.asked.constLast().text,
+                 QFontInfo(QFont(QStringLiteral("Courier New"), 9)).family());
         QCOMPARE(txt1->font().family(), QStringLiteral("DejaVu Sans Mono"));
         QCOMPARE(txt1->charset(), 204);
         const QByteArray ini = h.read(h.iniPath());
         QVERIFY(ini.contains("[WA font]=DejaVu Sans Mono\r\n"));
         QVERIFY(ini.contains("[WA font size]=10\r\n"));
         QVERIFY(ini.contains("[WA font charset]=204\r\n"));
+    }
+
+    void changingOnlyTheSizeKeepsTheShownFamily()
+    {
+        WindowHarness h;
+        h.start();
+        auto *txt1 = h.child<EditorWidget>("txt1");
+        // "Courier New" is asked for; the machine shows its own monospace font.
+        QCOMPARE(txt1->font().family(), QStringLiteral("Courier New"));
+        const QString shown = txt1->fontInfo().family();
+        // A dialog started at the shown family hands it back with the new size.
+        h.dialogs.answerFont(Dialogs::Font{shown, 14});
+        h.action("mFont")->trigger();
+        QCOMPARE(h.dialogs.asked.constLast().text, shown);
+        QCOMPARE(txt1->fontInfo().family(), shown);
+        QCOMPARE(txt1->fontInfo().pointSize(), 14);
+        QVERIFY(h.read(h.iniPath()).contains("[WA font size]=14\r\n"));
     }
 
     void command1ShowsTheStartOfThePositionHistory()
@@ -445,7 +475,7 @@ private Q_SLOTS:
         QVERIFY2(items.contains(QStringLiteral("Копировать")), qPrintable(items.join(u',')));
     }
 
-    void shownMenusAreGrey()
+    void shownMenusAreGreyAndFramed()
     {
         WindowHarness h;
         FrmMain &w = h.start();
@@ -453,11 +483,25 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QColor grey(0xE0, 0xE0, 0xE0);
         QCOMPARE(dominantColour(w.menuBar()->grab().toImage()), grey);
-        for (const char *name : {"mQ", "MService", "MLoc"}) {
+        for (const char *name : {"mQ", "MService", "mDateTime", "MLoc", "MInv", "mnuEdit"}) {
             QMenu *menu = h.child<QMenu>(name);
             menu->popup(w.mapToGlobal(QPoint(20, 20)));
             QVERIFY(QTest::qWaitForWindowExposed(menu));
-            QCOMPARE(dominantColour(menu->grab().toImage()), grey);
+            const QImage shown = menu->grab().toImage();
+            QCOMPARE(dominantColour(shown), grey);
+            // A frame darker than the grey runs round the whole menu, so it
+            // stands apart from the text under it.
+            for (const QPoint corner : {QPoint(0, 0),
+                                        QPoint(shown.width() - 1, shown.height() / 2),
+                                        QPoint(shown.width() / 2, shown.height() - 1),
+                                        QPoint(0, shown.height() / 2)}) {
+                QVERIFY2(qGray(shown.pixel(corner)) < grey.red() - 40,
+                         qPrintable(QStringLiteral("%1 at %2,%3 of %4")
+                                        .arg(QColor(shown.pixel(corner)).name())
+                                        .arg(corner.x())
+                                        .arg(corner.y())
+                                        .arg(QLatin1String(name))));
+            }
             menu->hide();
         }
     }

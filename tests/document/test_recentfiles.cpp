@@ -274,13 +274,22 @@ private Q_SLOTS:
     {
         WindowHarness h;
         QDir(h.dir.path()).mkdir(QStringLiteral("Tom & Jerry"));
-        const QString file = quest(h, QStringLiteral("Tom & Jerry/q.qst"));
+        const QString file = quest(h, QStringLiteral("Tom & Jerry/q\tw.qst"));
         h.start();
         openThroughTheDialog(h, file);
         QAction *entry = h.action("mLast(1)");
         // "&" in a menu text underlines the next letter; doubled it shows as itself.
-        QCOMPARE(entry->text(), QString(file).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        // A tab would start the column of shortcut keys: it shows as a space.
+        QCOMPARE(entry->text(),
+                 QString(file)
+                     .replace(QLatin1Char('&'), QStringLiteral("&&"))
+                     .replace(QLatin1Char('\t'), QLatin1Char(' ')));
+        QVERIFY(entry->shortcut().isEmpty());
         QCOMPARE(savedEntries(h).constFirst(), file);
+        // Choosing the entry opens the file of the real name.
+        h.action("Mnew")->trigger();
+        entry->trigger();
+        QCOMPARE(h.window->document().curFile(), file);
     }
 };
 

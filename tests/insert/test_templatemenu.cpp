@@ -109,6 +109,8 @@ private Q_SLOTS:
             auto *txtInfo = info->findChild<QPlainTextEdit *>(u"txtInfo"_s);
             text = PlainTextEditBuffer(txtInfo).text();
             QTest::keyRelease(txtInfo, Qt::Key_Escape);
+            // It closes once no press of a held key follows the release.
+            QTest::qWaitFor([info] { return !info->isVisible(); }, 2000);
         });
         h.action("mTHelp(1)")->trigger();
         QVERIFY(run->shown);

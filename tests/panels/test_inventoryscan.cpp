@@ -30,6 +30,17 @@ TEST(InventoryItems, TakesTheItemOfEachInvPlusLine)
         {"nothing left after the comma", u"inv+ 3, \r\ninv+ & pln"_s, {}},
         {"tab is text", u"inv+\tx\r\ninv+ \tx"_s, {u"\tx"_s}},
         {"inv- is no gift", u"inv- меч\r\ninv_меч"_s, {}},
+        {"the then-branch ends before else",
+         u"if бутылка=0 then inv+ Бутылка_с_водой else pln Вам нечем наполнить бутылку."_s,
+         {u"Бутылка_с_водой"_s}},
+        {"else before an &", u"if a then inv+ 2, меч else inv- меч & pln Нет"_s, {u"меч"_s}},
+        {"& before an else", u"if a then inv+ щит & pln Взят else pln Нет"_s, {u"щит"_s}},
+        {"else inside a word is text",
+         u"inv+ elsewhere\r\ninv+ Нож_else"_s,
+         {u"Нож_else"_s, u"elsewhere"_s}},
+        {"else at the end of the line is text", u"inv+ Что-то else"_s, {u"Что-то else"_s}},
+        {"only a lower-case else", u"if a then inv+ Ключ ELSE pln Нет"_s, {u"Ключ ELSE pln Нет"_s}},
+        {"nothing before the else", u"if a then inv+  else pln Нет"_s, {}},
         {"lines end at CR LF only", u"inv+ a\rb\r\ninv+ c\nd"_s, {u"a\rb"_s, u"c\nd"_s}},
     };
     for (const auto &c : cases)

@@ -119,6 +119,10 @@ TEST(LabelLocation, RunsFromTheLabelLineThroughTheNextLineInitialEnd)
         {"name inside a pln line", kitchen, u":кухня"_s, TextSpan{21, 23}},
         {"case ignored", kitchen, u":КУХНЯ"_s, TextSpan{21, 23}},
         {"label line with trailing blanks", u":a   \r\nend"_s, u":a"_s, TextSpan{0, 10}},
+        {"label line with a trailing tab", u":a\t\r\nend"_s, u":a"_s, TextSpan{0, 8}},
+        {"trailing tabs and spaces mixed", u"pln\r\n :a \t \r\nend"_s, u":a"_s, TextSpan{6, 10}},
+        {"a tab inside the name is part of it", u":a\tb\r\nend"_s, u":a"_s, std::nullopt},
+        {"entry with its own tab", u":a\tb\r\nend"_s, u":a\tb"_s, TextSpan{0, 9}},
         {"label line with leading blanks", u"  :a\r\nend"_s, u":a"_s, TextSpan{2, 7}},
         {"last line without a line end", u"pln\r\n:конец"_s, u":конец"_s, TextSpan{5, 6}},
         {"no end: to the end of the text", u":a\r\npln x\r\n"_s, u":a"_s, TextSpan{0, 11}},
@@ -159,6 +163,43 @@ TEST(LabelForKey, WalksDownTheEntriesThatStartWithTheKey)
     EXPECT_EQ(labelForKey(entries, 3, u'S'), std::nullopt); // ":start" is small
     EXPECT_EQ(labelForKey(entries, 3, u's'), 1);
     EXPECT_EQ(labelForKey({}, -1, u'U'), std::nullopt);
+}
+
+TEST(LabelForLetter, WalksDownTheNamesThatBeginWithTheLetterInAnyCase)
+{
+    const QStringList entries = {u":Ёлка"_s,
+                                 u":дом"_s,
+                                 u":елка"_s,
+                                 u":ёж"_s,
+                                 u":Дверь"_s,
+                                 u":start"_s,
+                                 u":Сад"_s,
+                                 u":a_д"_s,
+                                 u":"_s};
+    const struct
+    {
+        const char *name;
+        int selected;
+        QChar letter;
+        std::optional<int> next;
+    } cases[] = {
+        {"first Cyrillic from nothing chosen", -1, u'д', 1},
+        {"on to the next of either case", 1, u'д', 4},
+        {"the last of them stays chosen", 4, u'д', 4},
+        {"a capital typed finds a small one", 0, u'Д', 1},
+        {"from another letter back to the first", 6, u'д', 1},
+        {"Ё is a letter of its own", -1, u'ё', 0},
+        {"Ё walks to ё", 0, u'Ё', 3},
+        {"Е is not Ё", 0, u'е', 2},
+        {"small Latin names are reached", 0, u'S', 5},
+        {"С Cyrillic is not C Latin", -1, u'C', std::nullopt},
+        {"no name begins with it", 2, u'ж', std::nullopt},
+        {"a letter later in the name does not count", -1, u'_', std::nullopt},
+        {"digits are no letters", -1, u'1', std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(labelForLetter(entries, c.selected, c.letter), c.next) << c.name;
+    EXPECT_EQ(labelForLetter({}, -1, u'д'), std::nullopt);
 }
 
 } // namespace

@@ -58,6 +58,20 @@ void chooseInNextPopup(const char *name)
     });
 }
 
+// A key of the Russian layout pressed and released in `target`: its Qt key, the
+// X key code of its place on the keyboard and the letter it types.
+void typeOnRussianLayout(QWidget *target,
+                         int key,
+                         quint32 scanCode,
+                         const QString &letter,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, scanCode, 0, 0, letter);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
 } // namespace
 
 class TestPanelsWindow : public QObject
@@ -134,16 +148,38 @@ private Q_SLOTS:
         QCOMPARE(lLab->currentItem()->text(), u":Use_map"_s);
         QTest::keyClick(lLab, Qt::Key_U);
         QCOMPARE(lLab->currentItem()->text(), u":Use_map"_s);
-        QTest::keyClick(lLab, Qt::Key_S); // ":start" begins with a small letter
-        QCOMPARE(lLab->currentItem()->text(), u":Use_map"_s);
+        QTest::keyClick(lLab, Qt::Key_S); // the letter typed reaches ":start"
+        QCOMPARE(lLab->currentItem()->text(), u":start"_s);
 
-        // On the Russian layout the U key types "г": its place on the keyboard counts.
+        // On the Russian layout the U key types "г": no label begins with it,
+        // so its place on the keyboard counts.
         lLab->setCurrentRow(3);
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent key(type, 0x0413, Qt::NoModifier, 30, 0, 0, u"г"_s);
-            QApplication::sendEvent(lLab, &key);
-        }
+        typeOnRussianLayout(lLab, 0x0413, 30, u"г"_s);
         QCOMPARE(lLab->currentItem()->text(), u":Use_key"_s);
+    }
+
+    void typedCyrillicLettersWalkTheLabels()
+    {
+        startWith(u":Use_key\r\nend\r\n:дом\r\nend\r\n:Ёлка\r\nend\r\n"
+                  u":Дверь\r\nend\r\n:ёж\r\nend\r\n:елка\r\nend"_s);
+        lLab->setFocus();
+        lLab->setCurrentRow(0);
+        // "д" lies on the L key, "ё" on the grave key, "е" on the T key.
+        typeOnRussianLayout(lLab, 0x0414, 46, u"д"_s);
+        QCOMPARE(lLab->currentItem()->text(), u":дом"_s);
+        typeOnRussianLayout(lLab, 0x0414, 46, u"д"_s);
+        QCOMPARE(lLab->currentItem()->text(), u":Дверь"_s);
+        QCOMPARE(sb->text(), u":Дверь"_s);
+        typeOnRussianLayout(lLab, 0x0414, 46, u"Д"_s, Qt::ShiftModifier);
+        QCOMPARE(lLab->currentItem()->text(), u":Дверь"_s); // the last of them
+        typeOnRussianLayout(lLab, 0x0401, 49, u"ё"_s);
+        QCOMPARE(lLab->currentItem()->text(), u":Ёлка"_s);
+        typeOnRussianLayout(lLab, 0x0401, 49, u"ё"_s);
+        QCOMPARE(lLab->currentItem()->text(), u":ёж"_s);
+        typeOnRussianLayout(lLab, 0x0415, 28, u"е"_s);
+        QCOMPARE(lLab->currentItem()->text(), u":елка"_s);
+        // The label reference menu follows the walk.
+        QCOMPARE(h.action("menGoto")->text(), u"goto елка"_s);
     }
 
     void referenceMenuWritesTheSelectedLabel()
@@ -184,6 +220,36 @@ private Q_SLOTS:
         QVERIFY(w->buffer().text().endsWith(u"enda & b ;сюда"_s));
     }
 
+    void tabsInNamesShowAsSpacesAndAreWrittenAsTabs()
+    {
+        startWith(u":a\tb\r\nend\r\ninv+ нож\tострый\r\n"_s);
+        lLab->setCurrentRow(0);
+        linv->setCurrentRow(0);
+        for (const char *name : {"menLab",
+                                 "menbtn",
+                                 "menGoto",
+                                 "menProc",
+                                 "menCount",
+                                 "menInv",
+                                 "menInvPlus",
+                                 "menInvUse",
+                                 "menInvUseJump"}) {
+            QAction *item = h.action(name);
+            // A tab in a menu text would start the column of shortcut keys.
+            QVERIFY2(!item->text().contains(u'\t'), name);
+            QVERIFY2(item->text().contains(u"a b"_s) || item->text().contains(u"нож острый"_s),
+                     qPrintable(item->text()));
+        }
+        QCOMPARE(h.action("menGoto")->text(), u"goto a b"_s);
+        const int end = w->buffer().length();
+        w->buffer().setSelStart(end);
+        h.action("menGoto")->trigger();
+        QCOMPARE(w->buffer().textRange(end, 100), u"goto a\tb"_s);
+        w->buffer().setSelStart(w->buffer().length());
+        h.action("menInvPlus")->trigger();
+        QVERIFY(w->buffer().text().endsWith(u"inv+ нож\tострый"_s));
+    }
+
     void rightClickFollowsALinkAndBackReturns()
     {
         startWith(kKitchenQuest);
@@ -202,6 +268,32 @@ private Q_SLOTS:
         w->buffer().setSelStart(3);
         h.action("mnuLastPos")->trigger();
         QCOMPARE(w->buffer().selStart(), 3);
+    }
+
+    void theEnterThatChoseTheLinkIsNoPositionAndATrailingTabIsNoObstacle()
+    {
+        // The label line ends in a tab, as typed lines often do.
+        const QString quest = u":зал\r\nbtn кухня, Пойти\r\nend\r\n:кухня\t\r\npln Тепло.\r\nend"_s;
+        startWith(quest);
+        txt1->setFocus();
+        const int onKitchen = int(quest.indexOf(u"кухня, Пойти")) + 2;
+        chooseInNextPopup("mnuBTN");
+        QTest::mouseClick(txt1->viewport(), Qt::RightButton, {}, pointOf(*w, onKitchen));
+        QCOMPARE(w->buffer().selText(), u":кухня\t\r\npln Тепло.\r\nend"_s);
+        // The Enter that chose the item comes up in the editor; its press went to
+        // the menu.
+        QTest::keyRelease(txt1, Qt::Key_Return);
+        auto *follower = w->findChild<LinkFollower *>();
+        QCOMPARE(follower->history().slot(2), onKitchen);
+        QCOMPARE(follower->history().slot(3), 0);
+        // So the first "< назад" goes back to the link.
+        QTest::mouseClick(h.child<QLabel>("lblTools(0)"), Qt::LeftButton);
+        QCOMPARE(w->buffer().selStart(), onKitchen);
+
+        // A key pressed and released in the editor still counts.
+        w->buffer().setSelStart(0);
+        QTest::keyClick(txt1, Qt::Key_End);
+        QCOMPARE(follower->history().slot(2), 4);
     }
 
     void keyAndMouseReleasesFeedTheHistory()
@@ -332,7 +424,10 @@ private Q_SLOTS:
     void realQuestsListEveryLabelAndItem_data()
     {
         QTest::addColumn<QString>("file");
-        for (const QString &file : realQuestFiles())
+        const QStringList files = realQuestFiles();
+        if (files.isEmpty())
+            QSKIP("the real quests (" TARVEL_QUESTS_DIR ") are not there");
+        for (const QString &file : files)
             QTest::newRow(qPrintable(file)) << file;
     }
     void realQuestsListEveryLabelAndItem()
@@ -355,8 +450,9 @@ private Q_SLOTS:
             const QRegularExpressionMatch gift = invPlus.match(trimmed);
             if (!gift.hasMatch())
                 continue;
-            QString item = trimSpaces(trimmed.mid(gift.capturedEnd()));
-            item = trimSpaces(item.section(u'&', 0, 0));
+            // From the space of "inv+ " up to a chained command or an else branch.
+            QString item = trimmed.mid(gift.capturedEnd() - 1).section(u'&', 0, 0);
+            item = trimSpaces(item.section(u" else "_s, 0, 0));
             if (item.contains(u','))
                 item = trimSpaces(item.section(u',', 1));
             if (!item.isEmpty() && !seen.contains(item.toLower())) {

@@ -9,8 +9,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -99,7 +102,8 @@ private Q_SLOTS:
         QVERIFY(find->windowFlags() & Qt::Tool);
         QVERIFY(
             !(find->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(find->size(), QSize(371, 79));
+        // 5565 x 1185 twips as designed, or larger where the captions need it.
+        QVERIFY(find->width() >= 371 && find->height() >= 79);
         QCOMPARE(find->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
         QCOMPARE(f.history(), InitialHistory);
         QCOMPARE(f.cmbSearch()->currentText(), QString());
@@ -117,6 +121,79 @@ private Q_SLOTS:
         QCOMPARE(find->findChild<QLabel *>(u"lbl(0)"_s)->text(), u"Что найти:"_s);
         QCOMPARE(find->findChild<QLabel *>(u"lbl(1)"_s)->text(), u"На что заменить:"_s);
         QVERIFY(f.cmbSearch()->hasFocus());
+    }
+
+    void everyCaptionShowsWhole_data()
+    {
+        QTest::addColumn<double>("points");
+        // The window's own 7.5 points at 96 and at 100 dots an inch, and larger.
+        QTest::newRow("96 dpi") << 7.5;
+        QTest::newRow("100 dpi") << 7.5 * 100 / 96;
+        QTest::newRow("9 points") << 9.0;
+        QTest::newRow("12 points") << 12.0;
+    }
+    void everyCaptionShowsWhole()
+    {
+        QFETCH(double, points);
+        FindHarness f;
+        QVERIFY(f.start(u"abc"_s));
+        QVERIFY(f.openFind());
+        FrmFind *find = f.frmFind();
+        QFont font = find->font();
+        font.setPointSizeF(points);
+        find->setFont(font);
+        // The window lays itself out again for the new font.
+        QApplication::processEvents();
+
+        // The room each control gives its caption, as the style draws it.
+        const auto roomFor = [](QWidget *control) {
+            if (auto *button = qobject_cast<QPushButton *>(control)) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                return button->style()->subElementRect(
+                    QStyle::SE_PushButtonContents, &option, button);
+            }
+            if (auto *check = qobject_cast<QCheckBox *>(control)) {
+                QStyleOptionButton option;
+                option.initFrom(check);
+                option.text = check->text();
+                return check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
+            }
+            return control->contentsRect();
+        };
+        const auto captionOf = [](QWidget *control) {
+            if (auto *button = qobject_cast<QAbstractButton *>(control))
+                return button->text();
+            return qobject_cast<QLabel *>(control)->text();
+        };
+        QList<QWidget *> captioned;
+        for (QWidget *control : find->findChildren<QAbstractButton *>())
+            captioned.append(control);
+        for (QWidget *control : find->findChildren<QLabel *>())
+            captioned.append(control);
+        QCOMPARE(captioned.size(), 8);
+        for (QWidget *control : captioned) {
+            const QString caption = captionOf(control);
+            const QRect room = roomFor(control);
+            const int needed = control->fontMetrics().horizontalAdvance(caption);
+            QVERIFY2(needed <= room.width(),
+                     qPrintable(u"%1: %2 needs %3 px, has %4"_s.arg(control->objectName(), caption)
+                                    .arg(needed)
+                                    .arg(room.width())));
+            QVERIFY2(control->fontMetrics().height() <= control->height(),
+                     qPrintable(control->objectName()));
+            // Whole controls, inside the window and clear of each other.
+            QVERIFY(find->rect().contains(control->geometry()));
+            for (QWidget *other : captioned) {
+                if (other != control)
+                    QVERIFY2(!control->geometry().intersects(other->geometry()),
+                             qPrintable(control->objectName() + u" "_s + other->objectName()));
+            }
+        }
+        for (QWidget *field :
+             {static_cast<QWidget *>(f.cmbSearch()), static_cast<QWidget *>(f.txtReplace())})
+            QVERIFY(find->rect().contains(field->geometry()));
     }
 
     void prefillsFromTheSelectionOrTheWordAtTheCaret_data()
