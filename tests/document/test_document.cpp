@@ -69,6 +69,8 @@ private Q_SLOTS:
     void realQuestsSurviveOpenAndSave_data()
     {
         QTest::addColumn<QString>("quest");
+        if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         const QStringList names = realQuestFiles();
         QVERIFY(!names.isEmpty());
         for (const QString &name : names)

@@ -332,6 +332,8 @@ private Q_SLOTS:
     void realQuestsListEveryLabelAndItem_data()
     {
         QTest::addColumn<QString>("file");
+        if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         for (const QString &file : realQuestFiles())
             QTest::newRow(qPrintable(file)) << file;
     }
