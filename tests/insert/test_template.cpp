@@ -310,6 +310,40 @@ TEST_F(TemplateFolder, aBinaryFileIsAnUntitledTemplateWithNothingInIt)
     EXPECT_TRUE(entries[0].tmpl.buttons().isEmpty());
 }
 
+TEST_F(TemplateFolder, foldersAreMergedByFileNameTheLaterOneWinning)
+{
+    // The program's folder, a system data folder, the author's own folder.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"program"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"system"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"own"_s));
+    const auto title = [](const char *text) {
+        return Cp1251::encode(u"_название="_s + QString::fromUtf8(text) + u"\r\n"_s);
+    };
+    write(u"program/room.tmpl"_s, title("комната программы"));
+    write(u"program/talk.tmpl"_s, title("разговор программы"));
+    write(u"program/item.tmpl"_s, title("предмет программы"));
+    write(u"system/talk.tmpl"_s, title("разговор системы"));
+    write(u"system/Door.tmpl"_s, title("дверь системы"));
+    write(u"own/room.tmpl"_s, title("моя комната"));
+    write(u"own/item.tmpl"_s, QByteArray()); // the author's empty file hides the program's
+    write(u"own/zoo.tmpl"_s, title("мой зоопарк"));
+
+    const QList<TemplateLibrary::Entry> entries
+        = TemplateLibrary::read(QStringList{dir.filePath(u"program"_s),
+                                            dir.filePath(u"system"_s),
+                                            dir.filePath(u"missing"_s),
+                                            dir.filePath(u"own"_s)});
+    QStringList seen;
+    for (const auto &e : entries)
+        seen.append(QString::number(e.index) + u' ' + e.fileName + u' '
+                    + TemplateLibrary::caption(e.tmpl, e.index));
+    EXPECT_EQ(seen,
+              (QStringList{u"0 Door.tmpl дверь системы"_s,
+                           u"2 room.tmpl моя комната"_s,
+                           u"3 talk.tmpl разговор системы"_s,
+                           u"4 zoo.tmpl мой зоопарк"_s}));
+}
+
 TEST_F(TemplateFolder, aMissingFolderHasNoTemplates)
 {
     EXPECT_TRUE(TemplateLibrary::read(dir.filePath(u"missing"_s)).isEmpty());
