@@ -9,8 +9,11 @@ TARVEL_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
-    graphviz libqt6svg6
-    desktop-file-utils appstream libxml2-utils dpkg-dev
+    graphviz
+    # Qt's SVG plugins: the program's icon.
+    libqt6svg6
+    # The tools the installation and package tests check with.
+    desktop-file-utils appstream libxml2-utils shared-mime-info man-db dpkg-dev
 )
 
 tarvel_install_packages() {
