@@ -42,6 +42,7 @@ XDG_CONFIG_HOME="$work/config" LC_ALL=ru_RU.UTF-8 "$work/program/tarvel" "$quest
 tarvel_pid=$!
 
 # window NAME-PATTERN: the id of the window whose title matches, once it is shown.
+# xdotool's patterns do not match Cyrillic letters: the patterns are ASCII.
 window() {
     timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1
 }
@@ -55,16 +56,28 @@ shoot() {
 mkdir -p "$TARVEL_ROOT/docs"
 main="$(window '^Tarvel \[')"
 # There is no window manager to maximize it: give it a desktop's size.
-xdotool windowmove "$main" 0 0 windowsize "$main" 1100 760 windowfocus --sync "$main"
+xdotool windowmove "$main" 0 0 windowsize "$main" 1100 760
 shoot "$main" "$TARVEL_ROOT/docs/main-window.png"
 
-xdotool key --clearmodifiers ctrl+F5
-player="$(window '^Tarvel: игра')"
+# press KEY: a key in the editor; the click makes the window take the keyboard,
+# which no window manager does here.
+press() {
+    xdotool mousemove --window "$main" 400 300 click 1
+    sleep 0.5
+    xdotool key "$1"
+}
+
+press ctrl+F5
+player="$(window '^Tarvel: ')"
 xdotool windowmove "$player" 60 40 windowsize "$player" 900 640
+# A first choice, so that the picture shows the story: the first button.
+sleep 1
+xdotool mousemove --window "$player" 450 561 click 1
 shoot "$player" "$TARVEL_ROOT/docs/player.png"
 xdotool windowunmap "$player"
 
-xdotool windowfocus --sync "$main" key --clearmodifiers F9
-check="$(window '^Проверка квеста')"
+press F9
+# "Проверка квеста - ошибок: N, предупреждений: N, подсказок: N"
+check="$(window ': [0-9]+, .*: [0-9]+, .*: [0-9]+$')"
 xdotool windowmove "$check" 60 40 windowsize "$check" 900 480
 shoot "$check" "$TARVEL_ROOT/docs/check-window.png"
