@@ -304,10 +304,14 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndNamesItsDependencies)
                                 u"./usr/share/tarvel/templates/room.tmpl"_s})
         EXPECT_TRUE(contents.out.contains(u' ' + file + u'\n')) << file.toStdString();
 
-    const Run fields = run(dpkgDeb, {u"-f"_s, deb, u"Package"_s, u"Version"_s, u"Depends"_s});
+    const Run fields
+        = run(dpkgDeb, {u"-f"_s, deb, u"Package"_s, u"Version"_s, u"Depends"_s, u"Description"_s});
     EXPECT_TRUE(fields.out.contains(u"Package: tarvel\n"_s)) << fields.out.toStdString();
     EXPECT_TRUE(fields.out.contains(u"Version: " TARVEL_VERSION "\n"_s))
         << fields.out.toStdString();
+    // The description names the licence, its lines kept as written.
+    EXPECT_TRUE(fields.out.contains(u"\n Licence: GPL-3.0-or-later"_s)) << fields.out.toStdString();
+    EXPECT_FALSE(fields.out.contains(u";"_s)) << fields.out.toStdString();
     // Computed from the programs' libraries, plus the SVG plugin for the icon.
     for (const QString &dependency :
          {u"libqt6widgets6"_s, u"libqt6core6"_s, u"libc6"_s, u"libqt6svg6"_s})
