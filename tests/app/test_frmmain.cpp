@@ -131,7 +131,7 @@ private Q_SLOTS:
         context.dialogs = &h.dialogs;
         FrmMain w(std::move(context));
         w.startUp();
-        QCOMPARE(h.child<EditorWidget>("txt1")->font().pointSize(), 12);
+        QCOMPARE(w.findChild<EditorWidget *>(QStringLiteral("txt1"))->font().pointSize(), 12);
         const QByteArray written = h.read(settingsDir + QStringLiteral("/tarvel.ini"));
         QVERIFY(written.startsWith("[num]=42\r\n[-(WA)-]\r\n[WA font]=DejaVu Sans Mono\r\n"));
         QCOMPARE(h.read(h.iniPath()), earlier);

@@ -21,15 +21,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
+struct ToolRun
 {
     int exitCode = -1;
     QString out; // stdout and stderr together
 };
 
-Run run(const QString &program,
-        const QStringList &arguments,
-        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+ToolRun run(const QString &program,
+            const QStringList &arguments,
+            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -73,7 +73,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        const Run install
+        const ToolRun install
             = run(QStringLiteral(TARVEL_CMAKE),
                   {u"--install"_s, QStringLiteral(TARVEL_BUILD_DIR), u"--prefix"_s, prefix()});
         ASSERT_EQ(install.exitCode, 0) << install.out.toStdString();
@@ -113,7 +113,7 @@ TEST_F(Installed, PutsEveryFileInItsPlace)
                 && licence.contains(u"Version 3, 29 June 2007"_s));
     EXPECT_TRUE(fileText(installed(u"share/doc/tarvel/copyright"_s))
                     .contains(u"License: GPL-3.0-or-later"_s));
-    const Run version = run(installed(u"bin/tarvel-cli"_s), {u"--version"_s});
+    const ToolRun version = run(installed(u"bin/tarvel-cli"_s), {u"--version"_s});
     EXPECT_EQ(version.out.trimmed(), u"tarvel-cli " TARVEL_VERSION ""_s);
 }
 
@@ -130,7 +130,7 @@ TEST_F(Installed, DesktopEntryOpensQuestsAndPassesItsValidator)
     const QString validator = tool(u"desktop-file-validate"_s);
     if (validator.isEmpty())
         GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
-    const Run check = run(validator, {entry});
+    const ToolRun check = run(validator, {entry});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
     EXPECT_FALSE(check.out.contains(u"error"_s)) << check.out.toStdString();
 }
@@ -143,13 +143,13 @@ TEST_F(Installed, QuestFileTypeIsKnownToTheMimeDatabase)
         GTEST_SKIP() << "xmllint (libxml2-utils) or update-mime-database (shared-mime-info) "
                         "is not installed";
     const QString package = installed(u"share/mime/packages/tarvel.xml"_s);
-    const Run wellFormed = run(xmllint, {u"--noout"_s, package});
+    const ToolRun wellFormed = run(xmllint, {u"--noout"_s, package});
     EXPECT_EQ(wellFormed.exitCode, 0) << wellFormed.out.toStdString();
 
     // The database built from our file alone knows the type, its glob, its
     // parent and its Russian comment.
     const QString mime = installed(u"share/mime"_s);
-    const Run built = run(update, {u"-V"_s, mime});
+    const ToolRun built = run(update, {u"-V"_s, mime});
     EXPECT_EQ(built.exitCode, 0) << built.out.toStdString();
     EXPECT_FALSE(built.out.contains(u"rror"_s) || built.out.contains(u"arning"_s))
         << built.out.toStdString();
@@ -170,7 +170,7 @@ TEST_F(Installed, MetainfoPassesAppstreamValidation)
     const QString appstream = tool(u"appstreamcli"_s);
     if (appstream.isEmpty())
         GTEST_SKIP() << "appstreamcli (appstream) is not installed";
-    const Run check = run(appstream, {u"validate"_s, u"--no-net"_s, u"--pedantic"_s, metainfo});
+    const ToolRun check = run(appstream, {u"validate"_s, u"--no-net"_s, u"--pedantic"_s, metainfo});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
 }
 
@@ -277,19 +277,19 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndNamesItsDependencies)
     if (dpkgDeb.isEmpty() || tool(u"dpkg-shlibdeps"_s).isEmpty())
         GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps (dpkg-dev) is not installed";
     QTemporaryDir dir;
-    const Run cpack = run(QStringLiteral(TARVEL_CPACK),
-                          {u"-G"_s,
-                           u"DEB"_s,
-                           u"--config"_s,
-                           QStringLiteral(TARVEL_BUILD_DIR "/CPackConfig.cmake"),
-                           u"-B"_s,
-                           dir.path()});
+    const ToolRun cpack = run(QStringLiteral(TARVEL_CPACK),
+                              {u"-G"_s,
+                               u"DEB"_s,
+                               u"--config"_s,
+                               QStringLiteral(TARVEL_BUILD_DIR "/CPackConfig.cmake"),
+                               u"-B"_s,
+                               dir.path()});
     ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString();
     const QStringList debs = QDir(dir.path()).entryList({u"tarvel_" TARVEL_VERSION "_*.deb"_s});
     ASSERT_EQ(debs.size(), 1) << cpack.out.toStdString();
     const QString deb = dir.filePath(debs.first());
 
-    const Run contents = run(dpkgDeb, {u"-c"_s, deb});
+    const ToolRun contents = run(dpkgDeb, {u"-c"_s, deb});
     ASSERT_EQ(contents.exitCode, 0) << contents.out.toStdString();
     for (const QString &file : {u"./usr/bin/tarvel"_s,
                                 u"./usr/bin/tarvel-cli"_s,
@@ -304,7 +304,7 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndNamesItsDependencies)
                                 u"./usr/share/tarvel/templates/room.tmpl"_s})
         EXPECT_TRUE(contents.out.contains(u' ' + file + u'\n')) << file.toStdString();
 
-    const Run fields
+    const ToolRun fields
         = run(dpkgDeb, {u"-f"_s, deb, u"Package"_s, u"Version"_s, u"Depends"_s, u"Description"_s});
     EXPECT_TRUE(fields.out.contains(u"Package: tarvel\n"_s)) << fields.out.toStdString();
     EXPECT_TRUE(fields.out.contains(u"Version: " TARVEL_VERSION "\n"_s))
