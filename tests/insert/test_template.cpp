@@ -254,6 +254,15 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    // "index file-name caption" for each entry.
+    static QStringList listed(const QList<TemplateLibrary::Entry> &entries)
+    {
+        QStringList seen;
+        for (const auto &e : entries)
+            seen.append(QString::number(e.index) + u' ' + e.fileName + u' '
+                        + TemplateLibrary::caption(e.tmpl, e.index));
+        return seen;
+    }
     QTemporaryDir dir;
 };
 
@@ -269,11 +278,7 @@ TEST_F(TemplateFolder, listsTemplateFilesAlphabeticallyKeepingTheirPlaces)
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.tmpl"_s));
 
     const QList<TemplateLibrary::Entry> entries = TemplateLibrary::read(dir.path());
-    QStringList seen;
-    for (const auto &e : entries)
-        seen.append(QString::number(e.index) + u' ' + e.fileName + u' '
-                    + TemplateLibrary::caption(e.tmpl, e.index));
-    EXPECT_EQ(seen,
+    EXPECT_EQ(listed(entries),
               (QStringList{u"0 a.tmpl А"_s,
                            u"1 b.tmpl Бэ"_s,
                            u"3 C.TMPL Цэ"_s,
@@ -333,11 +338,7 @@ TEST_F(TemplateFolder, foldersAreMergedByFileNameTheLaterOneWinning)
                                             dir.filePath(u"system"_s),
                                             dir.filePath(u"missing"_s),
                                             dir.filePath(u"own"_s)});
-    QStringList seen;
-    for (const auto &e : entries)
-        seen.append(QString::number(e.index) + u' ' + e.fileName + u' '
-                    + TemplateLibrary::caption(e.tmpl, e.index));
-    EXPECT_EQ(seen,
+    EXPECT_EQ(listed(entries),
               (QStringList{u"0 Door.tmpl дверь системы"_s,
                            u"2 room.tmpl моя комната"_s,
                            u"3 talk.tmpl разговор системы"_s,
