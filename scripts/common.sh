@@ -10,6 +10,10 @@ TARVEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
     graphviz
+    # Qt's SVG plugins: the program's icon.
+    libqt6svg6
+    # The tools the installation and package tests check with.
+    desktop-file-utils appstream libxml2-utils shared-mime-info man-db dpkg-dev
 )
 
 tarvel_install_packages() {
@@ -28,13 +32,18 @@ tarvel_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# tarvel_build [TARGET...]: configures build/ when needed and builds the targets
+# named, or everything (tests and benchmarks included) when none is named.
+# TARVEL_BUILD_TYPE chooses the build type of a new build/ (RelWithDebInfo).
 tarvel_build() {
-    local build_type="${1:-RelWithDebInfo}"
+    local build_type="${TARVEL_BUILD_TYPE:-RelWithDebInfo}"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
     if [ ! -f "$TARVEL_BUILD/CMakeCache.txt" ]; then
         # ccache, where a developer has it, makes rebuilds in fresh checkouts quick.
         local launcher=()
         command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
         cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" >/dev/null
     fi
-    cmake --build "$TARVEL_BUILD" --parallel "$(nproc)"
+    cmake --build "$TARVEL_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

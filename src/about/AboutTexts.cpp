@@ -44,8 +44,8 @@ QString description()
 {
     return u"Tarvel - редактор текстовых квестов для платформы URQ 1.xx, сделанный для "
            u"участников проекта ТОРВИЛЬ. Панели меток и инвентаря, кнопки ключевых слов и "
-           u"шаблоны, редакторы ссылок и локаций, анализ квеста, запуск в интерпретаторах и "
-           u"компиляция в exe - все под рукой."_s;
+           u"шаблоны, редакторы ссылок и локаций, анализ квеста, запуск и компиляция - все "
+           u"под рукой. Свободная программа: GNU GPL 3.0 или новее."_s;
 }
 
 QString authorAddress()
@@ -71,7 +71,7 @@ QString webPageLink()
 
 QString rightsNotice()
 {
-    return u"© Tarvel. Все права у проекта "_s + ProjectName;
+    return u"© Tarvel, лицензия GNU GPL 3.0+, проект "_s + ProjectName;
 }
 
 QString rightsNoticeBlanked()

@@ -10,6 +10,7 @@
 #include "app/Holidays.h"
 #include "app/ListHover.h"
 #include "app/MainLayout.h"
+#include "app/ProgramFolders.h"
 #include "app/StatusLine.h"
 #include "core/Colours.h"
 #include "core/TextFile.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFrame>
@@ -49,9 +51,9 @@ int px(double twips)
     return Twips::toPixels(twips);
 }
 
-QString settingsPath(const QString &programDir)
+QString settingsPath(const QString &folder)
 {
-    return programDir + QStringLiteral("/tarvel.ini");
+    return folder + u'/' + ProgramFolders::SettingsFileName.toString();
 }
 } // namespace
 
@@ -80,6 +82,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvel"));
+    setWindowIcon(programIcon());
     Colours::fill(this, Colours::inactive());
     buildControls();
     m_player = new PlayerLauncher(
@@ -104,6 +107,11 @@ FrmMain::FrmMain(Context context, QWidget *parent)
 }
 
 FrmMain::~FrmMain() = default;
+
+QIcon FrmMain::programIcon()
+{
+    return QIcon(QStringLiteral(":/icons/tarvel.svg"));
+}
 
 void FrmMain::buildControls()
 {
@@ -561,7 +569,12 @@ void FrmMain::startUp()
     m_dateTime->refreshCaptions();
     SaveTarvelSettings();
     m_document.openFromCommandLine(m_context.arguments);
-    m_templateMenu->build(m_context.programDir);
+    m_templateMenu->build(m_context.templateDirs.isEmpty() ? QStringList{m_context.programDir}
+                                                           : m_context.templateDirs);
+    // Opening the quest rewrote the status line: a failure to keep the settings
+    // stays in sight.
+    if (!m_settingsFailure.isEmpty())
+        m_sb->setText(m_settingsFailure);
 }
 
 void FrmMain::showHolidayGreeting()
@@ -571,9 +584,17 @@ void FrmMain::showHolidayGreeting()
         m_sb->setText(greeting);
 }
 
+QString FrmMain::settingsFolder() const
+{
+    return m_context.settingsDir.isEmpty() ? m_context.programDir : m_context.settingsDir;
+}
+
 void FrmMain::readSettings()
 {
-    const QString path = settingsPath(m_context.programDir);
+    QString path = settingsPath(settingsFolder());
+    // Settings an earlier version wrote beside the program carry over.
+    if (!FileExists(path))
+        path = settingsPath(m_context.programDir);
     if (!FileExists(path)) {
         m_settings = SettingsFile::missingFileDefaults(m_context.programDir);
     } else {
@@ -607,9 +628,19 @@ void FrmMain::SaveTarvelSettings()
     m_settings.labelSort = m_mSortL->isChecked();
     m_settings.lastFiles = m_recentFiles.paths();
     SettingsFile::fillDefaultToolPaths(m_settings, m_context.programDir);
-    // A folder that cannot be written to is passed over without a word.
-    writeWholeFile(settingsPath(m_context.programDir),
-                   SettingsFile::encode(SettingsFile::write(m_settings)));
+    const QString folder = settingsFolder();
+    // The user's settings folder is made at the first start; the program's is never made.
+    if (folder != m_context.programDir)
+        QDir().mkpath(folder);
+    const QString path = settingsPath(folder);
+    if (writeWholeFile(path, SettingsFile::encode(SettingsFile::write(m_settings))))
+        return;
+    // Said once; the program goes on with the settings it holds.
+    if (!m_settingsFailure.isEmpty())
+        return;
+    m_settingsFailure
+        = QStringLiteral("Настройки не записаны: нет доступа к ") + QDir::toNativeSeparators(path);
+    m_sb->setText(m_settingsFailure);
 }
 
 void FrmMain::chooseFont()

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QIcon>
 #include <QMainWindow>
 
 #include <functional>
@@ -49,8 +50,10 @@ public:
     // What the window takes from the world around it.
     struct Context
     {
-        QString programDir;    // holds tarvel.ini and the tools
-        QStringList arguments; // the command line without the program
+        QString programDir;       // the program's folder: the tools, and earlier settings
+        QString settingsDir;      // holds tarvel.ini; "" for programDir
+        QStringList templateDirs; // read in this order; empty for programDir alone
+        QStringList arguments;    // the command line without the program
         Dialogs *dialogs = nullptr;
         std::function<QDate()> today = [] {
             return QDate::currentDate();
@@ -65,11 +68,17 @@ public:
     explicit FrmMain(Context context, QWidget *parent = nullptr);
     ~FrmMain() override;
 
+    // The program's icon (a scalable picture).
+    static QIcon programIcon();
+
     // The start-up sequence; runs once, before the window is first shown.
     void startUp();
 
-    // Writes tarvel.ini from the current state.
+    // Writes tarvel.ini from the current state. A file that cannot be written is
+    // said once in the status line.
     void SaveTarvelSettings();
+    // The folder that holds tarvel.ini.
+    QString settingsFolder() const;
     // Writes the label count and the text's size into the status line.
     void UpdateStatusLine();
     // Places every control for the window's current size.
@@ -138,6 +147,7 @@ private:
     Context m_context;
     CommonDialog m_dlgCD;
     TarvelSettings m_settings;
+    QString m_settingsFailure; // what the status line said when tarvel.ini could not be written
 
     QFrame *m_rmk[3] = {};
     QLabel *m_sb = nullptr;

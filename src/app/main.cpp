@@ -1,4 +1,5 @@
 #include "app/FrmMain.h"
+#include "app/ProgramFolders.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
 
@@ -9,11 +10,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
     QApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvel"));
+    // Every window of the program, the player's and the check window too.
+    QApplication::setWindowIcon(FrmMain::programIcon());
     installRussianQtTranslation(app);
 
     QtDialogs dialogs;
     FrmMain::Context context;
     context.programDir = QApplication::applicationDirPath();
+    context.settingsDir
+        = ProgramFolders::settingsFolder(context.programDir, ProgramFolders::userConfigFolder());
+    context.templateDirs = ProgramFolders::userTemplateFolders(context.programDir);
     context.arguments = QApplication::arguments().mid(1);
     context.dialogs = &dialogs;
     // Ends at once, without the close event that would write the settings.

@@ -5,15 +5,28 @@
 #include "core/TextFile.h"
 
 #include <QDir>
+#include <QMap>
 
-QList<TemplateLibrary::Entry> TemplateLibrary::read(const QString &folder)
+#include <algorithm>
+
+QList<TemplateLibrary::Entry> TemplateLibrary::read(const QStringList &folders)
 {
-    const QDir dir(folder);
-    const QStringList names
-        = dir.entryList({QStringLiteral("*.tmpl")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // File name -> its path in the last folder that holds it.
+    QMap<QString, QString> paths;
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList({QStringLiteral("*.tmpl")}, QDir::Files))
+            paths.insert(name, dir.filePath(name));
+    }
+    QStringList names = paths.keys();
+    // Letter case aside, then by case so that the order never depends on the folders.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
     QList<Entry> entries;
     for (int i = 0; i < names.size(); ++i) {
-        const QString text = readText(dir.filePath(names[i]));
+        const QString text = readText(paths.value(names[i]));
         if (text.isEmpty())
             continue;
         entries.append({i, names[i], Template(text)});

@@ -52,12 +52,12 @@ QAction *TemplateMenu::addHelpEntry(int index)
     return action;
 }
 
-void TemplateMenu::build(const QString &folder)
+void TemplateMenu::build(const QStringList &folders)
 {
     if (m_built)
         return;
     m_built = true;
-    for (const TemplateLibrary::Entry &file : TemplateLibrary::read(folder)) {
+    for (const TemplateLibrary::Entry &file : TemplateLibrary::read(folders)) {
         const int i = file.index;
         m_templates.insert(i, file.tmpl);
         QAction *entry = addEntry(i);

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class EditorBuffer;
 class InsertionHost;
@@ -29,8 +30,10 @@ public:
                  InsertionHost &host,
                  QObject *parent = nullptr);
 
-    // Start-up: one entry for each template file of `folder`. Runs once.
-    void build(const QString &folder);
+    // Start-up: one entry for each template file of `folders`, read in that
+    // order (see TemplateLibrary). Runs once.
+    void build(const QStringList &folders);
+    void build(const QString &folder) { build(QStringList{folder}); }
 
     // Template entry `index` chosen: appends, adds, disables, refreshes the panels.
     void insert(int index);

@@ -121,6 +121,27 @@ private Q_SLOTS:
             about.findChild<QLabel *>(QStringLiteral("lblVersion"))->geometry()));
     }
 
+    void licenceIsNamedWhereTheProgramNamesItselfAndFits()
+    {
+        AboutFixture f;
+        QVERIFY(f.show());
+        for (const char *name : {"Метка1", "lblDisclaimer"}) {
+            QLabel *label = f.child(name);
+            QVERIFY2(label->text().contains(QStringLiteral("Tarvel")), name);
+            QVERIFY2(label->text().contains(QStringLiteral("GNU GPL 3.0")), name);
+            // Nothing of it is cut off: the paragraph wraps within its height, the
+            // one-line notice fits its width.
+            if (label->wordWrap()) {
+                const QRect needed = label->fontMetrics().boundingRect(
+                    QRect(QPoint(), label->size()), Qt::TextWordWrap, label->text());
+                QVERIFY2(needed.height() <= label->height(), name);
+            } else {
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                         name);
+            }
+        }
+    }
+
     void waveRunsThroughTheDedicationAndAClickStopsIt()
     {
         AboutFixture f;

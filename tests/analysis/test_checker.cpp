@@ -406,6 +406,8 @@ class RealQuests : public ::testing::TestWithParam<RealQuest>
 
 TEST_P(RealQuests, GiveTheFindingsKeptAfterReadingThemByHand)
 {
+    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     const QString quest = realQuestText(QLatin1String(GetParam().file));
     QStringList got;
     for (const CheckFinding &f : QuestChecker::check(quest))

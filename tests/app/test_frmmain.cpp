@@ -85,6 +85,97 @@ private Q_SLOTS:
         QVERIFY(h.dialogs.asked.isEmpty());
     }
 
+    void settingsLiveInTheirOwnFolderWithTheSameBytes()
+    {
+        // An installed program: the settings folder is the user's, made at the
+        // first start; nothing goes beside the program.
+        WindowHarness h;
+        const QString quest = h.path(QStringLiteral("квест.qst"));
+        h.write(quest, Cp1251::encode(QStringLiteral(":начало\r\npln Привет\r\nend\r\n")));
+        const QString settingsDir = h.path(QStringLiteral("config/tarvel"));
+        const QString ini = settingsDir + QStringLiteral("/tarvel.ini");
+        const auto start = [&](const QStringList &arguments) {
+            FrmMain::Context context;
+            context.programDir = h.dir.path();
+            context.settingsDir = settingsDir;
+            context.arguments = arguments;
+            context.dialogs = &h.dialogs;
+            auto window = std::make_unique<FrmMain>(std::move(context));
+            window->startUp();
+            return window;
+        };
+        start({});
+        QCOMPARE(h.read(ini), firstStartSettings());
+        QVERIFY(!QFileInfo::exists(h.iniPath()));
+
+        start({quest})->close();
+        const QByteArray second = h.read(ini);
+        QVERIFY(second.startsWith("[num]=2\r\n"));
+        QVERIFY(second.contains("[-(Files)-]\r\n" + Cp1251::encode(quest) + "\r\n"));
+
+        // The recent quest is kept across starts.
+        std::unique_ptr<FrmMain> third = start({});
+        QCOMPARE(third->settings().lastFiles.value(0), quest);
+        QVERIFY(h.read(ini).startsWith("[num]=3\r\n"));
+        QVERIFY(!QFileInfo::exists(h.iniPath()));
+    }
+
+    void settingsAnEarlierVersionLeftBesideTheProgramCarryOver()
+    {
+        WindowHarness h;
+        const QByteArray earlier = "[num]=41\r\n[WA font]=DejaVu Sans Mono\r\n[WA font size]=12";
+        h.write(h.iniPath(), earlier);
+        const QString settingsDir = h.path(QStringLiteral("config/tarvel"));
+        FrmMain::Context context;
+        context.programDir = h.dir.path();
+        context.settingsDir = settingsDir;
+        context.dialogs = &h.dialogs;
+        FrmMain w(std::move(context));
+        w.startUp();
+        QCOMPARE(w.findChild<EditorWidget *>(QStringLiteral("txt1"))->font().pointSize(), 12);
+        const QByteArray written = h.read(settingsDir + QStringLiteral("/tarvel.ini"));
+        QVERIFY(written.startsWith("[num]=42\r\n[-(WA)-]\r\n[WA font]=DejaVu Sans Mono\r\n"));
+        QCOMPARE(h.read(h.iniPath()), earlier);
+    }
+
+    void settingsThatCannotBeWrittenAreSaidOnceInTheStatusLine()
+    {
+        WindowHarness h;
+        const QString quest = h.path(QStringLiteral("q.qst"));
+        h.write(quest, ":a\r\npln a\r\nend\r\n");
+        h.write(h.path(QStringLiteral("file")), "not a folder");
+        const QString settingsDir = h.path(QStringLiteral("file/tarvel"));
+        FrmMain::Context context;
+        context.programDir = h.dir.path();
+        context.settingsDir = settingsDir;
+        context.arguments = {quest};
+        context.dialogs = &h.dialogs;
+        FrmMain w(std::move(context));
+        w.startUp();
+        auto *sb = w.findChild<QLabel *>(QStringLiteral("sb"));
+        const QString said = QStringLiteral("Настройки не записаны: нет доступа к ") + settingsDir
+                             + QStringLiteral("/tarvel.ini");
+        // Still in sight after opening the quest wrote the status line.
+        QCOMPARE(sb->text(), said);
+        QVERIFY(h.dialogs.asked.isEmpty());
+        sb->setText(QStringLiteral("- другое -"));
+        w.SaveTarvelSettings();
+        QCOMPARE(sb->text(), QStringLiteral("- другое -"));
+        QVERIFY(!QFileInfo::exists(h.iniPath()));
+    }
+
+    void theWindowShowsTheProgramsIcon()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        const QImage icon = w.windowIcon().pixmap(64).toImage();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.width(), 64);
+        // Drawn, not blank: the page's edge is opaque.
+        QCOMPARE(qAlpha(icon.pixel(12, 32)), 255);
+        QCOMPARE(qAlpha(icon.pixel(1, 1)), 0);
+    }
+
     void laterStartReadsSettingsAndCountsOn()
     {
         WindowHarness h;

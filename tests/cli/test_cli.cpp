@@ -24,6 +24,19 @@ void PrintTo(const Golden &g, std::ostream *os)
     *os << QFileInfo(g.file).fileName().toStdString();
 }
 
+// Why the golden transcripts cannot be replayed, or "" when they can: a clone
+// of the project alone has no ../shared beside it.
+QString goldenFilesMissing()
+{
+    for (const char *folder : {TARVEL_TRANSCRIPTS_DIR, TARVEL_QUESTS_DIR}) {
+        if (!QDir(QString::fromUtf8(folder)).exists())
+            return QStringLiteral("the golden transcripts are missing: there is no folder %1 "
+                                  "(../shared beside the project)")
+                .arg(QString::fromUtf8(folder));
+    }
+    return QString();
+}
+
 QList<Golden> goldenFiles()
 {
     QList<Golden> found;
@@ -72,14 +85,20 @@ std::string goldenName(const ::testing::TestParamInfo<Golden> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Quests, GoldenTranscripts, ::testing::ValuesIn(goldenFiles()), goldenName);
+// Without ../shared there is nothing to replay; AllAreFound says so.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenTranscripts);
 
 TEST(GoldenTranscriptFiles, AllAreFound)
 {
+    if (const QString missing = goldenFilesMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     EXPECT_EQ(goldenFiles().size(), 23);
 }
 
 TEST(GoldenTranscriptFiles, TheWalkDrawsTheSameChoices)
 {
+    if (const QString missing = goldenFilesMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     // The seeded walk draws the same choices the files hold: one file per kind
     // of screen (buttons only, links, inputs and pauses).
     for (const QString &name : {QStringLiteral("zolushka.seed2"),

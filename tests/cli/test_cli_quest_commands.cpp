@@ -139,6 +139,8 @@ TEST_F(QuestCommands, RealQuestsGiveThePanelsAndTheReportOfTheEditor)
 {
     // The same functions the panels and F1 call, on the text as the editor
     // holds it (CR LF whatever the file has).
+    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     for (const QString &name : {u"grunk_and_cheese.qst"_s, u"support.qst"_s}) {
         const QString path = realQuestPath(name);
         const QString text = realQuestText(name);
@@ -203,6 +205,8 @@ TEST_F(QuestCommands, GraphvizReadsTheGraphOfEveryRealQuest)
     const QString gc = QStandardPaths::findExecutable(u"gc"_s);
     if (dot.isEmpty() || gc.isEmpty())
         GTEST_SKIP() << "Graphviz (dot, gc) is not installed";
+    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     const QStringList names = realQuestFiles();
     ASSERT_EQ(names.size(), 7);
     const QRegularExpression node(u"^    \\w+ \\[label="_s, QRegularExpression::MultilineOption);

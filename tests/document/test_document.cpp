@@ -1,5 +1,6 @@
 // The quest document's commands through the real main window, with scripted
 // dialogs and real files in a temporary folder.
+#include "FolderLock.h"
 #include "RealQuests.h"
 #include "WindowHarness.h"
 #include "core/Cp1251.h"
@@ -22,43 +23,6 @@ QByteArray allBytesButLineEnds()
             bytes.append(char(b));
     return bytes;
 }
-// Keeps a folder from taking new files while its files stay writable: read-only
-// permissions for a user, the immutable attribute for root (whom permissions
-// don't stop). Undone when it goes.
-class FolderLock
-{
-public:
-    explicit FolderLock(const QString &folder)
-        : m_folder(folder)
-    {
-        if (geteuid() != 0) {
-            m_permissions = QFile::permissions(folder);
-            m_locked = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-            m_why = QStringLiteral("the folder's permissions cannot be changed");
-        } else {
-            m_locked
-                = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
-            m_why = QStringLiteral("running as root, and chattr +i is not available here");
-        }
-    }
-    ~FolderLock()
-    {
-        if (!m_locked)
-            return;
-        if (geteuid() != 0)
-            QFile::setPermissions(m_folder, m_permissions);
-        else
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_folder});
-    }
-    bool locked() const { return m_locked; }
-    QString why() const { return m_why; }
-
-private:
-    QString m_folder;
-    QFile::Permissions m_permissions;
-    bool m_locked = false;
-    QString m_why;
-};
 } // namespace
 
 class TestDocument : public QObject
@@ -69,6 +33,8 @@ private Q_SLOTS:
     void realQuestsSurviveOpenAndSave_data()
     {
         QTest::addColumn<QString>("quest");
+        if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         const QStringList names = realQuestFiles();
         QVERIFY(!names.isEmpty());
         for (const QString &name : names)

@@ -254,6 +254,15 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    // "index file-name caption" for each entry.
+    static QStringList listed(const QList<TemplateLibrary::Entry> &entries)
+    {
+        QStringList seen;
+        for (const auto &e : entries)
+            seen.append(QString::number(e.index) + u' ' + e.fileName + u' '
+                        + TemplateLibrary::caption(e.tmpl, e.index));
+        return seen;
+    }
     QTemporaryDir dir;
 };
 
@@ -269,11 +278,7 @@ TEST_F(TemplateFolder, listsTemplateFilesAlphabeticallyKeepingTheirPlaces)
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.tmpl"_s));
 
     const QList<TemplateLibrary::Entry> entries = TemplateLibrary::read(dir.path());
-    QStringList seen;
-    for (const auto &e : entries)
-        seen.append(QString::number(e.index) + u' ' + e.fileName + u' '
-                    + TemplateLibrary::caption(e.tmpl, e.index));
-    EXPECT_EQ(seen,
+    EXPECT_EQ(listed(entries),
               (QStringList{u"0 a.tmpl А"_s,
                            u"1 b.tmpl Бэ"_s,
                            u"3 C.TMPL Цэ"_s,
@@ -308,6 +313,36 @@ TEST_F(TemplateFolder, aBinaryFileIsAnUntitledTemplateWithNothingInIt)
     EXPECT_EQ(TemplateLibrary::caption(entries[0].tmpl, 0), u"шаблон без названия №0"_s);
     EXPECT_TRUE(entries[0].tmpl.mainBlock().isEmpty());
     EXPECT_TRUE(entries[0].tmpl.buttons().isEmpty());
+}
+
+TEST_F(TemplateFolder, foldersAreMergedByFileNameTheLaterOneWinning)
+{
+    // The program's folder, a system data folder, the author's own folder.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"program"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"system"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"own"_s));
+    const auto title = [](const char *text) {
+        return Cp1251::encode(u"_название="_s + QString::fromUtf8(text) + u"\r\n"_s);
+    };
+    write(u"program/room.tmpl"_s, title("комната программы"));
+    write(u"program/talk.tmpl"_s, title("разговор программы"));
+    write(u"program/item.tmpl"_s, title("предмет программы"));
+    write(u"system/talk.tmpl"_s, title("разговор системы"));
+    write(u"system/Door.tmpl"_s, title("дверь системы"));
+    write(u"own/room.tmpl"_s, title("моя комната"));
+    write(u"own/item.tmpl"_s, QByteArray()); // the author's empty file hides the program's
+    write(u"own/zoo.tmpl"_s, title("мой зоопарк"));
+
+    const QList<TemplateLibrary::Entry> entries
+        = TemplateLibrary::read(QStringList{dir.filePath(u"program"_s),
+                                            dir.filePath(u"system"_s),
+                                            dir.filePath(u"missing"_s),
+                                            dir.filePath(u"own"_s)});
+    EXPECT_EQ(listed(entries),
+              (QStringList{u"0 Door.tmpl дверь системы"_s,
+                           u"2 room.tmpl моя комната"_s,
+                           u"3 talk.tmpl разговор системы"_s,
+                           u"4 zoo.tmpl мой зоопарк"_s}));
 }
 
 TEST_F(TemplateFolder, aMissingFolderHasNoTemplates)

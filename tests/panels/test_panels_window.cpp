@@ -424,10 +424,9 @@ private Q_SLOTS:
     void realQuestsListEveryLabelAndItem_data()
     {
         QTest::addColumn<QString>("file");
-        const QStringList files = realQuestFiles();
-        if (files.isEmpty())
-            QSKIP("the real quests (" TARVEL_QUESTS_DIR ") are not there");
-        for (const QString &file : files)
+        if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        for (const QString &file : realQuestFiles())
             QTest::newRow(qPrintable(file)) << file;
     }
     void realQuestsListEveryLabelAndItem()

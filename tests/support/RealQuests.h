@@ -15,6 +15,18 @@
 // The real quests shipped beside the project (TARVEL_QUESTS_DIR), as tests and
 // benchmarks read them.
 
+// Why the real quests cannot be read, or "" when they can: a clone of the
+// project alone has no ../shared beside it. Tests that need them skip with it.
+inline QString realQuestsMissing()
+{
+    const QString folder = QStringLiteral(TARVEL_QUESTS_DIR);
+    if (QDir(folder).exists())
+        return QString();
+    return QStringLiteral("the real quests are missing: there is no folder %1 "
+                          "(../shared beside the project)")
+        .arg(folder);
+}
+
 // The path of the real quest `fileName`.
 inline QString realQuestPath(const QString &fileName)
 {
