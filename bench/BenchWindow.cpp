@@ -2,6 +2,8 @@
 
 #include "ScriptedDialogs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 std::unique_ptr<FrmMain> makeBenchWindow()
@@ -12,4 +14,18 @@ std::unique_ptr<FrmMain> makeBenchWindow()
     context.programDir = dir.path();
     context.dialogs = &dialogs;
     return std::make_unique<FrmMain>(context);
+}
+
+double timeOpenInWindow(const std::function<void(FrmMain &)> &open)
+{
+    const std::unique_ptr<FrmMain> window = makeBenchWindow();
+    window->resize(1200, 900);
+    window->show();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    open(*window);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    QCoreApplication::processEvents();
+    return seconds;
 }

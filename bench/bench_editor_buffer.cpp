@@ -129,22 +129,6 @@ void BM_OpenLargeQuest(benchmark::State &state)
 }
 BENCHMARK(BM_OpenLargeQuest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// Seconds that `open` takes in a fresh, shown main window; building the window,
-// drawing afterwards and the teardown are left out.
-double timeOpenInWindow(const std::function<void(FrmMain &)> &open)
-{
-    const std::unique_ptr<FrmMain> window = makeBenchWindow();
-    window->resize(1200, 900);
-    window->show();
-    QCoreApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    open(*window);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    QCoreApplication::processEvents();
-    return seconds;
-}
-
 // Opening the quest file in the main window as the command line opens it, which
 // fills the label and inventory panels, against the window's editor filling itself with the decoded
 // text.

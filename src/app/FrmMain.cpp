@@ -16,6 +16,7 @@
 #include "core/TextFile.h"
 #include "core/Twips.h"
 #include "core/WindowTitle.h"
+#include "document/EncodingMenu.h"
 #include "document/KeyboardLayout.h"
 #include "document/RecentFilesMenu.h"
 #include "insert/DateTimeMenu.h"
@@ -65,19 +66,19 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     , m_buffer(m_txt1)
     , m_document(m_buffer, m_dlgCD, *m_context.dialogs, *this, m_context.programDir)
     , m_recentFiles(m_document, *m_context.dialogs, *this)
-    , m_runs(QuestRuns::Context{&m_buffer,
-                                &m_dlgCD,
-                                m_context.dialogs,
-                                m_context.programDir,
-                                QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                                m_context.runFolder,
-                                &m_settings.parURQDOS,
-                                &m_settings.parURQ,
-                                &m_settings.parQST2EXE,
-                                [this] { SaveTarvelSettings(); },
-                                [this](QProcess &compiler) {
-                                    CompileIndicator::waitFor(this, compiler);
-                                }})
+    , m_runs(QuestRuns::Context{
+          &m_buffer,
+          &m_dlgCD,
+          m_context.dialogs,
+          m_context.programDir,
+          QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+          m_context.runFolder,
+          &m_settings.parURQDOS,
+          &m_settings.parURQ,
+          &m_settings.parQST2EXE,
+          [this] { SaveTarvelSettings(); },
+          [this](QProcess &compiler) { CompileIndicator::waitFor(this, compiler); },
+          std::bind_front(&FrmMain::showStatus, this)})
     , m_textTools(m_buffer, *m_context.dialogs, m_textLen, m_txtRem)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -101,6 +102,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     connect(&m_document, &QuestDocument::titleChanged, this, [this](const QString &title) {
         setWindowTitle(literalWindowTitle(title));
     });
+    connect(&m_document, &QuestDocument::encodingChanged, this, &FrmMain::UpdateStatusLine);
     connect(m_txt1, &QPlainTextEdit::textChanged, this, &FrmMain::onEditorChanged);
     connect(m_txt1, &QPlainTextEdit::cursorPositionChanged, this, &FrmMain::UpdateStatusLine);
     connect(m_txt1, &QPlainTextEdit::selectionChanged, this, &FrmMain::UpdateStatusLine);
@@ -320,6 +322,7 @@ void FrmMain::buildMenus()
             &QAction::triggered,
             this,
             &FrmMain::chooseFont);
+    new EncodingMenu(m_document, mView);
 
     QMenu *mText = menu("MText", QStringLiteral("&Текст"));
     item(mText, "mComment", QStringLiteral("Закомментировать"));
@@ -666,10 +669,13 @@ void FrmMain::UpdateStatusLine()
 {
     if (!m_mWatch->isChecked())
         return;
+    // Windows-1251 goes without saying; any other encoding is named.
+    const TextEncoding encoding = m_document.encoding();
     m_sb->setText(statusLineText(m_lLab->count(),
                                  m_buffer.length(),
                                  m_buffer.selLength(),
-                                 QLocale::system().decimalPoint()));
+                                 QLocale::system().decimalPoint(),
+                                 encoding == TextEncoding() ? QString() : encoding.name()));
 }
 
 void FrmMain::onEditorChanged()

@@ -67,9 +67,13 @@ QString FileSizeText(qint64 length, qint64 selectionLength, QStringView decimalS
 QString statusLineText(qint64 labelCount,
                        qint64 length,
                        qint64 selectionLength,
-                       QStringView decimalSeparator)
+                       QStringView decimalSeparator,
+                       QStringView encoding)
 {
-    return u"В файле содержится "_s + QString::number(labelCount) + u' '
-           + CountForm(labelCount, WordSet::Labels) + u", размер файла "_s
-           + FileSizeText(length, selectionLength, decimalSeparator);
+    QString text = u"В файле содержится "_s + QString::number(labelCount) + u' '
+                   + CountForm(labelCount, WordSet::Labels) + u", размер файла "_s
+                   + FileSizeText(length, selectionLength, decimalSeparator);
+    if (!encoding.isEmpty())
+        text += u", кодировка "_s + encoding.toString();
+    return text;
 }

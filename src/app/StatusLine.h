@@ -16,8 +16,10 @@ QString CountForm(qint64 n, WordSet words);
 // the like when something is selected.
 QString FileSizeText(qint64 length, qint64 selectionLength, QStringView decimalSeparator);
 
-// "В файле содержится N меток, размер файла ..." as the status line shows it.
+// "В файле содержится N меток, размер файла ..." as the status line shows it,
+// ending in ", кодировка <encoding>" when `encoding` is not empty.
 QString statusLineText(qint64 labelCount,
                        qint64 length,
                        qint64 selectionLength,
-                       QStringView decimalSeparator);
+                       QStringView decimalSeparator,
+                       QStringView encoding = {});

@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/PlayCommand.h"
+#include "cli/QuestArguments.h"
 #include "cli/QuestCommands.h"
 
 #ifndef TARVEL_VERSION
@@ -8,6 +9,58 @@
 #endif
 
 namespace Cli {
+
+namespace {
+
+const QString kEncodingHelp = QStringLiteral(
+    "  --encoding auto|cp1251|utf8\n"
+    "                       кодировка файлов квестов: auto (по умолчанию) - UTF-8, если\n"
+    "                       в начале файла метка BOM или файл - верный UTF-8 не из одних\n"
+    "                       латинских букв, иначе Windows-1251; cp1251 или utf8 - всегда она");
+
+// Takes `--encoding VALUE` (or `--encoding=VALUE`) out of a command's arguments,
+// up to a "--" after which everything names a file. False, with a message on
+// stderr, on a bad value.
+bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString arg = arguments[i];
+        if (arg == QLatin1String("--"))
+            break;
+        QString value;
+        if (arg.startsWith(QLatin1String("--encoding="))) {
+            value = arg.mid(11);
+            arguments.removeAt(i);
+        } else if (arg == QLatin1String("--encoding")) {
+            if (i + 1 >= arguments.size()) {
+                QuestArguments::usage(
+                    command, QStringLiteral("после --encoding нужно auto, cp1251 или utf8"), io);
+                return false;
+            }
+            value = arguments[i + 1];
+            arguments.remove(i, 2);
+        } else {
+            continue;
+        }
+        if (value == QLatin1String("auto")) {
+            io.setQuestEncoding(std::nullopt);
+        } else if (value == QLatin1String("cp1251")) {
+            io.setQuestEncoding(TextEncoding(TextEncoding::Cp1251));
+        } else if (value == QLatin1String("utf8")) {
+            io.setQuestEncoding(TextEncoding(TextEncoding::Utf8));
+        } else {
+            QuestArguments::usage(
+                command,
+                QStringLiteral("--encoding ждёт auto, cp1251 или utf8, а не \"%1\"").arg(value),
+                io);
+            return false;
+        }
+        --i;
+    }
+    return true;
+}
+
+} // namespace
 
 const QList<Command> &commands()
 {
@@ -61,7 +114,11 @@ QString helpText()
         "  --help      эта справка (tarvel-cli КОМАНДА --help: справка по команде)"));
     lines.append(QStringLiteral("  --version   версия программы"));
     lines.append(QString());
-    lines.append(QStringLiteral("Файлы квестов читаются в кодировке Windows-1251, вывод в UTF-8."));
+    lines.append(QStringLiteral(
+        "Файлы квестов в UTF-8 (с меткой BOM или без неё) узнаются сами, остальные"));
+    lines.append(QStringLiteral(
+        "читаются в Windows-1251; --encoding auto|cp1251|utf8 после команды задаёт"));
+    lines.append(QStringLiteral("кодировку. Вывод всегда в UTF-8."));
     lines.append(
         QStringLiteral("Код выхода: 0 - всё в порядке, 1 - check нашёл ошибки, report не"));
     lines.append(
@@ -88,11 +145,14 @@ int run(const QStringList &arguments, CliIo &io)
     for (const Command &command : commands()) {
         if (command.name != first)
             continue;
-        const QStringList rest = arguments.mid(1);
+        QStringList rest = arguments.mid(1);
         if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
-            io.out(command.help);
+            io.out(command.help + QStringLiteral("\n\n") + kEncodingHelp);
             return Ok;
         }
+        // Every command reads quests, and reads them the same way.
+        if (!takeEncoding(command.name, rest, io))
+            return Usage;
         return command.run(rest, io);
     }
     io.err(QStringLiteral("tarvel-cli: неизвестная команда \"%1\"").arg(first));

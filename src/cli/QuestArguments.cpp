@@ -1,7 +1,6 @@
 #include "cli/QuestArguments.h"
 
 #include "cli/CliCommands.h"
-#include "core/Cp1251.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 
@@ -78,5 +77,7 @@ QuestArguments::readQuest(const QString &command, const QString &path, CliIo &io
             QStringLiteral("tarvel-cli %1: не удаётся прочитать файл \"%2\"").arg(command, path));
         return std::nullopt;
     }
-    return normalizeLineEnds(Cp1251::decode(*bytes));
+    const TextEncoding encoding
+        = io.questEncoding() ? *io.questEncoding() : TextEncoding::detect(*bytes);
+    return normalizeLineEnds(encoding.decode(*bytes));
 }

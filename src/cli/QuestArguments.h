@@ -26,8 +26,9 @@ struct QuestArguments
                                                int maxQuests,
                                                CliIo &io);
 
-    // The quest's text as the editor holds it: Windows-1251 decoded, every line
-    // end CR LF. Says so on stderr and gives nothing when the file cannot be read.
+    // The quest's text as the editor holds it: decoded in the encoding the file
+    // is in (or the one `io` names), every line end CR LF. Says so on stderr and gives nothing when
+    // the file cannot be read.
     static std::optional<QString> readQuest(const QString &command, const QString &path, CliIo &io);
 
     // Reports bad usage of `command` on stderr; returns the exit code for it.

@@ -1,7 +1,6 @@
 #include "document/QuestDocument.h"
 
 #include "core/CommonDialog.h"
-#include "core/Cp1251.h"
 #include "core/Dialogs.h"
 #include "core/EditorBuffer.h"
 #include "core/TextFile.h"
@@ -54,20 +53,39 @@ void QuestDocument::markChanged()
         setTitleState(m_bound, true);
 }
 
-bool QuestDocument::readQuest(const QString &path, QString &text) const
+void QuestDocument::setEncoding(TextEncoding encoding)
+{
+    if (encoding == m_encoding)
+        return;
+    adoptEncoding(encoding);
+    markChanged();
+}
+
+void QuestDocument::adoptEncoding(TextEncoding encoding)
+{
+    if (encoding == m_encoding)
+        return;
+    m_encoding = encoding;
+    Q_EMIT encodingChanged(encoding);
+}
+
+bool QuestDocument::readQuest(const QString &path, QString &text, TextEncoding &encoding) const
 {
     const auto bytes = readWholeFile(path);
     if (!bytes)
         return false;
     // Quests come with CR LF, bare LF or bare CR line ends; the buffer turns each
     // into CR LF as it takes the text.
-    text = Cp1251::decode(*bytes);
+    encoding = TextEncoding::detect(*bytes);
+    text = encoding.decode(*bytes);
     return true;
 }
 
-void QuestDocument::showLoaded(const QString &text)
+void QuestDocument::showLoaded(const QString &text, TextEncoding encoding)
 {
     m_host.switchKeyboardToRussian();
+    // Known before the text arrives, so the status line it updates names it.
+    adoptEncoding(encoding);
     m_buffer.setText(text);
     setTitleState(true, false);
 }
@@ -75,10 +93,11 @@ void QuestDocument::showLoaded(const QString &text)
 bool QuestDocument::load(const QString &path)
 {
     QString text;
-    if (!readQuest(path, text))
+    TextEncoding encoding;
+    if (!readQuest(path, text, encoding))
         return false;
     m_curFile = path;
-    showLoaded(text);
+    showLoaded(text, encoding);
     return true;
 }
 
@@ -103,6 +122,7 @@ void QuestDocument::newDocument()
     if (!confirmDiscardChanges())
         return;
     m_curFile.clear();
+    adoptEncoding(TextEncoding());
     setTitleState(true, false);
     m_host.clearPanels();
     // Emptying a text is a change, and marks the title.
@@ -120,13 +140,15 @@ void QuestDocument::open()
     const QString folder = m_host.questFolder();
     m_dlgCD.InitDir = folder.isEmpty() ? m_programDir : folder;
     QString text;
-    if (m_dlgCD.ShowOpen() && FileExists(m_dlgCD.FileName) && readQuest(m_dlgCD.FileName, text)) {
+    TextEncoding encoding;
+    if (m_dlgCD.ShowOpen() && FileExists(m_dlgCD.FileName)
+        && readQuest(m_dlgCD.FileName, text, encoding)) {
         m_curFile = m_dlgCD.FileName;
         // The chosen path cut before the first occurrence of the file's own name.
         const qsizetype cut = m_curFile.indexOf(m_dlgCD.FileTitle);
         m_host.setQuestFolder(cut >= 0 ? m_curFile.left(cut) : m_curFile);
         m_host.saveSettings();
-        showLoaded(text);
+        showLoaded(text, encoding);
         m_host.registerRecentFile(m_curFile);
     }
     // Whatever came of it: the panels are scanned anew.
@@ -165,19 +187,18 @@ bool QuestDocument::save(const QString &name)
 bool QuestDocument::writeQuest()
 {
     const QString text = m_buffer.text();
-    const QStringList lost = Cp1251::unmappable(text);
+    const QStringList lost = m_encoding.unmappable(text);
     if (!lost.isEmpty()) {
-        const QString question
-            = QStringLiteral("В тексте есть знаки, которых нет в кодировке Windows-1251: ")
-              + lost.mid(0, 20).join(QLatin1Char(' '))
-              + (lost.size() > 20 ? QStringLiteral(" ...") : QString())
-              + QStringLiteral("\r\nЗаписать их как \"?\"");
+        const QString question = QStringLiteral("В тексте есть знаки, которых нет в кодировке ")
+                                 + m_encoding.name() + QStringLiteral(": ")
+                                 + TextEncoding::sample(lost)
+                                 + QStringLiteral("\r\nЗаписать их как \"?\"");
         if (m_dialogs.message(
                 question, Dialogs::Buttons::YesNo, Dialogs::Icon::Warning, kWarningTitle)
             != Dialogs::Answer::Yes)
             return false;
     }
-    if (!writeWholeFile(m_curFile, Cp1251::encode(text))) {
+    if (!writeWholeFile(m_curFile, m_encoding.encode(text))) {
         m_dialogs.message(QStringLiteral("Не удалось записать файл ") + m_curFile
                               + QStringLiteral(". Текст не сохранен."),
                           Dialogs::Buttons::Ok,

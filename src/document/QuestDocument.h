@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextEncoding.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,12 @@ public:
     // The editor's text changed.
     void markChanged();
 
+    // What the next save writes: the encoding the file was read in (with its
+    // byte-order mark, if it had one), Windows-1251 for a new quest.
+    TextEncoding encoding() const { return m_encoding; }
+    // Chooses the encoding of the next save; a change counts as an unsaved change.
+    void setEncoding(TextEncoding encoding);
+
     // Reads a quest file into the editor and binds the document to it; false
     // (and nothing changed) when the file cannot be read.
     bool load(const QString &path);
@@ -55,10 +63,12 @@ public:
 
 Q_SIGNALS:
     void titleChanged(const QString &title);
+    void encodingChanged(TextEncoding encoding);
 
 private:
-    bool readQuest(const QString &path, QString &text) const;
-    void showLoaded(const QString &text);
+    bool readQuest(const QString &path, QString &text, TextEncoding &encoding) const;
+    void showLoaded(const QString &text, TextEncoding encoding);
+    void adoptEncoding(TextEncoding encoding);
     bool writeQuest();
     void setTitleState(bool bound, bool changed);
 
@@ -70,5 +80,6 @@ private:
     QString m_curFile;
     bool m_bound = false; // the title names a file (possibly "")
     bool m_changed = false;
+    TextEncoding m_encoding;
     QString m_shownTitle = QStringLiteral("Tarvel"); // the title last announced
 };

@@ -1,7 +1,7 @@
 #include "insert/TemplateLibrary.h"
 
-#include "core/Cp1251.h"
 #include "core/Text.h"
+#include "core/TextEncoding.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -39,8 +39,9 @@ QString TemplateLibrary::readText(const QString &path)
     const auto bytes = readWholeFile(path);
     if (!bytes)
         return QString();
-    // Templates written on Linux end their lines with LF alone; the markers want CR LF.
-    return normalizeLineEnds(Cp1251::decode(*bytes));
+    // Templates written on Linux end their lines with LF alone, and may be in
+    // UTF-8 like the quests they serve; the markers want CR LF.
+    return normalizeLineEnds(TextEncoding::detect(*bytes).decode(*bytes));
 }
 
 QString TemplateLibrary::caption(const Template &tmpl, int index)

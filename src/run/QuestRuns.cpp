@@ -4,6 +4,7 @@
 #include "core/Cp1251.h"
 #include "core/Dialogs.h"
 #include "core/EditorBuffer.h"
+#include "core/TextEncoding.h"
 #include "core/TextFile.h"
 #include "run/RunFolder.h"
 
@@ -139,5 +140,13 @@ QString QuestRuns::AskCompileTarget()
 
 bool QuestRuns::writeQuestCopy(const QString &path) const
 {
-    return writeWholeFile(path, Cp1251::encode(m_context.buffer->text()));
+    const QString text = m_context.buffer->text();
+    const QStringList lost = Cp1251::unmappable(text);
+    if (!lost.isEmpty() && m_context.showStatus) {
+        m_context.showStatus(
+            QStringLiteral(
+                "В копии квеста для запуска (Windows-1251) вместо этих знаков стоит \"?\": ")
+            + TextEncoding::sample(lost));
+    }
+    return writeWholeFile(path, Cp1251::encode(text));
 }

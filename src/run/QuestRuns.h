@@ -31,6 +31,8 @@ public:
         QString *parQST2EXE = nullptr;
         std::function<void()> saveSettings;
         ProcessWaiter waitForCompiler; // empty: block until the compiler ends
+        // Writes a line into the status line.
+        std::function<void(const QString &)> showStatus;
     };
 
     static inline const QString RunCopyName = QStringLiteral("UnderCon.qst");
@@ -60,7 +62,9 @@ private:
                   const std::function<void()> &start);
     void runInterpreter(const QString &tool, const QString &runCopy);
     void compileWith(const QString &tool);
-    // Writes the editor's text in Windows-1251, exactly as it stands.
+    // Writes the editor's text in Windows-1251, exactly as it stands: the
+    // outside tools read nothing else. Characters it cannot hold are written as
+    // "?" and named in the status line.
     bool writeQuestCopy(const QString &path) const;
 
     Context m_context;

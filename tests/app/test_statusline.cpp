@@ -101,4 +101,8 @@ TEST(StatusLine, WholeLine)
         SCOPED_TRACE(c.labels);
         EXPECT_EQ(statusLineText(c.labels, c.length, c.selection, u","), c.expected.toString());
     }
+    // An encoding other than Windows-1251 comes last, after the selection.
+    EXPECT_EQ(statusLineText(2, 100, 5, u",", u"UTF-8"),
+              QStringLiteral("В файле содержится 2 метки, размер файла 100 б, 5 символов "
+                             "выделено, кодировка UTF-8"));
 }

@@ -300,6 +300,20 @@ TEST_F(TemplateFolder, readsWindows1251AndLinuxLineEnds)
     EXPECT_EQ(t.buttons()[0].snippet, u"ёж"_s);
 }
 
+TEST_F(TemplateFolder, readsUtf8WithOrWithoutAByteOrderMark)
+{
+    const QString text = u"_название=Ёлка\r\n_:шаблон\r\n:ёлка\r\n_end\r\n"_s;
+    write(u"a.tmpl"_s, "\xEF\xBB\xBF" + text.toUtf8());
+    write(u"b.tmpl"_s, text.toUtf8());
+    const QList<TemplateLibrary::Entry> entries = TemplateLibrary::read(dir.path());
+    ASSERT_EQ(entries.size(), 2);
+    for (const TemplateLibrary::Entry &entry : entries) {
+        SCOPED_TRACE(entry.fileName.toStdString());
+        EXPECT_EQ(entry.tmpl.title(), u"Ёлка"_s);
+        EXPECT_EQ(entry.tmpl.mainBlock(), u":ёлка\r\n"_s);
+    }
+}
+
 TEST_F(TemplateFolder, aBinaryFileIsAnUntitledTemplateWithNothingInIt)
 {
     QRandomGenerator random(7);

@@ -50,6 +50,28 @@ private Q_SLOTS:
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
+    void theRunCopyOfAUtf8QuestIsWindows1251AndNamesWhatItCannotHold()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("utf8.qst"));
+        h.write(file,
+                "\xEF\xBB\xBF" + QStringLiteral(":начало\r\npln Привет \U0001F600 и 中").toUtf8());
+        FrmMain &w = h.start({file});
+        const QString tool = h.path(QStringLiteral("tools/urq_dos"));
+        QVERIFY(StandIns::writeInterpreter(tool));
+        h.dialogs.answerOpen(tool);
+        h.action("mUrq_dos")->trigger();
+        QVERIFY(StandIns::waitForRun(tool));
+        QCOMPARE(h.read(h.path(QStringLiteral("run/UnderCon.qst"))),
+                 Cp1251::encode(QStringLiteral(":начало\r\npln Привет ? и ?")));
+        QCOMPARE(h.child<QLabel>("sb")->text(),
+                 QStringLiteral("В копии квеста для запуска (Windows-1251) вместо этих знаков "
+                                "стоит \"?\": \U0001F600 中"));
+        // The quest itself is neither saved nor changed.
+        QVERIFY(!w.title().contains(u'*'));
+        QCOMPARE(h.read(file).left(3), QByteArray("\xEF\xBB\xBF"));
+    }
+
     void urqAndASecondEditorStartFromTheMenu()
     {
         WindowHarness h;
