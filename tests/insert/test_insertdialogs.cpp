@@ -54,6 +54,20 @@ QString openQuest(WindowHarness &h, const QString &text)
     return file;
 }
 
+// Writes a link to `name` captioned `caption` with the link editor, "создать" chosen.
+std::shared_ptr<ModalDialog::Run>
+writeLinkCreating(WindowHarness &h, const QString &name, const QString &caption)
+{
+    const auto run = ModalDialog::whenShown(u"frmBTN"_s, [=](QDialog *d) {
+        typeText(in<QLineEdit>(d, "txtBTNname"), name);
+        in<QLineEdit>(d, "txtLabName")->setText(caption);
+        QTest::mouseClick(in<QRadioButton>(d, "optYes"), Qt::LeftButton);
+        QTest::mouseClick(in<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    });
+    h.action("mRedBtn")->trigger();
+    return run;
+}
+
 // "Записать", as the "Квест" menu offers it; the bytes then on disk.
 QByteArray saveQuest(WindowHarness &h, const QString &file)
 {
@@ -154,13 +168,7 @@ private Q_SLOTS:
         FrmMain &w = startShown(h);
         w.buffer().setText(u":КУХНЯ\r\nend\r\n"_s);
         w.buffer().setSelStart(w.buffer().length());
-        auto run = ModalDialog::whenShown(u"frmBTN"_s, [&](QDialog *d) {
-            typeText(in<QLineEdit>(d, "txtBTNname"), u"кухня"_s);
-            in<QLineEdit>(d, "txtLabName")->setText(u"Пойти"_s);
-            QTest::mouseClick(in<QRadioButton>(d, "optYes"), Qt::LeftButton);
-            QTest::mouseClick(in<QPushButton>(d, "cmdOK"), Qt::LeftButton);
-        });
-        h.action("mRedBtn")->trigger();
+        auto run = writeLinkCreating(h, u"кухня"_s, u"Пойти"_s);
         QVERIFY(!run->closedByTest);
         QCOMPARE(w.buffer().text(), u":КУХНЯ\r\nend\r\nbtn кухня, Пойти"_s);
 
@@ -185,13 +193,7 @@ private Q_SLOTS:
         const QString file = openQuest(h, u"pln a\r\nend\r\n:Кухня"_s);
         FrmMain &w = *h.window;
         w.buffer().setSelStart(5);
-        const auto run = ModalDialog::whenShown(u"frmBTN"_s, [&](QDialog *d) {
-            typeText(in<QLineEdit>(d, "txtBTNname"), u"кухня"_s);
-            in<QLineEdit>(d, "txtLabName")->setText(u"На кухню"_s);
-            QTest::mouseClick(in<QRadioButton>(d, "optYes"), Qt::LeftButton);
-            QTest::mouseClick(in<QPushButton>(d, "cmdOK"), Qt::LeftButton);
-        });
-        h.action("mRedBtn")->trigger();
+        const auto run = writeLinkCreating(h, u"кухня"_s, u"На кухню"_s);
         QVERIFY(!run->closedByTest);
         QCOMPARE(saveQuest(h, file),
                  Cp1251::encode(u"pln abtn кухня, На кухню\r\nend\r\n:Кухня"_s));
