@@ -114,7 +114,8 @@ void BM_TemplateBlockBySettingTheWholeText(benchmark::State &state)
 }
 BENCHMARK(BM_TemplateBlockBySettingTheWholeText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A template of state.range(0) buttons, each with its own section.
+// A template of state.range(0) buttons, each with its own section, read as at
+// start-up; 20 000 buttons show whether the sections are found in one pass.
 void BM_ParseTemplate(benchmark::State &state)
 {
     QString text = u"_название=Большой\r\n_:помощь\r\nпомощь\r\n_end\r\n"_s;
@@ -128,6 +129,11 @@ void BM_ParseTemplate(benchmark::State &state)
         benchmark::DoNotOptimize(Template(text).buttons().size());
     state.counters["template_chars"] = double(text.size());
 }
-BENCHMARK(BM_ParseTemplate)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseTemplate)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

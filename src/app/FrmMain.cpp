@@ -723,8 +723,11 @@ void FrmMain::ReSiZeR()
     if (isMinimized())
         return;
     const QSize outer = frameGeometry().size();
-    const MainLayout l = MainLayout::compute(
-        Twips::fromPixels(outer.width()), Twips::fromPixels(outer.height()), m_mvInv->isChecked());
+    const MainLayout l
+        = MainLayout::compute(Twips::fromPixels(outer.width()),
+                              Twips::fromPixels(outer.height()),
+                              m_mvInv->isChecked(),
+                              MainLayout::statusLineHeightFor(m_sb->fontMetrics().height()));
     m_rmk[0]->setGeometry(Twips::toPixels(l.rmk0));
     m_sb->setGeometry(Twips::toPixels(l.sb));
     m_rmk[2]->setGeometry(Twips::toPixels(l.rmk2));

@@ -17,8 +17,19 @@ struct MainLayout
     QRectF lblMove0; // "-выше-", inside rmk1
     QRectF lblMove1; // "-ниже-", inside rmk1
 
-    // ReSiZeR's formulas for a window W x H twips (frame, title and menu included).
-    static MainLayout compute(double W, double H, bool inventoryShown);
+    // The status line's height unless its font needs more.
+    static constexpr double StatusLineHeight = 195;
+    // The height the status line needs, in twips, for a font whose line is
+    // `lineHeightPixels` high: the line and a pixel above and below, so that
+    // underscores and descenders show whole.
+    static double statusLineHeightFor(int lineHeightPixels);
+
+    // ReSiZeR's formulas for a window W x H twips (frame, title and menu
+    // included). A status line that needs more than StatusLineHeight twips for
+    // its font gets them: its strip grows as much, and everything below moves
+    // down as far.
+    static MainLayout
+    compute(double W, double H, bool inventoryShown, double statusLineHeight = StatusLineHeight);
 
     // The row of a list that the pointer selects by hovering: rows of
     // `itemHeightTwips` (rounded to whole twips) follow one another from

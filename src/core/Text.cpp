@@ -162,6 +162,16 @@ int findNoCase(QStringView text, QStringView what, int from)
     return int(FoldedNeedle(what).findIn(text, from));
 }
 
+QString foldCase(QStringView text)
+{
+    const char16_t *table = foldTable();
+    QString folded(text.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(folded.data());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = fold(table, text[i].unicode());
+    return folded;
+}
+
 bool containsNoCase(QStringView text, QStringView what)
 {
     return findNoCase(text, what) >= 0;

@@ -17,6 +17,9 @@ QString CountText(QStringView text, QStringView search);
 // (a negative `from` counts as 0), or -1. An empty `what` is never found.
 int findNoCase(QStringView text, QStringView what, int from = 0);
 bool containsNoCase(QStringView text, QStringView what);
+// `text` with each unit folded as the matching above folds it (the length stays),
+// so that two texts match ignoring case exactly when their folds are equal.
+QString foldCase(QStringView text);
 // True when `text` begins with `prefix`, ignoring case; never for an empty prefix.
 bool startsWithNoCase(QStringView text, QStringView prefix);
 

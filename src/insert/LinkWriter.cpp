@@ -1,6 +1,7 @@
 #include "insert/LinkWriter.h"
 
 #include "core/EditorBuffer.h"
+#include "core/Text.h"
 #include "insert/EditorAppend.h"
 #include "insert/InsertionHost.h"
 
@@ -14,6 +15,17 @@ QString LinkWriter::labelLine(const QString &name)
     return QLatin1Char(':') + name;
 }
 
+std::optional<TextSpan> LinkWriter::findLabelLine(QStringView text, const QString &name)
+{
+    const std::optional<TextSpan> location = labelLocation(text, trimSpaces(labelLine(name)));
+    if (!location)
+        return std::nullopt;
+    qsizetype lineEnd = text.indexOf(u"\r\n", location->start);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    return TextSpan{location->start, int(lineEnd - location->start)};
+}
+
 void LinkWriter::write(EditorBuffer &buffer, InsertionHost &host, const Link &link)
 {
     buffer.setSelText(command(link));
@@ -21,9 +33,10 @@ void LinkWriter::write(EditorBuffer &buffer, InsertionHost &host, const Link &li
         return;
     buffer.setEnabled(false);
     const int caret = buffer.selStart();
-    const QString label = labelLine(link.name);
-    if (buffer.find(label + QLatin1Char('\r'), 0, buffer.length(), EditorBuffer::NoHighlight) < 0) {
-        appendToEnd(buffer, QStringLiteral("\r\n") + label + QStringLiteral("\r\n") + link.body);
+    if (!findLabelLine(buffer.text(), link.name)) {
+        appendToEnd(buffer,
+                    QStringLiteral("\r\n") + labelLine(link.name) + QStringLiteral("\r\n")
+                        + link.body);
         host.refreshLabelPanel();
         buffer.setSelStart(caret);
     }

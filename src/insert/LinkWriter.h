@@ -1,6 +1,11 @@
 #pragma once
 
+#include "panels/LabelScan.h"
+
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 class EditorBuffer;
 class InsertionHost;
@@ -22,9 +27,14 @@ public:
     static QString command(const Link &link);
     // The label line of the new location.
     static QString labelLine(const QString &name);
+    // The first line of `text` that is the label line of `name`: the whole line,
+    // without the spaces at its ends, in any letter case; the last line counts
+    // whether a line break ends it or not. The span runs from the colon to the
+    // line's end, its line break left out.
+    static std::optional<TextSpan> findLabelLine(QStringView text, const QString &name);
 
     // Writes the link over the selection (the caret ends behind it); with
-    // `create`, appends the location when ":<name>" followed by CR is found
-    // nowhere in the text (in any letter case) and refreshes the label panel.
+    // `create`, appends the location when no line of the text is its label line
+    // (findLabelLine) and refreshes the label panel.
     static void write(EditorBuffer &buffer, InsertionHost &host, const Link &link);
 };

@@ -6,7 +6,8 @@ class EditorBuffer;
 class InsertionHost;
 
 // What the location editor writes: a label line ":<name>" and a body at the
-// caret, or, when the label already exists, the existing label line selected.
+// caret, on lines of their own, or, when the label already exists, the existing
+// label line selected.
 class LocationWriter
 {
 public:
@@ -15,8 +16,10 @@ public:
     // The body the two check boxes build: "pln " and a line "end".
     static QString body(bool pln, bool end);
 
-    // With `pln` checked the caret ends right after the body's first "pln ";
-    // otherwise at the start of the body.
+    // A line break goes in front of the label when the caret stands inside a
+    // line, and behind the body when the caret's line goes on behind it and the
+    // body does not end with one. With `pln` checked the caret ends right after
+    // the body's first "pln "; otherwise at the start of the body.
     static void write(EditorBuffer &buffer,
                       InsertionHost &host,
                       const QString &name,

@@ -3,6 +3,11 @@
 #include "core/Text.h"
 #include "insert/Snippet.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 const QString kTitle = QStringLiteral("_название=");
 const QString kHelp = QStringLiteral("_:помощь");
@@ -19,6 +24,50 @@ constexpr int kMarkerLineEnd = 2;
 QString between(const QString &text, qsizetype from, qsizetype to)
 {
     return to > from ? text.mid(from, to - from) : QString();
+}
+
+// Whether `text` holds nothing but spaces, tabs and line breaks.
+bool isBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+    });
+}
+
+// Where the first header "_:" + key + CR LF of each key stands, for the keys
+// `wanted` (folded, none holding a line break), found in one pass: such a header
+// is a "_:" and the rest of its line. Keys are the folded text behind the "_:".
+QHash<QString, qsizetype> headerPositions(QStringView text, const QSet<QString> &wanted)
+{
+    QSet<qsizetype> lengths;
+    for (const QString &key : wanted)
+        lengths.insert(key.size());
+    QHash<QString, qsizetype> positions;
+    forEachLine(text, [&](QStringView line, qsizetype offset) {
+        // The last line has no line break behind it, so it holds no header.
+        if (offset + line.size() == text.size())
+            return true;
+        for (qsizetype at = line.indexOf(u"_:"); at >= 0; at = line.indexOf(u"_:", at + 1)) {
+            const QStringView key = line.sliced(at + 2);
+            if (!lengths.contains(key.size()))
+                continue;
+            const QString folded = foldCase(key);
+            if (wanted.contains(folded) && !positions.contains(folded))
+                positions.insert(folded, offset + at);
+        }
+        return false;
+    });
+    return positions;
+}
+
+// Every offset of CR LF "_end" (in any case), in order.
+QList<qsizetype> sectionEnds(QStringView text)
+{
+    const QString end = kCrLf + kEnd;
+    QList<qsizetype> ends;
+    for (int at = findNoCase(text, end); at >= 0; at = findNoCase(text, end, at + 1))
+        ends.append(at);
+    return ends;
 }
 } // namespace
 
@@ -66,7 +115,7 @@ void Template::readMainBlock(const QString &text)
     if (end < 0)
         return;
     const QString block = between(text, from, end);
-    if (!trimSpaces(block).isEmpty())
+    if (!isBlank(block))
         m_mainBlock = block;
 }
 
@@ -86,22 +135,40 @@ void Template::readButtons(const QString &text)
         if (lineEnd < 0)
             lineEnd = text.size();
         button.description = trimSpaces(between(text, comma + 1, lineEnd));
-        button.snippet = snippetOf(text, button.caption);
         m_buttons.append(button);
         from = int(comma);
     }
+    readSnippets(text);
 }
 
-QString Template::snippetOf(const QString &text, const QString &caption)
+void Template::readSnippets(const QString &text)
 {
     // A caption written like a label (":door") has its section under "_:door".
-    const QString header = QStringLiteral("_:") + caption.mid(1) + kCrLf;
-    const int at = findNoCase(text, header);
-    if (at < 0)
-        return QString();
-    const int end = findNoCase(text, kCrLf + kEnd, at);
-    // No closing "_end" line: the button writes nothing.
-    if (end < 0)
-        return QString();
-    return between(text, at + header.size(), end);
+    // The sections are looked up in one pass, however many buttons there are.
+    const auto keyOf = [](const TemplateButton &button) {
+        return button.caption.mid(1);
+    };
+    QSet<QString> wanted;
+    for (const TemplateButton &button : std::as_const(m_buttons)) {
+        const QString key = keyOf(button);
+        if (!key.contains(kCrLf))
+            wanted.insert(foldCase(key));
+    }
+    const QHash<QString, qsizetype> headers = headerPositions(text, wanted);
+    const QList<qsizetype> ends = sectionEnds(text);
+    for (TemplateButton &button : m_buttons) {
+        const QString key = keyOf(button);
+        const QString header = QStringLiteral("_:") + key + kCrLf;
+        // A caption running over a line break (its comma on a later line) is
+        // searched for on its own.
+        const qsizetype at
+            = key.contains(kCrLf) ? findNoCase(text, header) : headers.value(foldCase(key), -1);
+        if (at < 0)
+            continue;
+        // The section ends at the first line that begins with "_end"; without
+        // one, the button writes nothing.
+        const auto end = std::lower_bound(ends.cbegin(), ends.cend(), at);
+        if (end != ends.cend())
+            button.snippet = between(text, at + header.size(), *end);
+    }
 }

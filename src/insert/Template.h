@@ -33,7 +33,7 @@ public:
     // Blanks at both ends removed; "" when missing or without its "_end".
     const QString &help() const { return m_help; }
     // The block as written, final line end included; "" when missing, without
-    // its "_end", or made of blanks only.
+    // its "_end", or made of spaces, tabs and line breaks only.
     const QString &mainBlock() const { return m_mainBlock; }
     const QList<TemplateButton> &buttons() const { return m_buttons; }
 
@@ -42,7 +42,7 @@ private:
     void readHelp(const QString &text);
     void readMainBlock(const QString &text);
     void readButtons(const QString &text);
-    static QString snippetOf(const QString &text, const QString &caption);
+    void readSnippets(const QString &text);
     QString m_title;
     QString m_help;
     QString m_mainBlock;

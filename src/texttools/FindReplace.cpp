@@ -90,6 +90,13 @@ int findWrapping(EditorBuffer &buffer, const QString &what, int start, int flags
     return buffer.find(needle, 0, std::min(length, start + int(needle.size()) - 1), flags);
 }
 
+bool selectionIsMatch(const EditorBuffer &buffer, const QString &what)
+{
+    const QString needle = normalizeLineEnds(what);
+    return !needle.isEmpty() && buffer.selLength() == needle.size()
+           && findNoCase(buffer.selText(), needle) == 0;
+}
+
 int replaceAll(EditorBuffer &buffer, const QString &what, const QString &with)
 {
     const QString needle = normalizeLineEnds(what);

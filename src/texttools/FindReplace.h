@@ -28,6 +28,10 @@ int findWrapping(EditorBuffer &buffer,
                  int start,
                  int flags = EditorBuffer::NoHighlight);
 
+// Whether the buffer's selection is an occurrence of `what`, as a search selects
+// it: the same text, ignoring letter case.
+bool selectionIsMatch(const EditorBuffer &buffer, const QString &what);
+
 // Replaces every occurrence of `what` (letter case counting) by `with`, left to
 // right and without looking into replaced text. The buffer is written once, the
 // span from the first match to the end of the last, so the editor takes it as

@@ -175,8 +175,14 @@ void FrmFind::replace()
         replaceAll(m_editor, searchText(), m_txtReplace->text());
         return;
     }
-    if (FindNextMatch(m_editor.selStart() + m_editor.selLength()))
-        m_editor.setSelText(m_txtReplace->text());
+    // The occurrence shown selected is replaced and the next one shown; any
+    // other selection first shows the next occurrence, to be replaced next time.
+    if (!selectionIsMatch(m_editor, searchText())) {
+        FindNextMatch(m_editor.selStart() + m_editor.selLength());
+        return;
+    }
+    m_editor.setSelText(m_txtReplace->text());
+    FindNextMatch(m_editor.selStart());
 }
 
 void FrmFind::restoreSelection(QWidget *field)

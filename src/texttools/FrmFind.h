@@ -28,8 +28,11 @@ public:
     // Adds a search text to the end of the history list unless it is there.
     void appendToHistory(const QString &text);
 
-    void search();          // "Поиск"
-    void replace();         // "Замена"
+    void search(); // "Поиск"
+    // "Замена": with "заменять все" every occurrence; otherwise the occurrence
+    // shown selected, and then the next one is shown. Any other selection first
+    // shows the next occurrence, which the next "Замена" replaces.
+    void replace();
     void insertLineBreak(); // "Перевод каретки"
     void insertTab();       // "Табуляция"
     // Hides the window and hands the focus back to the editor's window.

@@ -31,6 +31,29 @@ bool TextTools::rewriteSelection(const std::function<QString(const QString &)> &
     return true;
 }
 
+void TextTools::selectLines()
+{
+    const int start = m_buffer.selStart();
+    const int length = m_buffer.selLength();
+    if (length > 0) {
+        // Dragged to the start of the next line: that line is not taken in.
+        const int beforeEnd = start + length - 2;
+        if (length >= 2 && m_buffer.validOffset(beforeEnd) == beforeEnd
+            && m_buffer.textRange(beforeEnd, 2) == u"\r\n"_s)
+            m_buffer.setSelLength(length - 2);
+        if (m_buffer.selLength() > 0)
+            return;
+    }
+    const QString text = m_buffer.text();
+    const int caret = m_buffer.selStart();
+    const qsizetype lineStart = caret == 0 ? 0 : text.lastIndexOf(u'\n', caret - 1) + 1;
+    qsizetype lineEnd = text.indexOf(u"\r\n"_s, caret);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    m_buffer.setSelStart(int(lineStart));
+    m_buffer.setSelLength(int(lineEnd - lineStart));
+}
+
 QString TextTools::askPrefix(const QString &prompt, const QString &title)
 {
     m_txtRem = m_dialogs.input(prompt, title, m_txtRem).value_or(QString());
@@ -39,11 +62,13 @@ QString TextTools::askPrefix(const QString &prompt, const QString &title)
 
 void TextTools::comment()
 {
+    selectLines();
     rewriteSelection(commentLines, false);
 }
 
 void TextTools::uncomment()
 {
+    selectLines();
     rewriteSelection(uncommentLines, false);
 }
 
@@ -53,8 +78,10 @@ void TextTools::addPrefix()
         u"Чем будем комментировать? Введенное будет добавлено перед выделенным текстом. "
         "Не забудьте добавить пробел, например: \"pln \"."_s,
         u"К О М М Е Н Т И Р О В А Н И  Е"_s);
-    if (!prefix.isEmpty())
-        rewriteSelection([&prefix](const QString &text) { return addLinePrefix(text, prefix); });
+    if (prefix.isEmpty())
+        return;
+    selectLines();
+    rewriteSelection([&prefix](const QString &text) { return addLinePrefix(text, prefix); });
 }
 
 void TextTools::removePrefix()
@@ -63,9 +90,10 @@ void TextTools::removePrefix()
         = askPrefix(u"Введите от чего будем избавляться в начале каждой строки выделенного "
                     "текста?"_s,
                     u"Р А С К О М М Е Н Т И Р О В А Н И  Е"_s);
-    if (!prefix.isEmpty() && rewriteSelection([&prefix](const QString &text) {
-            return removeLinePrefix(text, prefix);
-        }))
+    if (prefix.isEmpty())
+        return;
+    selectLines();
+    if (rewriteSelection([&prefix](const QString &text) { return removeLinePrefix(text, prefix); }))
         m_buffer.setFocus();
 }
 
@@ -94,6 +122,7 @@ void TextTools::FormatSelection(Ravnenie alignment)
 {
     if (m_textLen == 0)
         m_textLen = DefaultTextLen;
+    selectLines();
     rewriteSelection(
         [this, alignment](const QString &text) { return formatLines(text, m_textLen, alignment); });
 }

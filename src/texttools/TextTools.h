@@ -12,7 +12,8 @@ class EditorBuffer;
 
 // The commands of the "Текст" menu: line prefixes, wrapping and alignment, letter
 // case and the scrambles. Each rewrites the editor's selection with one write,
-// which the editor undoes in one step.
+// which the editor undoes in one step. The line tools (prefixes, wrapping and
+// alignment) take the selection as whole lines: see selectLines().
 class TextTools
 {
 public:
@@ -40,6 +41,10 @@ private:
     // and returns false when nothing is selected.
     bool rewriteSelection(const std::function<QString(const QString &)> &rewrite,
                           bool selectResult = true);
+    // Selects the lines the line tools work on: a selection that ends at the
+    // start of a line ends at the end of the line before, and no selection
+    // stands for the caret's line.
+    void selectLines();
     // Asks for a prefix offering txtRem, and keeps the answer there.
     QString askPrefix(const QString &prompt, const QString &title);
 

@@ -4,19 +4,25 @@
 #include "app/MainLayout.h"
 #include "core/Twips.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Where each control stands, beside where the layout puts it.
 void expectPlaced(const WindowHarness &h, bool inventory)
 {
     const QSize outer = h.window->frameGeometry().size();
-    const MainLayout l = MainLayout::compute(
-        Twips::fromPixels(outer.width()), Twips::fromPixels(outer.height()), inventory);
+    const int statusFont = h.child<QLabel>("sb")->fontMetrics().height();
+    const MainLayout l = MainLayout::compute(Twips::fromPixels(outer.width()),
+                                             Twips::fromPixels(outer.height()),
+                                             inventory,
+                                             MainLayout::statusLineHeightFor(statusFont));
     const struct
     {
         const char *name;
@@ -50,6 +56,25 @@ QListWidget *listWithItems(WindowHarness &h, const char *name, int count)
     return list;
 }
 
+// Whether a pixel of the status line is painted with the text's colour rather
+// than the line's light grey, antialiased edges included.
+bool isInk(QRgb pixel)
+{
+    return qGray(pixel) < 200;
+}
+
+// How many pixels of `image` inside `area` are ink.
+int inkIn(const QImage &image, const QRect &area)
+{
+    const QRect inside = area & image.rect();
+    int ink = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ink += isInk(image.pixel(x, y));
+    }
+    return ink;
+}
+
 // Moves the pointer, without buttons, to the middle of row `row` counted from the
 // list's top (or just below the last row).
 void pointAtRow(QListWidget *list, int row)
@@ -68,6 +93,11 @@ private Q_SLOTS:
     {
         WindowHarness h;
         FrmMain &w = h.start();
+        // A status line font small enough for the usual 13 pixels, so the
+        // numbers worked through by hand below hold.
+        QFont small = h.child<QLabel>("sb")->font();
+        small.setPixelSize(8);
+        h.child<QLabel>("sb")->setFont(small);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // An outer size of 800 x 600 pixels, frame included.
@@ -88,6 +118,50 @@ private Q_SLOTS:
         expectPlaced(h, false);
         h.action("mvInv")->trigger();
         expectPlaced(h, true);
+    }
+
+    void statusLineShowsUnderscoresAndDescendersWhole()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *sb = h.child<QLabel>("sb");
+        // Resting the mouse on "count_" in the keyword column shows its help line.
+        QLabel *count = nullptr;
+        for (int i = 0; !count && h.child<QLabel>(qPrintable(u"lblToolBar(%1)"_s.arg(i))); ++i) {
+            auto *entry = h.child<QLabel>(qPrintable(u"lblToolBar(%1)"_s.arg(i)));
+            if (entry->text() == u"count_"_s)
+                count = entry;
+        }
+        QVERIFY(count);
+        QTest::mouseMove(&w, QPoint(1, 1));
+        QTest::mouseMove(count);
+        QTRY_VERIFY(sb->text().startsWith(u"count_ "_s));
+        const QString help = sb->text();
+        const QImage shown = sb->grab().toImage();
+        // Below the baseline, under the underscore's columns of the line the label
+        // centres, only the underscore paints ("count" and the blank reach no lower).
+        const QFontMetrics metrics = sb->fontMetrics();
+        const int left = (sb->width() - metrics.horizontalAdvance(help)) / 2
+                         + metrics.horizontalAdvance(help.left(5));
+        const int baseline = (sb->height() - metrics.height()) / 2 + metrics.ascent();
+        const QRect under(QPoint(left + 1, baseline + 1),
+                          QPoint(left + metrics.horizontalAdvance(u'_') - 2, sb->height() - 1));
+        QVERIFY(inkIn(shown, under) > 0);
+
+        // The descenders of "р", "у", "д" end inside the line: its last row stays empty.
+        sb->setText(u"руд_"_s);
+        const QImage letters = sb->grab().toImage();
+        QVERIFY(inkIn(letters, letters.rect()) > 0);
+        QCOMPARE(inkIn(letters, QRect(0, letters.height() - 1, letters.width(), 1)), 0);
+
+        // The status line makes room for its font; what stands below it moves down.
+        QVERIFY(sb->height() >= sb->fontMetrics().height() + 2);
+        expectPlaced(h, true);
+        auto *txt1 = h.child<QWidget>("txt1");
+        QVERIFY(txt1->y() > sb->mapTo(txt1->parentWidget(), QPoint(0, sb->height())).y());
     }
 
     void tinyWindowLaysOutWithoutNegativeSizes()

@@ -31,6 +31,29 @@ TEST(MainLayout, PlacesControlsForAWindowWithTheInventoryHidden)
     EXPECT_DOUBLE_EQ(l.txt1.height(), 7630);
 }
 
+TEST(MainLayout, ATallerStatusLineMovesEverythingBelowItDown)
+{
+    for (bool inventory : {true, false}) {
+        const MainLayout usual = MainLayout::compute(12000, 9000, inventory);
+        // Asking for less than the usual height changes nothing.
+        const MainLayout low = MainLayout::compute(12000, 9000, inventory, 150);
+        EXPECT_EQ(low.sb, usual.sb);
+        EXPECT_EQ(low.txt1, usual.txt1);
+        const MainLayout tall = MainLayout::compute(12000, 9000, inventory, 195 + 45);
+        EXPECT_EQ(tall.sb, usual.sb.adjusted(0, 0, 0, 45));
+        EXPECT_EQ(tall.rmk0, usual.rmk0.adjusted(0, 0, 0, 45));
+        // The editor, the panels and the keyword column start lower and end where they did.
+        const auto panel = inventory ? &MainLayout::linv : &MainLayout::lLab;
+        for (auto part : {&MainLayout::txt1, &MainLayout::rmk1, panel})
+            EXPECT_EQ((tall.*part).top(), (usual.*part).top() + 45);
+        for (auto part : {&MainLayout::txt1, &MainLayout::rmk1, &MainLayout::lLab})
+            EXPECT_LE((tall.*part).bottom(), (usual.*part).bottom());
+        EXPECT_EQ(tall.rmk2, usual.rmk2);
+        EXPECT_EQ(tall.lblMove0, usual.lblMove0);
+    }
+    EXPECT_DOUBLE_EQ(MainLayout::statusLineHeightFor(11), 195);
+}
+
 TEST(MainLayout, TinyWindowGivesNoNegativeSizes)
 {
     for (bool inventory : {true, false}) {

@@ -1,8 +1,10 @@
 // The link editor frmBTN and the location editor frmLoc through their real
 // dialogs on the main window.
+#include "ListRows.h"
 #include "ModalDialog.h"
 #include "Typing.h"
 #include "WindowHarness.h"
+#include "core/Cp1251.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,9 +18,9 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString newBody = u"pln Эта метка находится в стадии разработки...\r\nend\r\n"_s;
 
-FrmMain &startShown(WindowHarness &h)
+FrmMain &startShown(WindowHarness &h, const QStringList &arguments = {})
 {
-    FrmMain &w = h.start();
+    FrmMain &w = h.start(arguments);
     w.show();
     if (!QTest::qWaitForWindowActive(&w))
         qWarning("the window did not become active");
@@ -42,6 +44,36 @@ void drag(QDialog *d, const QPoint &at, const QPoint &by)
     QMouseEvent release(
         QEvent::MouseButtonRelease, at + by, global + by, Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(d, &release);
+}
+// A quest file `q.qst` holding `text`, opened in the shown main window.
+QString openQuest(WindowHarness &h, const QString &text)
+{
+    const QString file = h.path(u"q.qst"_s);
+    h.write(file, Cp1251::encode(text));
+    startShown(h, {file});
+    return file;
+}
+
+// Writes a link to `name` captioned `caption` with the link editor, "создать" chosen.
+std::shared_ptr<ModalDialog::Run>
+writeLinkCreating(WindowHarness &h, const QString &name, const QString &caption)
+{
+    const auto run = ModalDialog::whenShown(u"frmBTN"_s, [=](QDialog *d) {
+        typeText(in<QLineEdit>(d, "txtBTNname"), name);
+        in<QLineEdit>(d, "txtLabName")->setText(caption);
+        QTest::mouseClick(in<QRadioButton>(d, "optYes"), Qt::LeftButton);
+        QTest::mouseClick(in<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+    });
+    h.action("mRedBtn")->trigger();
+    return run;
+}
+
+// "Записать", as the "Квест" menu offers it; the bytes then on disk.
+QByteArray saveQuest(WindowHarness &h, const QString &file)
+{
+    h.openMenu("mQ");
+    h.action("mSaveQ")->trigger();
+    return h.read(file);
 }
 } // namespace
 
@@ -135,15 +167,10 @@ private Q_SLOTS:
         WindowHarness h;
         FrmMain &w = startShown(h);
         w.buffer().setText(u":КУХНЯ\r\nend\r\n"_s);
-        auto run = ModalDialog::whenShown(u"frmBTN"_s, [&](QDialog *d) {
-            typeText(in<QLineEdit>(d, "txtBTNname"), u"кухня"_s);
-            in<QLineEdit>(d, "txtLabName")->setText(u"Пойти"_s);
-            QTest::mouseClick(in<QRadioButton>(d, "optYes"), Qt::LeftButton);
-            QTest::mouseClick(in<QPushButton>(d, "cmdOK"), Qt::LeftButton);
-        });
-        h.action("mRedBtn")->trigger();
+        w.buffer().setSelStart(w.buffer().length());
+        auto run = writeLinkCreating(h, u"кухня"_s, u"Пойти"_s);
         QVERIFY(!run->closedByTest);
-        QCOMPARE(w.buffer().text(), u"btn кухня, Пойти:КУХНЯ\r\nend\r\n"_s);
+        QCOMPARE(w.buffer().text(), u":КУХНЯ\r\nend\r\nbtn кухня, Пойти"_s);
 
         // Opened again: what was typed and chosen is still there, the name selected.
         run = ModalDialog::whenShown(u"frmBTN"_s, [&](QDialog *d) {
@@ -157,6 +184,20 @@ private Q_SLOTS:
         QTest::mouseClick(h.window->findChild<QWidget *>(u"lblToolBar(4)"_s), Qt::LeftButton);
         QVERIFY(run->shown);
         QVERIFY(!run->closedByTest);
+    }
+
+    void linkEditorFindsALabelOnTheLastLine()
+    {
+        // The quest's last line is the label, without a line break behind it.
+        WindowHarness h;
+        const QString file = openQuest(h, u"pln a\r\nend\r\n:Кухня"_s);
+        FrmMain &w = *h.window;
+        w.buffer().setSelStart(5);
+        const auto run = writeLinkCreating(h, u"кухня"_s, u"На кухню"_s);
+        QVERIFY(!run->closedByTest);
+        QCOMPARE(saveQuest(h, file),
+                 Cp1251::encode(u"pln abtn кухня, На кухню\r\nend\r\n:Кухня"_s));
+        QCOMPARE(listTexts(h.child<QListWidget>("lLab")), QStringList{u":Кухня"_s});
     }
 
     void escapeWritesNothingAndKeepsTheTypedName()
@@ -264,6 +305,69 @@ private Q_SLOTS:
         QCOMPARE(w.focusWidget(), txt1);
     }
 
+    void locationEditorKeepsTheLinesAroundItWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QStringList>("clicks"); // check boxes clicked, in this order
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("caretAfter");
+        QTest::addColumn<QStringList>("labels");
+
+        const QStringList bothAgain = {u"chkPln"_s, u"chkPln"_s};
+        QTest::newRow("start of a line, the body as it opens")
+            << u"a\r\nb"_s << 3 << QStringList() << u"a\r\n:дом\r\npln \r\nend\r\nb"_s << 13
+            << QStringList{u":дом"_s};
+        QTest::newRow("before a label, pln and end")
+            << u":кухня\r\nend"_s << 0 << bothAgain << u":дом\r\npln \r\nend\r\n:кухня\r\nend"_s
+            << 10 << QStringList{u":дом"_s, u":кухня"_s};
+        QTest::newRow("inside a line, pln only")
+            << u"aaabbb"_s << 3 << QStringList{u"chkEnd"_s} << u"aaa\r\n:дом\r\npln \r\nbbb"_s << 15
+            << QStringList{u":дом"_s};
+        QTest::newRow("inside a line, end only")
+            << u"aaabbb"_s << 3 << QStringList{u"chkPln"_s} << u"aaa\r\n:дом\r\n\r\nend\r\nbbb"_s
+            << 11 << QStringList{u":дом"_s};
+        QTest::newRow("end of a line before a label, end only")
+            << u"aaa\r\n:кухня"_s << 3 << QStringList{u"chkPln"_s}
+            << u"aaa\r\n:дом\r\n\r\nend\r\n:кухня"_s << 11 << QStringList{u":дом"_s, u":кухня"_s};
+        QTest::newRow("end of the text without a line break, the body as it opens")
+            << u"aaa"_s << 3 << QStringList() << u"aaa\r\n:дом\r\npln \r\nend\r\n"_s << 15
+            << QStringList{u":дом"_s};
+        QTest::newRow("end of the text without a line break, no body")
+            << u"aaa"_s << 3 << QStringList{u"chkPln"_s, u"chkEnd"_s} << u"aaa\r\n:дом\r\n"_s << 11
+            << QStringList{u":дом"_s};
+        QTest::newRow("before a label, no body")
+            << u":кухня"_s << 0 << QStringList{u"chkEnd"_s, u"chkPln"_s} << u":дом\r\n:кухня"_s << 6
+            << QStringList{u":дом"_s, u":кухня"_s};
+    }
+    void locationEditorKeepsTheLinesAroundItWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, saved);
+        QFETCH(int, caretAfter);
+        QFETCH(QStringList, labels);
+
+        WindowHarness h;
+        const QString file = openQuest(h, text);
+        FrmMain &w = *h.window;
+        w.buffer().setSelStart(caret);
+        const auto run = ModalDialog::whenShown(u"frmLoc"_s, [&](QDialog *d) {
+            auto *name = in<QLineEdit>(d, "txtLabName");
+            name->setText(u"дом"_s);
+            for (const QString &box : std::as_const(clicks))
+                QTest::mouseClick(in<QCheckBox>(d, box.toLatin1().constData()), Qt::LeftButton);
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        h.action("mRedLoc")->trigger();
+        QVERIFY(!run->closedByTest);
+        QCOMPARE(w.buffer().selStart(), caretAfter);
+        QCOMPARE(listTexts(h.child<QListWidget>("lLab")), labels);
+        QCOMPARE(saveQuest(h, file), Cp1251::encode(saved));
+    }
+
     void locationEditorSelectsAnExistingLocation()
     {
         WindowHarness h;
@@ -279,6 +383,17 @@ private Q_SLOTS:
         QCOMPARE(w.buffer().text(), u"x\r\n:Кухня\r\nend"_s);
         QCOMPARE(w.buffer().selStart(), 3);
         QCOMPARE(w.buffer().selText(), u":Кухня"_s);
+
+        // The label as the last line, without a line break behind it.
+        w.buffer().setText(u"x\r\n :КУХНЯ"_s);
+        const auto again = ModalDialog::whenShown(u"frmLoc"_s, [&](QDialog *d) {
+            QTest::keyClick(in<QLineEdit>(d, "txtLabName"), Qt::Key_Return);
+        });
+        h.action("mRedLoc")->trigger();
+        QVERIFY(!again->closedByTest);
+        QCOMPARE(w.buffer().text(), u"x\r\n :КУХНЯ"_s);
+        QCOMPARE(w.buffer().selStart(), 4);
+        QCOMPARE(w.buffer().selText(), u":КУХНЯ"_s);
     }
 };
 

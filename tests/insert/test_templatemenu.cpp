@@ -266,6 +266,24 @@ private Q_SLOTS:
         QVERIFY(h.dialogs.asked.isEmpty());
     }
 
+    void aTemplateOfBlankLinesAppendsNothing()
+    {
+        WindowHarness h;
+        h.write(h.path(u"blank.tmpl"_s),
+                tmpl({u"_название=Пустой"_s, u"_:шаблон"_s, u""_s, u" \t"_s, u"_end"_s}));
+        const QString quest = h.path(u"q.qst"_s);
+        h.write(quest, "pln a\r\nend");
+        FrmMain &w = h.start({quest});
+        auto *txt1 = h.child<QPlainTextEdit>("txt1");
+        QAction *blank = h.action("mTemp(0)");
+        QCOMPARE(blank->text(), u"Пустой"_s);
+        blank->trigger();
+        QVERIFY(!blank->isEnabled());
+        QCOMPARE(txt1->toPlainText(), u"pln a\nend"_s);
+        QVERIFY(!txt1->document()->isUndoAvailable());
+        QVERIFY(!w.title().contains(u'*'));
+    }
+
     void aTemplateOfHelpAloneRefreshesThePanelsAndIsSpent()
     {
         QTemporaryDir dir;

@@ -72,6 +72,15 @@ struct FindHarness
         frmFind()->activateWindow();
         return becomesActive(frmFind());
     }
+    // Opens the find window to replace `search` by `with`.
+    bool openToReplace(const QString &search, const QString &with) const
+    {
+        if (!openFind())
+            return false;
+        cmbSearch()->setEditText(search);
+        txtReplace()->setText(with);
+        return true;
+    }
     void select(int start, int length) const
     {
         w->buffer().setSelStart(start);
@@ -297,29 +306,52 @@ private Q_SLOTS:
         QCOMPARE(f.w->buffer().text(), u"abc"_s);
     }
 
-    void replaceTakesTheNextMatchBehindTheSelection()
+    void replaceTakesTheOccurrenceShownThenShowsTheNext()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"a1 a2 a3"_s));
+        QVERIFY(f.openToReplace(u"a"_s, u"X"_s));
+        f.click("cmdFind");
+        QCOMPARE(f.selStart(), 0);
+        QCOMPARE(f.selected(), u"a"_s);
+        f.click("cmdReplace"); // right after "Поиск": the "a" shown is replaced
+        QCOMPARE(f.txt1->toPlainText(), u"X1 a2 a3"_s);
+        QCOMPARE(f.selStart(), 3);
+        QCOMPARE(f.selected(), u"a"_s);
+        QTest::keyClick(f.txtReplace(), Qt::Key_Return); // Enter in the replace field
+        QCOMPARE(f.txt1->toPlainText(), u"X1 X2 a3"_s);
+        QCOMPARE(f.selStart(), 6);
+        f.click("cmdReplace"); // the last one: nothing is left to show
+        QCOMPARE(f.txt1->toPlainText(), u"X1 X2 X3"_s);
+        QVERIFY(!f.frmFind()->isVisible());
+    }
+
+    void replaceShowsTheNextOccurrenceFirstWhenTheSelectionIsNone()
     {
         FindHarness f;
         QVERIFY(f.start(u"a key, a KEY, a Key"_s));
-        QVERIFY(f.openFind());
-        f.cmbSearch()->setEditText(u"key"_s);
-        f.txtReplace()->setText(u"дверь"_s);
-        f.select(2, 3); // the first key is selected: the next one is replaced
+        QVERIFY(f.openToReplace(u"key"_s, u"дверь"_s));
+        f.select(7, 1); // "a": no occurrence, so the next one is only shown
         f.click("cmdReplace");
-        QCOMPARE(f.w->buffer().text(), u"a key, a дверь, a Key"_s);
-        QCOMPARE(f.selStart(), 14); // the caret behind the replacement
-        QCOMPARE(f.selected(), QString());
-        QTest::keyClick(f.txtReplace(), Qt::Key_Return); // Enter in the replace field
-        QCOMPARE(f.w->buffer().text(), u"a key, a дверь, a дверь"_s);
-        f.click("cmdReplace"); // round to the top
-        QCOMPARE(f.w->buffer().text(), u"a дверь, a дверь, a дверь"_s);
+        QCOMPARE(f.txt1->toPlainText(), u"a key, a KEY, a Key"_s);
+        QCOMPARE(f.selStart(), 9);
+        QCOMPARE(f.selected(), u"KEY"_s);
+        f.click("cmdReplace"); // an occurrence in another letter case counts
+        QCOMPARE(f.txt1->toPlainText(), u"a key, a дверь, a Key"_s);
+        QCOMPARE(f.selected(), u"Key"_s);
+        f.select(13, 0); // the caret alone: round to the top after the last one
+        f.click("cmdReplace");
+        f.click("cmdReplace");
+        QCOMPARE(f.txt1->toPlainText(), u"a key, a дверь, a дверь"_s);
+        QCOMPARE(f.selStart(), 2);
+        QCOMPARE(f.selected(), u"key"_s);
         QVERIFY(f.frmFind()->isVisible());
 
         // A search text found nowhere: nothing changes and the window closes.
         f.cmbSearch()->setEditText(u"замок"_s);
         f.select(2, 5);
         f.click("cmdReplace");
-        QCOMPARE(f.w->buffer().text(), u"a дверь, a дверь, a дверь"_s);
+        QCOMPARE(f.w->buffer().text(), u"a key, a дверь, a дверь"_s);
         QVERIFY(!f.frmFind()->isVisible());
     }
 

@@ -25,9 +25,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");  // the editor's text afterwards, LF line ends
         QTest::addColumn<QString>("selected");
 
+        // A selection that ends at the start of a line leaves that line alone; with
+        // nothing selected a line tool works on the caret's line.
         const QString lines = u"one\r\n  ;two\r\nthree"_s;
-        QTest::newRow("comment") << u"mComment"_s << lines << 0 << 13 << u"-"_s
-                                 << u";one\n;  ;two\n;three"_s << QString();
+        QTest::newRow("comment to the start of a line")
+            << u"mComment"_s << lines << 0 << 13 << u"-"_s << u";one\n;  ;two\nthree"_s
+            << QString();
+        QTest::newRow("comment inside a line")
+            << u"mComment"_s << lines << 0 << 8 << u"-"_s << u";one\n;  ;two\nthree"_s << QString();
+        QTest::newRow("comment the caret's line")
+            << u"mComment"_s << lines << 17 << 0 << u"-"_s << u"one\n  ;two\n;three"_s << QString();
+        QTest::newRow("uncomment to the start of a line")
+            << u"mCommentRemove"_s << u";one\r\n;two\r\n;three"_s << 0 << 12 << u"-"_s
+            << u"one\ntwo\n;three"_s << QString();
+        QTest::newRow("add prefix to the start of a line")
+            << u"mCommentSet"_s << lines << 0 << 5 << u"pln "_s << u"pln one\n  ;two\nthree"_s
+            << u"pln one"_s;
+        QTest::newRow("centre to the start of a line")
+            << u"mCenter"_s << u"ab\r\ncd"_s << 0 << 4 << u"-"_s << QString(38, u' ') + u"ab\ncd"_s
+            << QString(38, u' ') + u"ab"_s;
+        QTest::newRow("centre inside a line")
+            << u"mCenter"_s << u"ab\r\ncd"_s << 0 << 5 << u"-"_s
+            << QString(38, u' ') + u"ab\n"_s + QString(38, u' ') + u"cd"_s
+            << QString(38, u' ') + u"ab\u2029"_s + QString(38, u' ') + u"c"_s;
+        QTest::newRow("right-align the caret's line")
+            << u"mRight"_s << u"ab\r\ncd"_s << 1 << 0 << u"-"_s << QString(76, u' ') + u"ab\ncd"_s
+            << QString(76, u' ') + u"ab"_s;
+        QTest::newRow("left to the start of a line") << u"mLeft"_s << u"x\r\n  a   b\r\n y"_s << 3
+                                                     << 9 << u"-"_s << u"x\na b\n y"_s << u"a b"_s;
         QTest::newRow("uncomment") << u"mCommentRemove"_s << lines << 5 << 7 << u"-"_s
                                    << u"one\ntwo\nthree"_s << QString();
         QTest::newRow("add prefix") << u"mCommentSet"_s << lines << 0 << 3 << u"pln "_s
@@ -106,6 +131,34 @@ private Q_SLOTS:
         std::sort(original.begin(), original.end());
         QCOMPARE(shuffled, original);
         QCOMPARE(w.buffer().selLength(), w.buffer().length());
+    }
+
+    void scramblesKeepEveryLineBreakWholeOnDisk()
+    {
+        // Mirrored, CR LF stays CR LF (not LF CR, which would break every line end).
+        WindowHarness h;
+        const QString file = h.path(u"q.qst"_s);
+        h.write(file, "ab\r\ncd\r\n\r\nef");
+        FrmMain &w = h.start({file});
+        w.buffer().setSelStart(0);
+        w.buffer().setSelLength(w.buffer().length());
+        h.action("mMirror")->trigger();
+        h.openMenu("mQ");
+        h.action("mSaveQ")->trigger();
+        QCOMPARE(h.read(file), QByteArray("fe\r\n\r\ndc\r\nba"));
+
+        w.buffer().setSelStart(0);
+        w.buffer().setSelLength(w.buffer().length());
+        h.action("mAnagram")->trigger();
+        h.openMenu("mQ");
+        h.action("mSaveQ")->trigger();
+        QByteArray shuffled = h.read(file);
+        QCOMPARE(shuffled.count("\r\n"), 3);
+        QCOMPARE(shuffled.count('\r'), 3);
+        QCOMPARE(shuffled.count('\n'), 3);
+        QByteArray letters = shuffled.replace("\r\n", "");
+        std::sort(letters.begin(), letters.end());
+        QCOMPARE(letters, QByteArray("abcdef"));
     }
 
     void widthPromptThenFormatting()

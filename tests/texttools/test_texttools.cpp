@@ -38,11 +38,11 @@ protected:
 TEST_F(TextToolsTest, CommentAndUncommentLeaveNothingSelected)
 {
     // From the start of the first line to the start of the third: the third
-    // line gets a ";" as well.
+    // line is not taken in.
     select(u"one\r\ntwo\r\nthree"_s, 0, 10);
     tools.comment();
-    EXPECT_EQ(buffer.text(), u";one\r\n;two\r\n;three"_s);
-    EXPECT_EQ(buffer.selStart(), 13);
+    EXPECT_EQ(buffer.text(), u";one\r\n;two\r\nthree"_s);
+    EXPECT_EQ(buffer.selStart(), 10);
     EXPECT_EQ(buffer.selLength(), 0);
 
     select(u"x\r\n  ;a\r\n;;b\r\n\t;c"_s, 3, 14);
@@ -51,11 +51,23 @@ TEST_F(TextToolsTest, CommentAndUncommentLeaveNothingSelected)
     EXPECT_EQ(buffer.selLength(), 0);
     EXPECT_EQ(buffer.changeCount(), 4); // two setText, one write each
 
-    select(u"abc"_s, 1, 0);
+    // Nothing selected: the caret's line, wherever the caret stands in it.
+    select(u"x\r\nabc\r\n\r\ny"_s, 4, 0);
+    tools.comment();
+    EXPECT_EQ(buffer.text(), u"x\r\n;abc\r\n\r\ny"_s);
+    EXPECT_EQ(buffer.selStart(), 7);
+    tools.uncomment();
+    EXPECT_EQ(buffer.text(), u"x\r\nabc\r\n\r\ny"_s);
+    EXPECT_EQ(buffer.changeCount(), 7);
+    // A selection of just the line break behind a line ends on that line.
+    select(u"x\r\nabc\r\n\r\ny"_s, 6, 2);
+    tools.comment();
+    EXPECT_EQ(buffer.text(), u"x\r\n;abc\r\n\r\ny"_s);
+    // An empty line stays as it is.
+    buffer.setSelStart(9);
     tools.comment();
     tools.uncomment();
-    EXPECT_EQ(buffer.text(), u"abc"_s);
-    EXPECT_EQ(buffer.changeCount(), 5);
+    EXPECT_EQ(buffer.changeCount(), 9);
     EXPECT_TRUE(dialogs.asked.isEmpty());
 }
 
@@ -89,15 +101,15 @@ TEST_F(TextToolsTest, PrefixPromptsRememberTheAnswerAndSelectTheBlock)
 
 TEST_F(TextToolsTest, CancelledOrEmptyPromptChangesNothingButIsRemembered)
 {
-    select(u"abc"_s, 0, 3);
+    select(u"abc\r\n"_s, 0, 3);
     dialogs.answerInput(std::nullopt);
     tools.addPrefix();
     EXPECT_EQ(txtRem, QString());
-    EXPECT_EQ(buffer.text(), u"abc"_s);
+    EXPECT_EQ(buffer.text(), u"abc\r\n"_s);
     EXPECT_EQ(buffer.changeCount(), 1);
 
     dialogs.answerInput(u"x"_s);
-    buffer.setSelStart(1); // nothing selected: the prompt still comes and is kept
+    buffer.setSelStart(5); // an empty line: the prompt still comes and is kept
     tools.removePrefix();
     EXPECT_EQ(dialogs.asked[1].defaultAnswer, QString());
     EXPECT_EQ(txtRem, u"x"_s);
@@ -151,12 +163,12 @@ TEST_F(TextToolsTest, FormatSelectionWrapsEveryLineAndSelectsTheResult)
     EXPECT_EQ(buffer.selStart(), 8);
     expectSelected(result);
 
-    // A selection ending in CR LF: the empty piece behind it is aligned too.
+    // A selection ending at the start of a line ends on the line before.
     select(u"ab\r\ncd"_s, 0, 4);
     textLen = 6;
     tools.FormatSelection(Ravnenie::Center);
-    EXPECT_EQ(buffer.text(), u"  ab\r\n   cd"_s);
-    expectSelected(u"  ab\r\n   "_s);
+    EXPECT_EQ(buffer.text(), u"  ab\r\ncd"_s);
+    expectSelected(u"  ab"_s);
 
     textLen = -5;
     select(u"a b c d e f g h"_s, 0, 15);
@@ -164,9 +176,15 @@ TEST_F(TextToolsTest, FormatSelectionWrapsEveryLineAndSelectsTheResult)
     EXPECT_EQ(buffer.text(), u"a b c d e f g h"_s);
     expectSelected(buffer.text());
 
+    // Nothing selected: the caret's line; an empty line stays empty.
+    textLen = 9;
+    select(u"ab\r\ncd\r\n"_s, 5, 0);
+    tools.FormatSelection(Ravnenie::Center);
+    EXPECT_EQ(buffer.text(), u"ab\r\n    cd\r\n"_s);
+    expectSelected(u"    cd"_s);
     const int writes = buffer.changeCount();
-    buffer.setSelStart(3);
-    tools.FormatSelection(Ravnenie::Center); // nothing selected: nothing changes
+    buffer.setSelStart(buffer.length());
+    tools.FormatSelection(Ravnenie::Right);
     EXPECT_EQ(buffer.changeCount(), writes);
 }
 
