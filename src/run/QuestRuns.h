@@ -30,7 +30,8 @@ public:
         QString *parURQ = nullptr;
         QString *parQST2EXE = nullptr;
         std::function<void()> saveSettings;
-        ProcessWaiter waitForCompiler; // empty: block until the compiler ends
+        ProcessWaiter waitForCompiler;      // empty: block until the compiler ends
+        std::function<QString()> questFile; // the open quest's file, "" for none
     };
 
     static inline const QString RunCopyName = QStringLiteral("UnderCon.qst");
@@ -47,8 +48,9 @@ public:
     // then the result copied where the user wants it and started.
     void compile();
 
-    // Asks where to put the compiled program; "" when the user cancels or will
-    // not overwrite an existing file.
+    // Asks where to put the compiled program, starting at the quest's name with
+    // ".exe"; refuses a quest as the target. "" when the user cancels or will not
+    // overwrite an existing file.
     QString AskCompileTarget();
 
 private:
