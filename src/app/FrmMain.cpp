@@ -61,19 +61,21 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     , m_buffer(m_txt1)
     , m_document(m_buffer, m_dlgCD, *m_context.dialogs, *this, m_context.programDir)
     , m_recentFiles(m_document, *m_context.dialogs, *this)
-    , m_runs(QuestRuns::Context{&m_buffer,
-                                &m_dlgCD,
-                                m_context.dialogs,
-                                m_context.programDir,
-                                QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                                m_context.runFolder,
-                                &m_settings.parURQDOS,
-                                &m_settings.parURQ,
-                                &m_settings.parQST2EXE,
-                                [this] { SaveTarvelSettings(); },
-                                [this](QProcess &compiler) {
-                                    CompileIndicator::waitFor(this, compiler);
-                                }})
+    , m_runs(QuestRuns::Context{
+          &m_buffer,
+          &m_dlgCD,
+          m_context.dialogs,
+          m_context.programDir,
+          QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+          m_context.runFolder,
+          &m_settings.parURQDOS,
+          &m_settings.parURQ,
+          &m_settings.parQST2EXE,
+          [this] { SaveTarvelSettings(); },
+          [this](QProcess &compiler) { CompileIndicator::waitFor(this, compiler); },
+          [this] {
+              return m_document.curFile();
+          }})
     , m_textTools(m_buffer, *m_context.dialogs, m_textLen, m_txtRem)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -222,8 +224,13 @@ void FrmMain::buildMenus()
             &m_document,
             &QuestDocument::open);
     QAction *mSaveQ = item(mQ, "mSaveQ", QStringLiteral("Записать"), QKeySequence(Qt::Key_F2));
+    mSaveQ->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
     mSaveQ->setEnabled(false);
     connect(mSaveQ, &QAction::triggered, &m_document, &QuestDocument::saveQ);
+    // Offered the moment there is something to save, so F2 works straight after typing.
+    connect(&m_document, &QuestDocument::titleChanged, mSaveQ, [this, mSaveQ] {
+        mSaveQ->setEnabled(m_document.saveEnabled());
+    });
     connect(item(mQ, "mSaveAsQ", QStringLiteral("Записать как...")),
             &QAction::triggered,
             &m_document,

@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
+#include "core/NativePath.h"
 
 #include <QApplication>
 
@@ -14,7 +15,10 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     FrmMain::Context context;
     context.programDir = QApplication::applicationDirPath();
-    context.arguments = QApplication::arguments().mid(1);
+    // The arguments as the system gives them (Qt has taken its own out): a file
+    // name that is not UTF-8 still names its file.
+    for (int i = 1; i < argc; ++i)
+        context.arguments.append(NativePath::decode(argv[i]));
     context.dialogs = &dialogs;
     // Ends at once, without the close event that would write the settings.
     context.quit = [] {
