@@ -73,8 +73,17 @@ std::string goldenName(const ::testing::TestParamInfo<Golden> &info)
 
 INSTANTIATE_TEST_SUITE_P(Quests, GoldenTranscripts, ::testing::ValuesIn(goldenFiles()), goldenName);
 
+// The shared transcripts and quests lie beside the checkout; a checkout elsewhere has none.
+bool sharedFixturesPresent()
+{
+    return QDir(QStringLiteral(TARVEL_TRANSCRIPTS_DIR)).exists()
+           && QDir(QStringLiteral(TARVEL_QUESTS_DIR)).exists();
+}
+
 TEST(GoldenTranscriptFiles, AllAreFound)
 {
+    if (!sharedFixturesPresent())
+        GTEST_SKIP() << "no shared transcripts and quests at " TARVEL_TRANSCRIPTS_DIR;
     EXPECT_EQ(goldenFiles().size(), 23);
 }
 
@@ -82,6 +91,8 @@ TEST(GoldenTranscriptFiles, TheWalkDrawsTheSameChoices)
 {
     // The seeded walk draws the same choices the files hold: one file per kind
     // of screen (buttons only, links, inputs and pauses).
+    if (!sharedFixturesPresent())
+        GTEST_SKIP() << "no shared transcripts and quests at " TARVEL_TRANSCRIPTS_DIR;
     for (const QString &name : {QStringLiteral("zolushka.seed2"),
                                 QStringLiteral("grunk_and_cheese.seed1"),
                                 QStringLiteral("shadow_over_rivercross.seed3")}) {
