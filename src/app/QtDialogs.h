@@ -19,7 +19,7 @@ public:
                    Buttons buttons,
                    Icon icon,
                    const QString &title,
-                   Answer defaultButton) override;
+                   Answer defaultButton = Answer::Yes) override;
     std::optional<QString>
     input(const QString &prompt, const QString &title, const QString &defaultAnswer) override;
     std::optional<QString> openFile(const FileRequest &request) override;
