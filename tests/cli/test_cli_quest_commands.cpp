@@ -252,8 +252,11 @@ TEST_F(QuestCommands, GraphShowsControlCharactersAsSignsGraphvizReads)
     const CliRun canon = runProcess(dot, {u"-Tcanon"_s}, graph.out);
     ASSERT_EQ(canon.exitCode, 0) << canon.err.toStdString();
     const QString read = QString::fromUtf8(canon.out);
-    EXPECT_TRUE(read.contains(u"label=\"a\u2400b\""_s)) << read.toStdString();
-    EXPECT_TRUE(read.contains(u"label=\"go\u241B\u2407\""_s)) << read.toStdString();
+    // Quoted or not, as dot chooses for the locale.
+    EXPECT_TRUE(read.contains(QRegularExpression(u"label=\"?a\u2400b\"?[,\\]]"_s)))
+        << read.toStdString();
+    EXPECT_TRUE(read.contains(QRegularExpression(u"label=\"?go\u241B\u2407\"?[,\\]]"_s)))
+        << read.toStdString();
 }
 
 TEST_F(QuestCommands, AFileTooLargeIsRefusedWithExitTwo)
