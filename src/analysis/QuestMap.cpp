@@ -12,17 +12,41 @@
 
 namespace {
 
-// A DOT string: quoted, with its quotes and backslashes escaped.
+// The character a DOT string shows for `c`: Graphviz takes no NUL and no other
+// control character, and a lone surrogate (a file name that is not UTF-8) is no
+// character at all.
+QChar dotCharacter(QStringView text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    // A line break in a name or caption would end the statement.
+    if (c == u'\r' || c == u'\n')
+        return QChar(u' ');
+    if (c < 0x20 && c != u'\t')
+        return QChar(char16_t(0x2400 + c)); // its Control Pictures sign: NUL is U+2400
+    if (c == 0x7F)
+        return QChar(char16_t(0x2421));
+    if (c >= 0x80 && c < 0xA0)
+        return QChar(QChar::ReplacementCharacter);
+    if (QChar::isHighSurrogate(c)
+        && (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode())))
+        return QChar(QChar::ReplacementCharacter);
+    if (QChar::isLowSurrogate(c) && (i == 0 || !QChar::isHighSurrogate(text[i - 1].unicode())))
+        return QChar(QChar::ReplacementCharacter);
+    return text[i];
+}
+
+// A DOT string: quoted, with its quotes and backslashes escaped and every
+// control character shown by a sign.
 QString dotString(QStringView text)
 {
     QString out;
     out.reserve(text.size() + 2);
     out += u'"';
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = dotCharacter(text, i);
         if (c == u'"' || c == u'\\')
             out += u'\\';
-        // A line break in a name or caption would end the statement.
-        out += (c == u'\r' || c == u'\n') ? QChar(u' ') : c;
+        out += c;
     }
     out += u'"';
     return out;

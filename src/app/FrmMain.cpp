@@ -78,6 +78,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
           &m_settings.parQST2EXE,
           [this] { SaveTarvelSettings(); },
           [this](QProcess &compiler) { CompileIndicator::waitFor(this, compiler); },
+          [this] { return m_document.curFile(); },
           std::bind_front(&FrmMain::showStatus, this)})
     , m_textTools(m_buffer, *m_context.dialogs, m_textLen, m_txtRem)
 {
@@ -235,8 +236,13 @@ void FrmMain::buildMenus()
             &m_document,
             &QuestDocument::open);
     QAction *mSaveQ = item(mQ, "mSaveQ", QStringLiteral("Записать"), QKeySequence(Qt::Key_F2));
+    mSaveQ->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
     mSaveQ->setEnabled(false);
     connect(mSaveQ, &QAction::triggered, &m_document, &QuestDocument::saveQ);
+    // Offered the moment there is something to save, so F2 works straight after typing.
+    connect(&m_document, &QuestDocument::titleChanged, mSaveQ, [this, mSaveQ] {
+        mSaveQ->setEnabled(m_document.saveEnabled());
+    });
     connect(item(mQ, "mSaveAsQ", QStringLiteral("Записать как...")),
             &QAction::triggered,
             &m_document,

@@ -19,10 +19,11 @@ QString orProgramTitle(const QString &title)
 }
 } // namespace
 
-Dialogs::Answer
-QtDialogs::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
+Dialogs::Answer QtDialogs::message(
+    const QString &text, Buttons buttons, Icon icon, const QString &title, Answer defaultButton)
 {
     QMessageBox box(m_parent);
+    box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowTitle(orProgramTitle(title));
     box.setText(forDisplay(text));
     switch (icon) {
@@ -49,6 +50,19 @@ QtDialogs::message(const QString &text, Buttons buttons, Icon icon, const QStrin
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    switch (defaultButton) {
+    case Answer::No:
+        if (box.button(QMessageBox::No))
+            box.setDefaultButton(QMessageBox::No);
+        break;
+    case Answer::Cancel:
+        if (box.button(QMessageBox::Cancel))
+            box.setDefaultButton(QMessageBox::Cancel);
+        break;
+    case Answer::Ok:
+    case Answer::Yes:
+        break; // the first button, as the box has it anyway
     }
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -15,7 +15,11 @@ public:
     {}
     void setParent(QWidget *parent) { m_parent = parent; }
 
-    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    Answer message(const QString &text,
+                   Buttons buttons,
+                   Icon icon,
+                   const QString &title,
+                   Answer defaultButton = Answer::Yes) override;
     std::optional<QString>
     input(const QString &prompt, const QString &title, const QString &defaultAnswer) override;
     std::optional<QString> openFile(const FileRequest &request) override;

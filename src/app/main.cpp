@@ -2,6 +2,7 @@
 #include "app/ProgramFolders.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
+#include "core/NativePath.h"
 
 #include <QApplication>
 
@@ -21,7 +22,10 @@ int main(int argc, char *argv[])
     context.settingsDir
         = ProgramFolders::settingsFolder(context.programDir, ProgramFolders::userConfigFolder());
     context.templateDirs = ProgramFolders::userTemplateFolders(context.programDir);
-    context.arguments = QApplication::arguments().mid(1);
+    // The arguments as the system gives them (Qt has taken its own out): a file
+    // name that is not UTF-8 still names its file.
+    for (int i = 1; i < argc; ++i)
+        context.arguments.append(NativePath::decode(argv[i]));
     context.dialogs = &dialogs;
     // Ends at once, without the close event that would write the settings.
     context.quit = [] {

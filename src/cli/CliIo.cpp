@@ -1,8 +1,11 @@
 #include "cli/CliIo.h"
 
+#include "core/NativePath.h"
+
 void CliIo::write(QByteArray *buffer, FILE *stream, const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
+    // UTF-8, with a file name that is not UTF-8 given back as its own bytes.
+    const QByteArray bytes = NativePath::encode(line) + '\n';
     if (buffer) {
         buffer->append(bytes);
         return;

@@ -71,7 +71,12 @@ std::optional<QuestArguments> QuestArguments::parse(const QString &command,
 std::optional<QString>
 QuestArguments::readQuest(const QString &command, const QString &path, CliIo &io)
 {
-    const std::optional<QByteArray> bytes = readWholeFile(path);
+    ReadFailure failure = ReadFailure::None;
+    const std::optional<QByteArray> bytes = readWholeFile(path, &failure);
+    if (failure == ReadFailure::TooLarge) {
+        io.err(QStringLiteral("tarvel-cli %1: %2").arg(command, tooLargeMessage(path)));
+        return std::nullopt;
+    }
     if (!bytes) {
         io.err(
             QStringLiteral("tarvel-cli %1: не удаётся прочитать файл \"%2\"").arg(command, path));

@@ -9,6 +9,7 @@ bool mayOverwrite(Dialogs &dialogs, const QString &path)
                                   + QStringLiteral(" уже существует. Записать поверх него?"),
                               Dialogs::Buttons::YesNo,
                               Dialogs::Icon::None,
-                              QStringLiteral("Э?!"))
+                              QStringLiteral("Э?!"),
+                              Dialogs::Answer::No)
                   == Dialogs::Answer::Yes;
 }

@@ -29,11 +29,13 @@ public:
 
     virtual ~Dialogs() = default;
 
-    // A message box; an empty title shows the program's title "Tarvel".
+    // A message box; an empty title shows the program's title "Tarvel". Enter
+    // presses `defaultButton` (the first button when the box has no such one).
     virtual Answer message(const QString &text,
                            Buttons buttons,
                            Icon icon = Icon::None,
-                           const QString &title = QString())
+                           const QString &title = QString(),
+                           Answer defaultButton = Answer::Yes)
         = 0;
     // An input box preset to `defaultAnswer`; nullopt when cancelled.
     virtual std::optional<QString>
@@ -45,5 +47,5 @@ public:
 };
 
 // True when `path` may be written: no file is there, or the user answered Yes to
-// "Файл ... уже существует. Записать поверх него?".
+// "Файл ... уже существует. Записать поверх него?" (No is what Enter answers).
 bool mayOverwrite(Dialogs &dialogs, const QString &path);

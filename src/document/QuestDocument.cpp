@@ -6,10 +6,35 @@
 #include "core/TextFile.h"
 #include "document/DocumentHost.h"
 
+#include <QFileInfo>
+
 namespace {
 const QString kAskSave = QStringLiteral("Текст, вроде, изменялся... Может все же сохранить его?");
 const QString kWarningTitle = QStringLiteral("П Р Е Д У П Р Е Ж Д Е Н И Е");
 const QString kErrorTitle = QStringLiteral("О Ш И Б К А");
+
+// A name typed without an extension gets ".qst".
+QString withQuestExtension(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty() || name.contains(u'.'))
+        return path;
+    return path + QStringLiteral(".qst");
+}
+
+// What a failed write says; each text is true to what it left on disk.
+QString writeFailureText(const QString &path, bool existed, WriteFailure failure)
+{
+    QString text = QStringLiteral("Не удалось записать файл ") + path;
+    if (failure == WriteFailure::OldFileDamaged)
+        text += QStringLiteral(": запись оборвалась, и прежний текст в файле испорчен. Текст в "
+                               "редакторе цел.");
+    else if (existed)
+        text += QStringLiteral(". Текст не сохранен; файл на диске остался прежним.");
+    else
+        text += QStringLiteral(". Текст не сохранен.");
+    return text + QStringLiteral("\r\nЗаписать текст в другой файл (\"Записать как...\")?");
+}
 } // namespace
 
 QuestDocument::QuestDocument(EditorBuffer &buffer,
@@ -71,7 +96,11 @@ void QuestDocument::adoptEncoding(TextEncoding encoding)
 
 bool QuestDocument::readQuest(const QString &path, QString &text, TextEncoding &encoding) const
 {
-    const auto bytes = readWholeFile(path);
+    ReadFailure failure = ReadFailure::None;
+    const auto bytes = readWholeFile(path, &failure);
+    if (failure == ReadFailure::TooLarge)
+        m_dialogs.message(
+            tooLargeMessage(path), Dialogs::Buttons::Ok, Dialogs::Icon::Error, kErrorTitle);
     if (!bytes)
         return false;
     // Quests come with CR LF, bare LF or bare CR line ends; the buffer turns each
@@ -96,7 +125,9 @@ bool QuestDocument::load(const QString &path)
     TextEncoding encoding;
     if (!readQuest(path, text, encoding))
         return false;
-    m_curFile = path;
+    // Bound to the file itself, not to a name that means another file once the
+    // working folder changes.
+    m_curFile = QFileInfo(path).absoluteFilePath();
     showLoaded(text, encoding);
     return true;
 }
@@ -165,18 +196,31 @@ bool QuestDocument::save(const QString &name)
     } else {
         m_dlgCD.DialogTitle.clear();
         m_dlgCD.Filter = QuestFilter;
+        // The quest's own file, or for a new quest no name at all: never a file
+        // chosen for something else.
+        m_dlgCD.FileName = m_curFile;
+        m_dlgCD.FileTitle = QFileInfo(m_curFile).fileName();
         if (!m_dlgCD.ShowSave())
             return false;
-        const QString chosen = m_dlgCD.FileName;
+        const QString chosen = withQuestExtension(m_dlgCD.FileName);
         if (!mayOverwrite(m_dialogs, chosen)) {
             // Declining the overwrite writes nothing anywhere.
             return false;
         }
         m_curFile = chosen;
     }
-    if (!writeQuest()) {
+    switch (writeQuest()) {
+    case WriteOutcome::Written:
+        break;
+    case WriteOutcome::Declined:
         m_curFile = previousFile;
         return false;
+    case WriteOutcome::Failed:
+        m_curFile = previousFile;
+        return false;
+    case WriteOutcome::FailedSaveElsewhere:
+        m_curFile = previousFile;
+        return saveAs();
     }
     if (m_changed)
         m_host.refreshPanels();
@@ -184,7 +228,7 @@ bool QuestDocument::save(const QString &name)
     return true;
 }
 
-bool QuestDocument::writeQuest()
+QuestDocument::WriteOutcome QuestDocument::writeQuest()
 {
     const QString text = m_buffer.text();
     const QStringList lost = m_encoding.unmappable(text);
@@ -196,17 +240,20 @@ bool QuestDocument::writeQuest()
         if (m_dialogs.message(
                 question, Dialogs::Buttons::YesNo, Dialogs::Icon::Warning, kWarningTitle)
             != Dialogs::Answer::Yes)
-            return false;
+            return WriteOutcome::Declined;
     }
-    if (!writeWholeFile(m_curFile, m_encoding.encode(text))) {
-        m_dialogs.message(QStringLiteral("Не удалось записать файл ") + m_curFile
-                              + QStringLiteral(". Текст не сохранен."),
-                          Dialogs::Buttons::Ok,
-                          Dialogs::Icon::Error,
-                          kErrorTitle);
-        return false;
-    }
-    return true;
+    const bool existed = FileExists(m_curFile);
+    WriteFailure failure = WriteFailure::None;
+    if (writeWholeFile(m_curFile, m_encoding.encode(text), &failure))
+        return WriteOutcome::Written;
+    // Yes leads to "Записать как..."; Enter alone does not.
+    const Dialogs::Answer answer = m_dialogs.message(writeFailureText(m_curFile, existed, failure),
+                                                     Dialogs::Buttons::YesNo,
+                                                     Dialogs::Icon::Error,
+                                                     kErrorTitle,
+                                                     Dialogs::Answer::No);
+    return answer == Dialogs::Answer::Yes ? WriteOutcome::FailedSaveElsewhere
+                                          : WriteOutcome::Failed;
 }
 
 void QuestDocument::openFromCommandLine(const QStringList &arguments)
@@ -214,6 +261,6 @@ void QuestDocument::openFromCommandLine(const QStringList &arguments)
     const QString path = arguments.join(QLatin1Char(' '));
     if (path.isEmpty() || !FileExists(path) || !load(path))
         return;
-    m_host.registerRecentFile(path);
+    m_host.registerRecentFile(m_curFile);
     m_host.refreshPanels();
 }

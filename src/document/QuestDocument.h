@@ -52,10 +52,12 @@ public:
     bool save(const QString &name);           // "" asks for a file
     bool saveQ() { return save(m_curFile); }  // "Записать"
     bool saveAs() { return save(QString()); } // "Записать как..."
-    // The program's arguments joined by single spaces name a quest to open.
+    // The program's arguments joined by single spaces name a quest to open; a
+    // relative name is taken in the working folder of the start.
     void openFromCommandLine(const QStringList &arguments);
-    // Whether "Записать" is offered: a file to write to and a change to write.
-    bool saveEnabled() const { return !m_curFile.isEmpty() && m_changed; }
+    // Whether "Записать" is offered: there is something to save (a change, or a
+    // text that has no file yet).
+    bool saveEnabled() const { return m_changed; }
 
     // Asks whether to keep unsaved changes before they would be lost. Returns
     // false when the user cancelled, or chose to save and the save failed.
@@ -69,7 +71,13 @@ private:
     bool readQuest(const QString &path, QString &text, TextEncoding &encoding) const;
     void showLoaded(const QString &text, TextEncoding encoding);
     void adoptEncoding(TextEncoding encoding);
-    bool writeQuest();
+    enum class WriteOutcome {
+        Written,
+        Declined,            // the user would not have characters written as "?"
+        Failed,              // not written; the user was told
+        FailedSaveElsewhere, // not written, and the user will write it elsewhere
+    };
+    WriteOutcome writeQuest();
     void setTitleState(bool bound, bool changed);
 
     EditorBuffer &m_buffer;

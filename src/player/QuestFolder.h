@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,11 @@ public:
     // The existing file a quest names (with "/" or "\" between folders), when it
     // lies inside the folder; nullopt otherwise.
     std::optional<QString> resolve(const QString &name) const;
+
+    // The bytes of the regular file a quest names inside the folder, when it
+    // holds at most `maxBytes`; nullopt for anything else. Never blocks: a pipe
+    // or a device is refused before a byte is read.
+    std::optional<QByteArray> read(const QString &name, qint64 maxBytes) const;
 
 private:
     QString m_canonical;

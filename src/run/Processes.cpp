@@ -1,37 +1,40 @@
 #include "run/Processes.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
-QStringList splitCommandLine(const QString &commandLine)
-{
-    return commandLine.split(u' ', Qt::SkipEmptyParts);
-}
-
 namespace {
-// A process set up for the command line; false when the line names no program.
-bool prepare(QProcess &process, const QString &commandLine, const QString &workingDir)
+// A process set up to start the program; false when no program is named.
+bool prepare(QProcess &process,
+             const QString &program,
+             const QStringList &arguments,
+             const QString &workingDir)
 {
-    QStringList parts = splitCommandLine(commandLine);
-    if (parts.isEmpty())
+    if (program.trimmed().isEmpty())
         return false;
-    process.setProgram(parts.takeFirst());
-    process.setArguments(parts);
+    // A name without a folder is the file in the working folder, never one
+    // looked up along PATH.
+    process.setProgram(QFileInfo(program).absoluteFilePath());
+    process.setArguments(arguments);
     process.setWorkingDirectory(workingDir);
     process.setStandardInputFile(QProcess::nullDevice());
     return true;
 }
 } // namespace
 
-bool StartDetached(const QString &commandLine, const QString &workingDir)
+bool StartDetached(const QString &program, const QStringList &arguments, const QString &workingDir)
 {
     QProcess process;
-    return prepare(process, commandLine, workingDir) && process.startDetached();
+    return prepare(process, program, arguments, workingDir) && process.startDetached();
 }
 
-bool RunAndWait(const QString &commandLine, const QString &workingDir, const ProcessWaiter &wait)
+bool RunAndWait(const QString &program,
+                const QStringList &arguments,
+                const QString &workingDir,
+                const ProcessWaiter &wait)
 {
     QProcess process;
-    if (!prepare(process, commandLine, workingDir))
+    if (!prepare(process, program, arguments, workingDir))
         return false;
     // The tool's output goes where the editor's goes, so it never fills a pipe.
     process.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -16,6 +16,22 @@ const QString kInterpreterFilter = QStringLiteral("*.exe|*.exe|All Files(*.*)|*.
 const QString kCompilerFilter = QStringLiteral("*.com|*.com|All Files(*.*)|*.*|");
 const QString kTargetFilter = QStringLiteral("*.exe|*.com|All Files(*.*)|*.*|");
 
+// Whether `path` is the open quest (under any name that leads to it) or any
+// other quest: a compiled program must never be written over one.
+bool isQuestFile(const QString &path, const QString &quest)
+{
+    const QFileInfo target(path);
+    if (target.fileName().endsWith(QStringLiteral(".qst"), Qt::CaseInsensitive))
+        return true;
+    if (quest.isEmpty())
+        return false;
+    const QFileInfo questInfo(quest);
+    if (target.absoluteFilePath() == questInfo.absoluteFilePath())
+        return true;
+    const QString canonical = target.canonicalFilePath(); // "" when missing
+    return !canonical.isEmpty() && canonical == questInfo.canonicalFilePath();
+}
+
 // Copies `from` over `to` in one step, keeping the copy's permissions, so the
 // compiled program stays executable. A missing `from` leaves `to` as it was.
 void copyOver(const QString &from, const QString &to)
@@ -92,7 +108,7 @@ void QuestRuns::runInterpreter(const QString &tool, const QString &runCopy)
 {
     // The interpreter starts even when the copy could not be written.
     writeQuestCopy(runCopy);
-    StartDetached(tool + u' ' + runCopy);
+    StartDetached(tool, {runCopy});
 }
 
 void QuestRuns::compileWith(const QString &tool)
@@ -114,7 +130,7 @@ void QuestRuns::compileWith(const QString &tool)
                       QString())
               .value_or(QString());
     writeWholeFile(status, Cp1251::encode(statusText));
-    RunAndWait(tool + u' ' + questCopy + u' ' + status, *folder, m_context.waitForCompiler);
+    RunAndWait(tool, {questCopy, status}, *folder, m_context.waitForCompiler);
 
     const QString target = AskCompileTarget();
     if (target.isEmpty())
@@ -128,14 +144,32 @@ void QuestRuns::compileWith(const QString &tool)
 
 QString QuestRuns::AskCompileTarget()
 {
+    const QString quest = m_context.questFile ? m_context.questFile() : QString();
     CommonDialog &dlgCD = *m_context.dlgCD;
     dlgCD.DialogTitle = QStringLiteral("Компиляция");
     dlgCD.Filter = kTargetFilter;
-    dlgCD.InitDir.clear();
-    if (!dlgCD.ShowSave())
-        return QString();
-    const QString path = dlgCD.FileName;
-    return mayOverwrite(*m_context.dialogs, path) ? path : QString();
+    for (;;) {
+        // The quest's name with ".exe" in the quest's folder; nothing for a
+        // quest without a file.
+        const QFileInfo questInfo(quest);
+        dlgCD.InitDir = quest.isEmpty() ? QString() : questInfo.absolutePath();
+        dlgCD.FileName = quest.isEmpty()
+                             ? QString()
+                             : questInfo.absolutePath() + u'/' + questInfo.completeBaseName()
+                                   + QStringLiteral(".exe");
+        if (!dlgCD.ShowSave())
+            return QString();
+        const QString path = dlgCD.FileName;
+        if (!isQuestFile(path, quest))
+            return mayOverwrite(*m_context.dialogs, path) ? path : QString();
+        m_context.dialogs->message(QStringLiteral("Файл ") + path
+                                       + QStringLiteral(" - квест. Скомпилированную программу "
+                                                        "нельзя записать поверх квеста: выберите "
+                                                        "другое имя."),
+                                   Dialogs::Buttons::Ok,
+                                   Dialogs::Icon::Error,
+                                   QStringLiteral("О Ш И Б К А"));
+    }
 }
 
 bool QuestRuns::writeQuestCopy(const QString &path) const

@@ -30,7 +30,8 @@ public:
         QString *parURQ = nullptr;
         QString *parQST2EXE = nullptr;
         std::function<void()> saveSettings;
-        ProcessWaiter waitForCompiler; // empty: block until the compiler ends
+        ProcessWaiter waitForCompiler;      // empty: block until the compiler ends
+        std::function<QString()> questFile; // the open quest's file, "" for none
         // Writes a line into the status line.
         std::function<void(const QString &)> showStatus;
     };
@@ -49,8 +50,9 @@ public:
     // then the result copied where the user wants it and started.
     void compile();
 
-    // Asks where to put the compiled program; "" when the user cancels or will
-    // not overwrite an existing file.
+    // Asks where to put the compiled program, starting at the quest's name with
+    // ".exe"; refuses a quest as the target. "" when the user cancels or will not
+    // overwrite an existing file.
     QString AskCompileTarget();
 
 private:

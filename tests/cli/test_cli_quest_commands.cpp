@@ -8,6 +8,7 @@
 #include "panels/InventoryScan.h"
 #include "panels/LabelScan.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +17,9 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -208,6 +212,8 @@ TEST_F(QuestCommands, GraphvizReadsTheGraphOfEveryRealQuest)
     if (const QString missing = realQuestsMissing(); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
     const QStringList names = realQuestFiles();
+    if (names.isEmpty())
+        GTEST_SKIP() << "no real quests at " TARVEL_QUESTS_DIR;
     ASSERT_EQ(names.size(), 7);
     const QRegularExpression node(u"^    \\w+ \\[label="_s, QRegularExpression::MultilineOption);
     for (const QString &name : names) {
@@ -233,6 +239,77 @@ TEST_F(QuestCommands, GraphvizReadsTheGraphOfEveryRealQuest)
         EXPECT_EQ(plain->count("\nnode "), nodes) << name.toStdString();
         EXPECT_EQ(plain->count("\nedge "), edges) << name.toStdString();
     }
+}
+
+TEST_F(QuestCommands, GraphShowsControlCharactersAsSignsGraphvizReads)
+{
+    const QString dot = QStandardPaths::findExecutable(u"dot"_s);
+    if (dot.isEmpty())
+        GTEST_SKIP() << "Graphviz (dot) is not installed";
+    // A NUL, an escape and a bell in a label and a caption.
+    const QString path
+        = quest(u"controls.qst"_s,
+                u":a"_s + QChar(0) + u"b\r\nbtn a"_s + QChar(0) + u"b, go\x1B\x07\r\nend\r\n"_s);
+    const CliRun graph = runCli({u"graph"_s, path});
+    ASSERT_EQ(graph.exitCode, 0);
+    EXPECT_FALSE(graph.out.contains('\0'));
+    const CliRun canon = runProcess(dot, {u"-Tcanon"_s}, graph.out);
+    ASSERT_EQ(canon.exitCode, 0) << canon.err.toStdString();
+    const QString read = QString::fromUtf8(canon.out);
+    // Quoted or not, as dot chooses for the locale.
+    EXPECT_TRUE(read.contains(QRegularExpression(u"label=\"?a\u2400b\"?[,\\]]"_s)))
+        << read.toStdString();
+    EXPECT_TRUE(read.contains(QRegularExpression(u"label=\"?go\u241B\u2407\"?[,\\]]"_s)))
+        << read.toStdString();
+}
+
+TEST_F(QuestCommands, AFileTooLargeIsRefusedWithExitTwo)
+{
+    const QString huge = dir.filePath(u"huge.qst"_s);
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(3) << 30)); // 3 GB, sparse
+    file.close();
+    for (const QString &command : {u"check"_s, u"graph"_s, u"play"_s}) {
+        const CliRun run = runCli({command, huge});
+        EXPECT_EQ(run.exitCode, 2) << command.toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.err),
+                  u"tarvel-cli "_s + command + u": Файл "_s + huge
+                      + u" слишком велик: Tarvel открывает файлы не больше 1 ГБ (1073741824 "
+                        u"байт).\n"_s)
+            << command.toStdString();
+    }
+}
+
+TEST_F(QuestCommands, AWindows1251FileNameOpens)
+{
+    // "квест.qst" in Windows-1251 bytes, as old archives unpack it.
+    const QByteArray name = QFile::encodeName(dir.path()) + "/\xEA\xE2\xE5\xF1\xF2.qst";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray text = Cp1251::encode(u":начало\r\nbtn зал, В зал\r\nend\r\n"_s);
+    ASSERT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+    ::close(fd);
+    // Handed over as those very bytes, through the shell's printf (QProcess
+    // would send the UTF-8 of a string).
+    QByteArray octal;
+    for (const char c : name) {
+        if (uchar(c) < 0x80 && c != '\\')
+            octal += c;
+        else
+            octal += "\\0" + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+    }
+    QProcess process;
+    process.setProgram(u"/bin/sh"_s);
+    process.setArguments({u"-c"_s,
+                          u"exec \"$0\" check \"$(printf '%b' \"$1\")\""_s,
+                          QStringLiteral(TARVEL_CLI),
+                          QString::fromLatin1(octal)});
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1); // the missing label is found: the file was read
+    const QByteArray out = process.readAllStandardOutput();
+    EXPECT_TRUE(out.startsWith(name + ":2:5: ошибка")) << out.toStdString();
 }
 
 TEST_F(QuestCommands, BadUsageExitsWithTwoAndSaysWhyOnStderr)

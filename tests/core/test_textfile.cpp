@@ -1,4 +1,6 @@
 // Whole-file reading and writing.
+#include "FolderLock.h"
+#include "core/NativePath.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -9,6 +11,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -134,4 +138,117 @@ TEST(TextFile, FailedWriteLeavesTheOldFileWhole)
 
     // no temporary file is left behind by any of the failures
     EXPECT_EQ(entries(dir.path()), (QStringList{u"folder"_s, u"quest.qst"_s}));
+}
+
+// Sets a file size limit for the scope, so a write "runs out of disk" past it.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST(TextFile, InPlaceOnlyWhereTheFolderRefusesNewFilesAndOnlyWhenTheTextFits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"quest.qst"_s);
+    const QByteArray old = QByteArray("old quest\r\n").repeated(100);
+    createFile(path, old);
+    FolderLock lock(dir.path());
+    if (!lock.locked())
+        GTEST_SKIP() << lock.why().toStdString();
+
+    // Too long for the "disk": refused before a byte of the old text changes.
+    WriteFailure failure = WriteFailure::None;
+    bool written = false;
+    {
+        FileSizeLimit limit(4096);
+        written = writeWholeFile(path, QByteArray(256 * 1024, 'x'), &failure);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(failure, WriteFailure::OldFileWhole);
+    EXPECT_EQ(readWholeFile(path), old);
+
+    // Longer, then shorter: written whole in place.
+    for (const QByteArray &bytes : {old + old + "tail", QByteArray("short")}) {
+        EXPECT_TRUE(writeWholeFile(path, bytes, &failure));
+        EXPECT_EQ(failure, WriteFailure::None);
+        EXPECT_EQ(readWholeFile(path), bytes);
+    }
+    EXPECT_EQ(entries(dir.path()), QStringList{u"quest.qst"_s});
+
+    // A new file cannot be made there at all.
+    EXPECT_FALSE(writeWholeFile(dir.filePath(u"new.qst"_s), "new", &failure));
+    EXPECT_EQ(failure, WriteFailure::OldFileWhole);
+}
+
+TEST(TextFile, AFileTooLargeIsRefusedWithoutBeingReadAndAPipeWithoutBlocking)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString huge = dir.filePath(u"huge.qst"_s);
+    createFile(huge, "x");
+    ASSERT_TRUE(QFile::resize(huge, MaxTextFileBytes + 1)); // sparse
+    ReadFailure failure = ReadFailure::None;
+    EXPECT_FALSE(readWholeFile(huge, &failure).has_value());
+    EXPECT_EQ(failure, ReadFailure::TooLarge);
+    EXPECT_FALSE(FileExists(dir.filePath(u"pipe"_s)));
+
+    const QByteArray pipe = QFile::encodeName(dir.filePath(u"pipe"_s));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(dir.filePath(u"pipe"_s), &failure).has_value());
+    EXPECT_EQ(failure, ReadFailure::Unreadable);
+    EXPECT_FALSE(FileExists(dir.filePath(u"pipe"_s)));
+}
+
+TEST(NativePath, NamesThatAreNotUtf8GoBackToTheirBytes)
+{
+    const QByteArray cases[] = {
+        "/tmp/quest.qst",
+        "/tmp/\xD0\xBA\xD0\xB2\xD0\xB5\xD1\x81\xD1\x82.qst", // UTF-8 "квест"
+        "/tmp/\xEA\xE2\xE5\xF1\xF2.qst",                     // Windows-1251 "квест"
+        "\xED\xB2\x80 \xC0\xAF \xF4\x90\x80\x80 \xE2\x82", // encoded surrogate, overlong, too high,
+                                                           // cut
+        "mixed \xD0\xBA \xEA \xF0\x9F\x98\x80",            // UTF-8, a stray byte, an emoji
+        "",
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        EXPECT_EQ(NativePath::encode(NativePath::decode(bytes)), bytes);
+    }
+    EXPECT_EQ(NativePath::decode("/tmp/\xD0\xBA.qst"), u"/tmp/к.qst"_s);
+    EXPECT_EQ(NativePath::encode(u"/tmp/к😀.qst"_s),
+              QByteArray("/tmp/\xD0\xBA\xF0\x9F\x98\x80.qst"));
+
+    // A file with such a name is read and written under it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray name = QFile::encodeName(dir.path()) + "/\xEA\xE2.qst";
+    const QString path = NativePath::decode(name);
+    ASSERT_TRUE(writeWholeFile(path, "text"));
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(readWholeFile(path), QByteArray("text"));
+    struct stat info
+    {
+    };
+    EXPECT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_size, 4);
+    // Qt cannot name the file to remove it.
+    EXPECT_EQ(::unlink(name.constData()), 0);
 }

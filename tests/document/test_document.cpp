@@ -1,15 +1,21 @@
 // The quest document's commands through the real main window, with scripted
 // dialogs and real files in a temporary folder.
 #include "FolderLock.h"
+#include "ModalDialog.h"
 #include "RealQuests.h"
 #include "WindowHarness.h"
+#include "app/EditorWidget.h"
+#include "app/QtDialogs.h"
 #include "core/Cp1251.h"
+#include "core/NativePath.h"
 #include "core/Text.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +29,36 @@ QByteArray allBytesButLineEnds()
             bytes.append(char(b));
     return bytes;
 }
+
+// A small tmpfs mounted for the test (root only); unmounted when it goes.
+class TinyFileSystem
+{
+public:
+    TinyFileSystem(const QString &folder, const QString &options)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = geteuid() == 0
+                    && QProcess::execute(QStringLiteral("mount"),
+                                         {QStringLiteral("-t"),
+                                          QStringLiteral("tmpfs"),
+                                          QStringLiteral("-o"),
+                                          options,
+                                          QStringLiteral("tarvel-test"),
+                                          folder})
+                           == 0;
+    }
+    ~TinyFileSystem()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
 } // namespace
 
 class TestDocument : public QObject
@@ -36,7 +72,8 @@ private Q_SLOTS:
         if (const QString missing = realQuestsMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
         const QStringList names = realQuestFiles();
-        QVERIFY(!names.isEmpty());
+        if (names.isEmpty())
+            QSKIP("no real quests at " TARVEL_QUESTS_DIR);
         for (const QString &name : names)
             QTest::newRow(qPrintable(name)) << realQuestPath(name);
     }
@@ -133,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(h.dialogs.asked.isEmpty());
     }
 
-    void saveIsOfferedOnlyForAChangedFile()
+    void saveIsOfferedOnlyForAChange()
     {
         WindowHarness h;
         const QString file = h.path(QStringLiteral("q.qst"));
@@ -142,7 +179,7 @@ private Q_SLOTS:
         QAction *save = h.action("mSaveQ");
         w.buffer().setSelText(QStringLiteral("new"));
         h.openMenu("mQ");
-        QVERIFY(!save->isEnabled()); // changed, but no file
+        QVERIFY(save->isEnabled()); // changed, but no file: it asks for a name
 
         QVERIFY(w.document().load(file));
         h.openMenu("mQ");
@@ -193,11 +230,11 @@ private Q_SLOTS:
         QCOMPARE(h.read(other), QByteArray("other"));
         QCOMPARE(w.title(), QStringLiteral("Tarvel [") + mine + QStringLiteral("*]"));
 
-        // The dialog starts with the file chosen last.
+        // The dialog starts with the quest's own file, not the one chosen last.
         h.dialogs.answerSave(other);
         h.dialogs.answerMessage(Answer::Yes);
         QVERIFY(w.document().saveAs());
-        QCOMPARE(h.dialogs.asked.at(h.dialogs.asked.size() - 2).request.fileName, other);
+        QCOMPARE(h.dialogs.asked.at(h.dialogs.asked.size() - 2).request.fileName, mine);
         QCOMPARE(h.read(other), QByteArray("edited mine"));
         QCOMPARE(w.document().curFile(), other);
 
@@ -327,6 +364,208 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel []"));
         QCOMPARE(w.document().curFile(), QString());
         QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void aSaveThatCannotBeWrittenLeavesTheOldFileWholeAndSaysSo_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<bool>("fillInodes");
+        QTest::newRow("no free inode") << QStringLiteral("size=1m,nr_inodes=8") << true;
+        QTest::newRow("no free space") << QStringLiteral("size=64k") << false;
+    }
+    void aSaveThatCannotBeWrittenLeavesTheOldFileWholeAndSaysSo()
+    {
+        QFETCH(QString, options);
+        QFETCH(bool, fillInodes);
+        WindowHarness h;
+        const QString folder = h.path(QStringLiteral("tiny"));
+        TinyFileSystem tiny(folder, options);
+        if (!tiny.mounted())
+            QSKIP("a tmpfs cannot be mounted here (the test needs root)");
+        const QString quest = folder + QStringLiteral("/q.qst");
+        const QByteArray old = QByteArray("old quest line\r\n").repeated(100);
+        h.write(quest, old);
+        // Filled up: every inode, or every block.
+        for (int i = 0;; ++i) {
+            QFile filler(folder + QStringLiteral("/fill%1").arg(i));
+            if (!filler.open(QIODevice::WriteOnly))
+                break;
+            if (!fillInodes && filler.write(QByteArray(64 * 1024, 'x')) < 64 * 1024)
+                break;
+        }
+        FrmMain &w = h.start({quest});
+        w.buffer().setText(QStringLiteral("new text\r\n").repeated(20000));
+
+        h.dialogs.answerMessage(Answer::No);
+        QVERIFY(!w.document().saveQ());
+        QCOMPARE(h.read(quest), old);
+        const ScriptedDialogs::Asked said = h.dialogs.asked.constLast();
+        QCOMPARE(said.text,
+                 QStringLiteral("Не удалось записать файл ") + quest
+                     + QStringLiteral(". Текст не сохранен; файл на диске остался прежним.\r\n"
+                                      "Записать текст в другой файл (\"Записать как...\")?"));
+        QCOMPARE(said.icon, Dialogs::Icon::Error);
+        QCOMPARE(said.defaultButton, Answer::No);
+        QVERIFY(w.document().isChanged());
+        QCOMPARE(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral("q.qst")),
+                 QStringList{QStringLiteral("q.qst")}); // no temporary file left
+
+        // Yes offers "Записать как...".
+        const QString elsewhere = h.path(QStringLiteral("elsewhere.qst"));
+        h.dialogs.answerMessage(Answer::Yes);
+        h.dialogs.answerSave(elsewhere);
+        QVERIFY(w.document().saveQ());
+        QCOMPARE(h.read(elsewhere), Cp1251::encode(w.buffer().text()));
+        QCOMPARE(h.read(quest), old);
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + elsewhere + QLatin1Char(']'));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void theRealOverwriteQuestionIsAnsweredNoByEnter()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("game.exe"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QtDialogs dialogs;
+        const auto run = ModalDialog::whenShown(
+            QStringLiteral("MsgBox"), [](QDialog *box) { QTest::keyClick(box, Qt::Key_Return); });
+        QVERIFY(!mayOverwrite(dialogs, file));
+        QVERIFY(run->shown);
+        QVERIFY(!run->closedByTest);
+    }
+
+    void aRelativeCommandLinePathIsMadeAbsoluteAtOnce()
+    {
+        WindowHarness h;
+        h.write(h.path(QStringLiteral("q.qst")), ":a\r\n");
+        const QString absolute = h.path(QStringLiteral("q.qst"));
+        const QString savedCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(h.dir.path()));
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(savedCwd); });
+        FrmMain &w = h.start({QStringLiteral("q.qst")});
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + absolute + QLatin1Char(']'));
+        QCOMPARE(h.action("mLast(1)")->text(), absolute);
+        w.buffer().setText(QStringLiteral(":b\r\n"));
+        QVERIFY(w.document().saveQ());
+        QCOMPARE(h.read(absolute), QByteArray(":b\r\n"));
+        QVERIFY(!QFileInfo::exists(QDir::temp().filePath(QStringLiteral("q.qst"))));
+    }
+
+    void f2AndCtrlSSaveStraightAfterTyping()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("q.qst"));
+        h.write(file, "abc");
+        FrmMain &w = h.start({file});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *txt1 = h.child<EditorWidget>("txt1");
+        txt1->setFocus();
+        QTRY_VERIFY(txt1->hasFocus());
+        QVERIFY(!h.action("mSaveQ")->isEnabled()); // nothing to save yet
+        QTest::keyClicks(txt1, QStringLiteral("x"));
+        QVERIFY(h.action("mSaveQ")->isEnabled());
+        QTest::keyClick(txt1, Qt::Key_F2); // the menu was never opened
+        QCOMPARE(h.read(file), QByteArray("xabc"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + file + QLatin1Char(']'));
+        QVERIFY(!h.action("mSaveQ")->isEnabled());
+        QTest::keyClicks(txt1, QStringLiteral("y"));
+        QTest::keyClick(txt1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(h.read(file), QByteArray("xyabc"));
+
+        // A new quest with text is something to save: F2 asks where.
+        h.action("Mnew")->trigger();
+        QTest::keyClicks(txt1, QStringLiteral("new"));
+        QVERIFY(h.action("mSaveQ")->isEnabled());
+        h.dialogs.answerSave(h.path(QStringLiteral("fresh.qst")));
+        QTest::keyClick(txt1, Qt::Key_F2);
+        QCOMPARE(h.read(h.path(QStringLiteral("fresh.qst"))), QByteArray("new"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void saveAsStartsFromTheQuestAndAddsTheExtension()
+    {
+        WindowHarness h;
+        const QString tool = h.path(QStringLiteral("urq_dos"));
+        h.write(tool, "");
+        const QString mine = h.path(QStringLiteral("mine.qst"));
+        h.write(mine, "mine");
+        FrmMain &w = h.start({mine});
+        h.dialogs.answerOpen(tool); // chosen last, for something else
+        w.findChild<QAction *>(QStringLiteral("mOpenQ"))->trigger();
+        QCOMPARE(w.document().curFile(), tool);
+        h.action("Mnew")->trigger();
+        w.buffer().setText(QStringLiteral("fresh"));
+
+        // A new quest: no name; a name typed without an extension gets ".qst".
+        h.dialogs.answerSave(h.path(QStringLiteral("моя игра")));
+        QVERIFY(w.document().saveAs());
+        QCOMPARE(h.dialogs.asked.constLast().request.fileName, QString());
+        const QString saved = h.path(QStringLiteral("моя игра.qst"));
+        QCOMPARE(h.read(saved), QByteArray("fresh"));
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + saved + QLatin1Char(']'));
+
+        // A quest with a file starts from it; onto an existing file the question
+        // defaults to No. A name with an extension stays as typed.
+        h.dialogs.answerSave(h.path(QStringLiteral("mine")));
+        h.dialogs.answerMessage(Answer::No);
+        QVERIFY(!w.document().saveAs());
+        QCOMPARE(h.dialogs.asked.at(h.dialogs.asked.size() - 2).request.fileName, saved);
+        QCOMPARE(h.dialogs.asked.constLast().title, QStringLiteral("Э?!"));
+        QCOMPARE(h.dialogs.asked.constLast().text,
+                 QStringLiteral("Файл ") + mine
+                     + QStringLiteral(" уже существует. Записать поверх него?"));
+        QCOMPARE(h.dialogs.asked.constLast().defaultButton, Answer::No);
+        QCOMPARE(h.read(mine), QByteArray("mine"));
+        h.dialogs.answerSave(h.path(QStringLiteral("copy.txt")));
+        QVERIFY(w.document().saveAs());
+        QCOMPARE(h.read(h.path(QStringLiteral("copy.txt"))), QByteArray("fresh"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void aFileTooLargeToHoldIsRefusedWithAMessage()
+    {
+        WindowHarness h;
+        const QString huge = h.path(QStringLiteral("huge.qst"));
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(3) << 30)); // sparse: takes no room on disk
+        file.close();
+        h.dialogs.answerMessage(Answer::Ok);
+        FrmMain &w = h.start({huge});
+        QCOMPARE(w.title(), QStringLiteral("Tarvel"));
+        QCOMPARE(w.buffer().length(), 0);
+        QCOMPARE(h.dialogs.asked.size(), 1);
+        QCOMPARE(h.dialogs.asked.constFirst().text,
+                 QStringLiteral("Файл ") + huge
+                     + QStringLiteral(" слишком велик: Tarvel открывает файлы не больше 1 ГБ "
+                                      "(1073741824 байт)."));
+        QCOMPARE(h.dialogs.asked.constFirst().icon, Dialogs::Icon::Error);
+    }
+
+    void aWindows1251FileNameOpensAndSavesFromTheCommandLine()
+    {
+        WindowHarness h;
+        // "квест.qst" in Windows-1251: not UTF-8, as old archives unpack it.
+        const QByteArray name = QFile::encodeName(h.dir.path()) + "/\xEA\xE2\xE5\xF1\xF2.qst";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, ":a\r\n", 4), 4);
+        ::close(fd);
+        // Qt cannot name the file to remove it.
+        const auto remove = qScopeGuard([&] { ::unlink(name.constData()); });
+        const QString path = NativePath::decode(name);
+        QCOMPARE(NativePath::encode(path), name);
+        FrmMain &w = h.start({path});
+        QCOMPARE(w.buffer().text(), QStringLiteral(":a\r\n"));
+        w.buffer().setText(QStringLiteral(":b\r\n"));
+        QVERIFY(w.document().saveQ());
+        QFile back;
+        const int readFd = ::open(name.constData(), O_RDONLY);
+        QVERIFY(readFd >= 0);
+        QVERIFY(back.open(readFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(back.readAll(), QByteArray(":b\r\n"));
     }
 
     void aWritableQuestInAFolderThatRefusesNewFilesIsSaved()

@@ -8,6 +8,7 @@
 #include "player/PlayerBrowser.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -15,11 +16,20 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -292,13 +302,114 @@ private Q_SLOTS:
               QStringLiteral("link.png"),
               outer.filePath(QStringLiteral("secret.png")),
               QStringLiteral("file://") + outer.filePath(QStringLiteral("secret.png")),
-              QStringLiteral("missing.png")})
-            QVERIFY2(!browser->loadResource(QTextDocument::ImageResource, QUrl(name)).isValid(),
-                     qPrintable(name));
-        QVERIFY(
+              QStringLiteral("missing.png")}) {
+            // Refused, yet a value: for an invalid one Qt would read the name itself.
+            const QVariant refused
+                = browser->loadResource(QTextDocument::ImageResource, QUrl(name));
+            QVERIFY2(refused.isValid() && !refused.value<QImage>().isNull(), qPrintable(name));
+            QVERIFY2(refused.value<QImage>().size() != QSize(4, 3), qPrintable(name));
+        }
+        QCOMPARE(
             browser
                 ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pics/room.png")))
-                .isValid());
+                .value<QImage>()
+                .size(),
+            QSize(4, 3));
+        // A picture written into the quest as a data: URL reads no file.
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        const QUrl inlined(QStringLiteral("data:image/png;base64,")
+                           + QString::fromLatin1(png.toBase64()));
+        QCOMPARE(
+            browser->loadResource(QTextDocument::ImageResource, inlined).value<QImage>().size(),
+            QSize(4, 3));
+    }
+
+    void nothingOutsideTheQuestFolderIsRead()
+    {
+        // The player runs from another folder that holds a red picture under the
+        // names the quest uses; the quest's own folder holds a green one, a pipe
+        // (which would block whoever opens it), a link to /dev/zero (which would
+        // never end) and a picture padded past the size cap.
+        QTemporaryDir outer;
+        const QString cwd = outer.filePath(QStringLiteral("cwd"));
+        const QString folder = outer.filePath(QStringLiteral("quest"));
+        QVERIFY(QDir().mkpath(cwd) && QDir().mkpath(folder));
+        QImage red(60, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QImage green(60, 20, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        const QString redFile = cwd + QStringLiteral("/red.png");
+        QVERIFY(red.save(redFile));
+        QVERIFY(red.save(folder + QStringLiteral("/big.png")));
+        QVERIFY(QFile::resize(folder + QStringLiteral("/big.png"), 40 * 1024 * 1024));
+        QVERIFY(green.save(folder + QStringLiteral("/ok.png")));
+        QFile css(cwd + QStringLiteral("/red.css"));
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("p { background-color: #ff0000; }");
+        css.close();
+        const QByteArray pipe = QFile::encodeName(folder + QStringLiteral("/pipe.png"));
+        QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.png")));
+
+        // Whoever opens the pipe for reading is seen here, and let go at once.
+        std::atomic<bool> testing{true};
+        std::atomic<bool> pipeOpened{false};
+        std::thread watcher([&] {
+            while (testing) {
+                const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    pipeOpened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        const QString savedCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd));
+        const auto restore = qScopeGuard([&] {
+            QDir::setCurrent(savedCwd);
+            testing = false;
+            watcher.join();
+        });
+
+        const QString url = QUrl::fromLocalFile(redFile).toString();
+        const QString quest
+            = QStringLiteral(
+                  "pln <img src=\"red.png\" width=60 height=20>\n"
+                  "pln <img src=\"%1\" width=60 height=20>\n"
+                  "pln <img src=\"%2\" width=60 height=20>\n"
+                  "pln <img src=\"file:red.png\" width=60 height=20>\n"
+                  "pln <table background=\"%1\" width=60 height=20><tr><td>t</td></tr></table>\n"
+                  "pln <table background=\"red.png\" width=60 "
+                  "height=20><tr><td>t</td></tr></table>\n"
+                  "pln <p style=\"background-image: url(%1)\">css</p>\n"
+                  "pln <p style=\"background-image: url('red.png')\">css</p>\n"
+                  "image = \"%1\"\n"
+                  "pln <img src=\"/dev/zero\"><img src=\"zero.png\"><img src=\"pipe.png\">\n"
+                  "pln <img src=\"big.png\" width=60 height=20>\n"
+                  "pln <img src=\"ok.png\">\n"
+                  "pln <p>sheet</p><link rel=\"stylesheet\" href=\"red.css\">\n"
+                  "end\n")
+                  .arg(redFile, url);
+        Game g(quest, folder + QStringLiteral("/game.qst"));
+        QVERIFY2(g.screen().contains(QStringLiteral("sheet")), qPrintable(g.screen()));
+        auto *browser = g.child<PlayerBrowser>("txtScreen");
+        const QImage shot = browser->viewport()->grab().toImage();
+        int redPixels = 0;
+        int greenPixels = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                redPixels += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+                greenPixels += c.green() > 200 && c.red() < 60 && c.blue() < 60;
+            }
+        }
+        QCOMPARE(redPixels, 0);
+        QVERIFY(greenPixels >= 60 * 20 / 2);                   // the quest's own picture shows
+        QVERIFY(browser->verticalScrollBar()->maximum() == 0); // all of it was on the shot
+        QVERIFY(!pipeOpened);
     }
 
     // ------------------------------------------------------------ from the editor

@@ -1,5 +1,5 @@
-// Starting outside programs: command lines split at spaces and never given to a
-// shell, started detached or waited for.
+// Starting outside programs: the path itself is the program, every argument is
+// handed over as it is, nothing goes to a shell; started detached or waited for.
 #include "StandIns.h"
 #include "run/Processes.h"
 
@@ -12,19 +12,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(Processes, CommandLinesSplitAtSpacesWithNothingUnquoted)
+TEST(Processes, APathWithSpacesIsStartedWholeAndNeverSplit)
 {
-    const std::pair<QString, QStringList> cases[] = {
-        {u"/bin/urq /tmp/q.qst"_s, {u"/bin/urq"_s, u"/tmp/q.qst"_s}},
-        {u"/my tools/urq a b"_s, {u"/my"_s, u"tools/urq"_s, u"a"_s, u"b"_s}},
-        {u"  urq   a  "_s, {u"urq"_s, u"a"_s}},
-        {u"\"/my tools/urq\" a"_s, {u"\"/my"_s, u"tools/urq\""_s, u"a"_s}},
-        {u"urq $(touch x);ls|cat"_s, {u"urq"_s, u"$(touch"_s, u"x);ls|cat"_s}},
-        {u""_s, {}},
-        {u"   "_s, {}},
-    };
-    for (const auto &[line, parts] : cases)
-        EXPECT_EQ(splitCommandLine(line), parts) << line.toStdString();
+    // "<dir>/my" is planted where a split path would lead; it must never run.
+    QTemporaryDir dir;
+    const QString planted = dir.filePath(u"my"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(planted));
+    const QString tool = dir.filePath(u"my tools/urq dos.sh"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(tool));
+    const QStringList arguments{
+        u"/tmp/Мои игры/игра.qst"_s, u"a b"_s, u"$(touch x);ls|cat"_s, u""_s};
+
+    EXPECT_TRUE(RunAndWait(tool, arguments, dir.path()));
+    auto run = StandIns::readRun(tool);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->args, arguments);
+    QFile::remove(tool + u".run"_s);
+
+    EXPECT_TRUE(StartDetached(tool, arguments, dir.path()));
+    run = StandIns::waitForRun(tool);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->args, arguments);
+    EXPECT_FALSE(StandIns::ranWithin(planted, 200));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"x"_s)));
 }
 
 TEST(Processes, RunAndWaitWaitsInTheWorkingFolderWithEmptyInput)
@@ -40,7 +50,7 @@ TEST(Processes, RunAndWaitWaitsInTheWorkingFolderWithEmptyInput)
                                       "printf '%s|' \"$@\" > \"$0.args\"\n"));
     const QString work = dir.filePath(u"work"_s);
     ASSERT_TRUE(QDir().mkdir(work));
-    EXPECT_TRUE(RunAndWait(tool + u" a;b $HOME *"_s, work));
+    EXPECT_TRUE(RunAndWait(tool, {u"a;b"_s, u"$HOME"_s, u"*"_s}, work));
     EXPECT_EQ(StandIns::bytesOf(tool + u".cwd"_s), QFile::encodeName(work) + "\n");
     EXPECT_EQ(StandIns::bytesOf(tool + u".args"_s), "a;b|$HOME|*|");
     EXPECT_EQ(StandIns::bytesOf(tool + u".status"_s), "0\n");
@@ -53,7 +63,7 @@ TEST(Processes, RunAndWaitLetsTheCallerWait)
     const QString tool = dir.filePath(u"tool"_s);
     ASSERT_TRUE(StandIns::writeScript(tool, "sleep 0.2\n: > \"$0.done\"\n"));
     int waits = 0;
-    const bool started = RunAndWait(tool, dir.path(), [&](QProcess &process) {
+    const bool started = RunAndWait(tool, {}, dir.path(), [&](QProcess &process) {
         ++waits;
         EXPECT_EQ(process.state(), QProcess::Running);
         process.waitForFinished(-1);
@@ -72,9 +82,9 @@ TEST(Processes, WhatCannotStartIsReportedAsFalse)
     const auto countWaits = [&](QProcess &) {
         ++waits;
     };
-    for (const QString &line : {dir.filePath(u"missing x"_s), notExecutable, u""_s, u" "_s}) {
-        EXPECT_FALSE(RunAndWait(line, dir.path(), countWaits)) << line.toStdString();
-        EXPECT_FALSE(StartDetached(line)) << line.toStdString();
+    for (const QString &program : {dir.filePath(u"missing x"_s), notExecutable, u""_s, u" "_s}) {
+        EXPECT_FALSE(RunAndWait(program, {}, dir.path(), countWaits)) << program.toStdString();
+        EXPECT_FALSE(StartDetached(program)) << program.toStdString();
     }
     EXPECT_EQ(waits, 0);
 }
@@ -91,7 +101,7 @@ TEST(Processes, StartDetachedReturnsBeforeTheProgramEnds)
                                   + QByteArray(StandIns::recorderBody())));
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(StartDetached(tool + u" "_s + dir.filePath(u"quest.qst"_s), dir.path()));
+    EXPECT_TRUE(StartDetached(tool, {dir.filePath(u"quest.qst"_s)}, dir.path()));
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(QFileInfo::exists(tool + u".run"_s));
     QFile(tool + u".go"_s).open(QIODevice::WriteOnly);

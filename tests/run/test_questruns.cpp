@@ -43,6 +43,9 @@ protected:
         context.saveSettings = [this] {
             ++settingsWritten;
         };
+        context.questFile = [this] {
+            return questFile;
+        };
         return QuestRuns(context);
     }
 
@@ -62,6 +65,7 @@ protected:
     QString parURQDOS;
     QString parURQ;
     QString parQST2EXE;
+    QString questFile; // the open quest's file
     int settingsWritten = 0;
 };
 
@@ -95,19 +99,25 @@ TEST_F(QuestRunsTest, AnEmptyQuestStillRunsOnAnEmptyCopy)
     EXPECT_EQ(StandIns::bytesOf(inRun(u"UnderCon.qst"_s)), QByteArray(""));
 }
 
-TEST_F(QuestRunsTest, AToolPathWithASpaceIsSplitNotQuoted)
+TEST_F(QuestRunsTest, AToolPathWithASpaceStartsThatToolAndNoOther)
 {
-    // The line "<dir>/my tools/urq_dos <copy>" starts "<dir>/my" with two arguments.
-    parURQDOS = path(u"my tools/urq_dos"_s);
-    ASSERT_TRUE(StandIns::writeInterpreter(parURQDOS));
+    // "<dir>/my" is planted where the path split at its first space would lead.
     const QString my = path(u"my"_s);
     ASSERT_TRUE(StandIns::writeInterpreter(my));
+    parURQDOS = path(u"my tools/urq dos.sh"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(parURQDOS));
+    parURQ = path(u"my tools/urq win.sh"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(parURQ));
     buffer.setText(u"pln"_s);
     runs().runUrqDos();
-    const auto run = StandIns::waitForRun(my);
+    auto run = StandIns::waitForRun(parURQDOS);
     ASSERT_TRUE(run);
-    EXPECT_EQ(run->args, (QStringList{u"tools/urq_dos"_s, inRun(u"UnderCon.qst"_s)}));
-    EXPECT_FALSE(StandIns::ranWithin(parURQDOS, 200));
+    EXPECT_EQ(run->args, QStringList{inRun(u"UnderCon.qst"_s)});
+    runs().runUrq();
+    run = StandIns::waitForRun(parURQ);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->args, QStringList{programDir() + u"/UnderCon.qst"_s});
+    EXPECT_FALSE(StandIns::ranWithin(my, 200));
 }
 
 TEST_F(QuestRunsTest, UrqForWindowsGetsItsCopyInTheProgramFolderRewrittenEachRun)
@@ -321,17 +331,91 @@ TEST_F(QuestRunsTest, NoCompiledProgramStillCleansUpAndStartsTheTarget)
     EXPECT_TRUE(QDir(runFolder()).isEmpty());
 }
 
-TEST_F(QuestRunsTest, ATargetWithASpaceIsCopiedThereButStartedSplit)
+TEST_F(QuestRunsTest, PathsWithSpacesAreCompiledCopiedAndStartedWhole)
 {
-    const QString target = path(u"my game"_s);
-    prepareCompile(target);
-    const QString my = path(u"my"_s);
-    ASSERT_TRUE(StandIns::writeInterpreter(my));
+    // A compiler and a target under "Мои игры", with "<dir>/Мои" planted where
+    // either path split at its first space would lead.
+    const QString planted = path(u"Мои"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(planted));
+    ASSERT_TRUE(QDir().mkpath(path(u"Мои игры"_s)));
+    const QString target = path(u"Мои игры/игра"_s);
+    parQST2EXE = path(u"Мои игры/qst 2 exe"_s);
+    ASSERT_TRUE(StandIns::writeCompiler(parQST2EXE));
+    dialogs.answerInput(u""_s);
+    dialogs.answerSave(target);
+    buffer.setText(u"pln"_s);
     runs().compile();
+    const auto compiler = StandIns::readRun(parQST2EXE);
+    ASSERT_TRUE(compiler);
+    EXPECT_EQ(compiler->args, (QStringList{inRun(u"qst2exe.qst"_s), inRun(u"status"_s)}));
     EXPECT_TRUE(QFileInfo(target).isExecutable());
-    const auto run = StandIns::waitForRun(my);
-    ASSERT_TRUE(run);
-    EXPECT_EQ(run->args, QStringList{u"game"_s});
+    const auto game = StandIns::waitForRun(target);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->args, QStringList());
+    EXPECT_FALSE(StandIns::ranWithin(planted, 200));
+}
+
+TEST_F(QuestRunsTest, TheTargetStartsAtTheQuestNameAndIsNeverAQuest)
+{
+    QDir().mkpath(path(u"quests"_s));
+    const QString quest = path(u"quests/Лес.v2.qst"_s);
+    ASSERT_TRUE(StandIns::writeScript(quest, "pln\n")); // an executable quest, to be sure
+    const QByteArray questBytes = StandIns::bytesOf(quest);
+    const QString other = path(u"quests/другой.QST"_s);
+    const QString link = path(u"quests/link"_s);
+    ASSERT_TRUE(QFile::link(quest, link));
+    parQST2EXE = path(u"qst2exe"_s);
+    ASSERT_TRUE(StandIns::writeCompiler(parQST2EXE));
+    dlgCD.FileName = quest; // chosen last in some other dialog
+    questFile = quest;
+    QuestRuns compiling = runs();
+
+    // The quest itself, another quest and a link to the quest are refused with a
+    // message and asked again; then a cancel ends it.
+    dialogs.answerInput(u""_s);
+    for (const QString &refused : {quest, other, link}) {
+        dialogs.answerSave(refused);
+        dialogs.answerMessage(Dialogs::Answer::Ok);
+    }
+    dialogs.answerSave(std::nullopt);
+    compiling.compile();
+    EXPECT_EQ(StandIns::bytesOf(quest), questBytes);
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_TRUE(dialogs.unexpected.isEmpty()) << dialogs.unexpected.join(u',').toStdString();
+    QStringList presets;
+    QStringList refusals;
+    for (const ScriptedDialogs::Asked &asked : dialogs.asked) {
+        if (asked.kind == ScriptedDialogs::Kind::Save)
+            presets.append(asked.request.fileName);
+        if (asked.kind == ScriptedDialogs::Kind::Message) {
+            refusals.append(asked.text);
+            EXPECT_EQ(asked.title, u"О Ш И Б К А"_s);
+        }
+    }
+    EXPECT_EQ(presets, QStringList(4, path(u"quests/Лес.v2.exe"_s)));
+    EXPECT_EQ(refusals.size(), 3);
+    EXPECT_EQ(refusals.value(0),
+              u"Файл "_s + quest
+                  + u" - квест. Скомпилированную программу нельзя записать поверх квеста: "
+                    u"выберите другое имя."_s);
+
+    // An existing target: the overwrite question's default is No.
+    const QString target = path(u"quests/Лес.v2.exe"_s);
+    ASSERT_TRUE(StandIns::writeScript(target, "echo old\n"));
+    dialogs.answerInput(u""_s);
+    dialogs.answerSave(target);
+    dialogs.answerMessage(Dialogs::Answer::No);
+    compiling.compile();
+    EXPECT_EQ(dialogs.asked.constLast().title, u"Э?!"_s);
+    EXPECT_EQ(dialogs.asked.constLast().defaultButton, Dialogs::Answer::No);
+    EXPECT_EQ(StandIns::bytesOf(target), QByteArray("#!/bin/sh\necho old\n"));
+
+    // A quest without a file: no preset name.
+    questFile.clear();
+    dialogs.answerInput(u""_s);
+    dialogs.answerSave(std::nullopt);
+    compiling.compile();
+    EXPECT_EQ(dialogs.asked.constLast().request.fileName, QString());
 }
 
 TEST_F(QuestRunsTest, AMissingCompilerIsAskedForAndCompilesStraightAway)

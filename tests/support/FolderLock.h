@@ -34,6 +34,9 @@ public:
         else
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_folder});
     }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
     bool locked() const { return m_locked; }
     QString why() const { return m_why; }
 

@@ -24,6 +24,7 @@ public:
         Icon icon = Icon::None;
         FileRequest request;
         QString defaultAnswer;
+        Answer defaultButton = Answer::Yes; // of a message box
     };
 
     void answerMessage(Answer answer) { m_script.append(Step{Kind::Message, answer}); }
@@ -38,9 +39,13 @@ public:
     QList<Asked> asked;
     QStringList unexpected;
 
-    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override
+    Answer message(const QString &text,
+                   Buttons buttons,
+                   Icon icon,
+                   const QString &title,
+                   Answer defaultButton) override
     {
-        asked.append({Kind::Message, text, title, buttons, icon, {}, {}});
+        asked.append({Kind::Message, text, title, buttons, icon, {}, {}, defaultButton});
         if (auto answer = next<Answer>(Kind::Message))
             return *answer;
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
