@@ -39,7 +39,10 @@ QString QuestDocument::title() const
 void QuestDocument::setTitleState(bool bound, bool changed)
 {
     m_bound = bound;
+    const bool changeTurned = changed != m_changed;
     m_changed = changed;
+    if (changeTurned)
+        Q_EMIT changedStateChanged(changed);
     // Compared with what was last announced: `curFile` may have changed since.
     const QString now = title();
     if (now != m_shownTitle) {
@@ -69,13 +72,14 @@ void QuestDocument::showLoaded(const QString &text)
 {
     m_host.switchKeyboardToRussian();
     m_buffer.setText(text);
+    m_diskStamp = FileStamp::of(m_curFile);
     setTitleState(true, false);
 }
 
 bool QuestDocument::load(const QString &path)
 {
     QString text;
-    if (!readQuest(path, text))
+    if (!m_host.confirmOpen(path) || !readQuest(path, text))
         return false;
     m_curFile = path;
     showLoaded(text);
@@ -92,6 +96,7 @@ bool QuestDocument::confirmDiscardChanges()
     case Dialogs::Answer::Yes:
         return save(m_curFile);
     case Dialogs::Answer::No:
+        Q_EMIT changesDiscarded();
         return true;
     default:
         return false;
@@ -103,6 +108,7 @@ void QuestDocument::newDocument()
     if (!confirmDiscardChanges())
         return;
     m_curFile.clear();
+    m_diskStamp = {};
     setTitleState(true, false);
     m_host.clearPanels();
     // Emptying a text is a change, and marks the title.
@@ -120,7 +126,8 @@ void QuestDocument::open()
     const QString folder = m_host.questFolder();
     m_dlgCD.InitDir = folder.isEmpty() ? m_programDir : folder;
     QString text;
-    if (m_dlgCD.ShowOpen() && FileExists(m_dlgCD.FileName) && readQuest(m_dlgCD.FileName, text)) {
+    if (m_dlgCD.ShowOpen() && FileExists(m_dlgCD.FileName) && m_host.confirmOpen(m_dlgCD.FileName)
+        && readQuest(m_dlgCD.FileName, text)) {
         m_curFile = m_dlgCD.FileName;
         // The chosen path cut before the first occurrence of the file's own name.
         const qsizetype cut = m_curFile.indexOf(m_dlgCD.FileTitle);
@@ -139,6 +146,8 @@ bool QuestDocument::save(const QString &name)
 {
     const QString previousFile = m_curFile;
     if (!name.isEmpty()) {
+        if (name == m_curFile && !mayOverwriteChangedFile())
+            return false;
         m_curFile = name;
     } else {
         m_dlgCD.DialogTitle.clear();
@@ -158,8 +167,69 @@ bool QuestDocument::save(const QString &name)
     }
     if (m_changed)
         m_host.refreshPanels();
+    m_diskStamp = FileStamp::of(m_curFile);
+    m_declinedStamp = {};
     setTitleState(true, false);
     return true;
+}
+
+bool QuestDocument::mayOverwriteChangedFile()
+{
+    const FileStamp now = FileStamp::of(m_curFile);
+    if (!now.exists || !m_diskStamp.exists || now == m_diskStamp)
+        return true;
+    return m_dialogs.message(QStringLiteral("Файл ") + m_curFile
+                                 + QStringLiteral(" изменён другой программой после того, как был "
+                                                  "прочитан. Записать поверх него?"),
+                             Dialogs::Buttons::YesNo,
+                             Dialogs::Icon::Warning,
+                             kWarningTitle)
+           == Dialogs::Answer::Yes;
+}
+
+void QuestDocument::checkDiskChange()
+{
+    if (m_curFile.isEmpty() || !m_diskStamp.exists)
+        return;
+    const FileStamp now = FileStamp::of(m_curFile);
+    if (!now.exists || now == m_diskStamp || now == m_declinedStamp)
+        return;
+    m_declinedStamp = now;
+    QString question = QStringLiteral("Файл изменён другой программой. Перечитать?");
+    if (m_changed)
+        question += QStringLiteral("\r\nНесохранённые изменения в этом окне будут потеряны.");
+    if (m_dialogs.message(question + QStringLiteral("\r\n") + m_curFile,
+                          Dialogs::Buttons::YesNo,
+                          Dialogs::Icon::Warning,
+                          QStringLiteral("Tarvel"))
+        != Dialogs::Answer::Yes)
+        return;
+    QString text;
+    if (!readQuest(m_curFile, text))
+        return;
+    if (m_changed)
+        Q_EMIT changesDiscarded();
+    showLoaded(text);
+    m_declinedStamp = {};
+    m_host.clearPanels();
+    m_host.refreshPanels();
+}
+
+void QuestDocument::restore(const QString &file,
+                            const QString &encoding,
+                            const QString &text,
+                            int caret)
+{
+    // Every quest is read in Windows-1251 today; `encoding` becomes the
+    // document's when quests have encodings of their own.
+    Q_UNUSED(encoding)
+    m_curFile = file;
+    showLoaded(text);
+    m_buffer.setSelStart(caret);
+    setTitleState(true, true);
+    m_host.clearPanels();
+    m_host.resetTemplateAdditions();
+    m_host.refreshPanels();
 }
 
 bool QuestDocument::writeQuest()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/FileStamp.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,8 @@ public:
     QString title() const;
     // True from the first change after a load or save until the next one.
     bool isChanged() const { return m_changed; }
+    // The encoding the quest file is read and written in.
+    QString encoding() const { return QStringLiteral("windows-1251"); }
 
     // The editor's text changed.
     void markChanged();
@@ -53,12 +57,26 @@ public:
     // false when the user cancelled, or chose to save and the save failed.
     bool confirmDiscardChanges();
 
+    // Brings back unsaved text of the quest file `file` (in `encoding`) as a
+    // load would show it, but marked as changed: the next "Записать" writes it there.
+    void restore(const QString &file, const QString &encoding, const QString &text, int caret);
+    // The text of the quest file as a load reads it; false when it cannot be read.
+    bool readQuest(const QString &path, QString &text) const;
+
+    // Asks whether to read the file again when another program changed it
+    // since it was loaded or saved here; asks once for each such change.
+    void checkDiskChange();
+
 Q_SIGNALS:
     void titleChanged(const QString &title);
+    // The text turned from saved to changed, or back (a save, a load, "Новый").
+    void changedStateChanged(bool changed);
+    // The user chose not to save the changes.
+    void changesDiscarded();
 
 private:
-    bool readQuest(const QString &path, QString &text) const;
     void showLoaded(const QString &text);
+    bool mayOverwriteChangedFile();
     bool writeQuest();
     void setTitleState(bool bound, bool changed);
 
@@ -70,5 +88,7 @@ private:
     QString m_curFile;
     bool m_bound = false; // the title names a file (possibly "")
     bool m_changed = false;
+    FileStamp m_diskStamp;                           // the file as last loaded or saved here
+    FileStamp m_declinedStamp;                       // a change on disk the user chose not to read
     QString m_shownTitle = QStringLiteral("Tarvel"); // the title last announced
 };
