@@ -25,7 +25,7 @@
 
 namespace {
 const char kChildRole[] = "--editor-child";
-// What the editor types in its loop, one character a step, a save every fifth.
+// What the editor types in its loop, one character a step, a save every 10th.
 QString loopKeys()
 {
     static const QString keys = [] {
@@ -70,7 +70,7 @@ int runEditor(int argc, char **argv)
     QTimer loop;
     QObject::connect(&loop, &QTimer::timeout, &window, [&] {
         typeText(txt1, loopKeys().mid(step % loopKeys().size(), 1));
-        if (++step % 5 == 0)
+        if (++step % 10 == 0)
             window.document().saveQ();
     });
     QByteArray pending;
@@ -284,7 +284,7 @@ private Q_SLOTS:
                 Editor editor(dir.path(), recovery, quest);
                 QVERIFY(editor.waitForOk());
                 QVERIFY(editor.command(QStringLiteral("loop")));
-                QTest::qSleep(int(random.bounded(20, 400)));
+                QTest::qSleep(int(random.bounded(100, 1500)));
                 editor.signal(SIGKILL);
                 QVERIFY(editor.process().waitForFinished(10000));
             }
