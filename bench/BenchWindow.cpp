@@ -13,6 +13,7 @@ std::unique_ptr<FrmMain> makeBenchWindow()
     FrmMain::Context context;
     context.programDir = dir.path();
     context.dialogs = &dialogs;
+    context.recoveryFolder = dir.filePath(QStringLiteral("state/tarvel/recovery"));
     return std::make_unique<FrmMain>(context);
 }
 

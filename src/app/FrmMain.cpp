@@ -11,6 +11,7 @@
 #include "app/ListHover.h"
 #include "app/MainLayout.h"
 #include "app/ProgramFolders.h"
+#include "app/RecoveryPrompts.h"
 #include "app/StatusLine.h"
 #include "core/Colours.h"
 #include "core/TextFile.h"
@@ -45,6 +46,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
 
 namespace {
 int px(double twips)
@@ -99,6 +102,14 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     resize(px(8880), px(6510));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+
+    m_recovery = new RecoveryKeeper(m_document,
+                                    m_buffer,
+                                    RecoveryFolder(m_context.recoveryFolder),
+                                    m_context.recoveryTiming,
+                                    this);
+    m_recoveryPrompts
+        = std::make_unique<RecoveryPrompts>(this, *m_context.dialogs, m_document, *m_recovery);
 
     connect(&m_document, &QuestDocument::titleChanged, this, [this](const QString &title) {
         setWindowTitle(literalWindowTitle(title));
@@ -584,6 +595,19 @@ void FrmMain::startUp()
     // stays in sight.
     if (!m_settingsFailure.isEmpty())
         m_sb->setText(m_settingsFailure);
+    // Asked once the window is up.
+    QTimer::singleShot(0, this, &FrmMain::offerRecovery);
+}
+
+void FrmMain::offerRecovery()
+{
+    if (!m_recovery->isActive()) {
+        m_sb->setText(QStringLiteral("Копии несохранённого текста не пишутся: папка ")
+                      + m_recovery->folder().path()
+                      + QStringLiteral(" не создаётся, или это ссылка, или она чужая"));
+        return;
+    }
+    m_recoveryPrompts->offerOrphanedCopies();
 }
 
 void FrmMain::showHolidayGreeting()
@@ -687,6 +711,7 @@ void FrmMain::UpdateStatusLine()
 void FrmMain::onEditorChanged()
 {
     m_document.markChanged();
+    m_recovery->textChanged();
     UpdateStatusLine();
 }
 
@@ -704,18 +729,59 @@ void FrmMain::showHistoryStart()
 void FrmMain::endProgram()
 {
     // Ends at once: the settings file is left as it was.
-    if (m_document.confirmDiscardChanges() && m_context.quit)
+    if (!m_document.confirmDiscardChanges())
+        return;
+    m_recovery->discard();
+    if (m_context.quit)
         m_context.quit();
 }
 
 void FrmMain::closeEvent(QCloseEvent *event)
 {
-    if (!m_document.confirmDiscardChanges()) {
+    // At the end of the session the user was asked already, or could not be.
+    if (!m_sessionAnswered && !m_document.confirmDiscardChanges()) {
         event->ignore();
         return;
     }
+    if (!m_sessionAnswered)
+        m_recovery->discard();
     SaveTarvelSettings();
     event->accept();
+}
+
+void FrmMain::terminate()
+{
+    m_recovery->writeNow();
+    if (m_context.quit)
+        m_context.quit();
+}
+
+bool FrmMain::endSession(bool mayAsk)
+{
+    // Copied first: the session manager may end the program at any moment.
+    m_recovery->writeNow();
+    m_sessionAnswered = true;
+    if (!mayAsk)
+        return true;
+    if (!m_document.confirmDiscardChanges()) {
+        m_sessionAnswered = false;
+        return false;
+    }
+    return true;
+}
+
+void FrmMain::commitSession(QSessionManager &manager)
+{
+    const bool mayAsk = manager.allowsInteraction();
+    if (!endSession(mayAsk))
+        manager.cancel();
+    if (mayAsk)
+        manager.release();
+}
+
+bool FrmMain::confirmOpen(const QString &path)
+{
+    return m_recoveryPrompts->confirmOpen(path);
 }
 
 void FrmMain::setInventoryShown(bool shown)
@@ -758,6 +824,10 @@ void FrmMain::changeEvent(QEvent *event)
     // A window restored from the task bar is laid out again.
     if (event->type() == QEvent::WindowStateChange)
         ReSiZeR();
+    // Coming back to the window, the user learns of a quest changed meanwhile;
+    // asked once the activation is over.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, &m_document, &QuestDocument::checkDiskChange);
 }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)

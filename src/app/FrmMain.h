@@ -7,6 +7,7 @@
 #include "document/DocumentHost.h"
 #include "document/QuestDocument.h"
 #include "document/RecentFiles.h"
+#include "document/RecoveryKeeper.h"
 #include "insert/InsertionHost.h"
 #include "run/QuestRuns.h"
 #include "texttools/TextTools.h"
@@ -17,6 +18,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class DateTimeMenu;
 class EditorWidget;
@@ -37,7 +39,9 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QSessionManager;
 class RecentFilesMenu;
+class RecoveryPrompts;
 class TemplateMenu;
 
 // The main window: holds the quest, the settings and every control and menu,
@@ -63,6 +67,8 @@ public:
         };
         std::function<void()> quit; // ends the program at once
         QString runFolder;          // run copies and compilation; "" for /tmp/tarvel-<uid>
+        QString recoveryFolder;     // recovery copies; "" for the user's own
+        RecoveryKeeper::Timing recoveryTiming;
     };
 
     explicit FrmMain(Context context, QWidget *parent = nullptr);
@@ -73,6 +79,16 @@ public:
 
     // The start-up sequence; runs once, before the window is first shown.
     void startUp();
+
+    // SIGTERM or SIGHUP: the unsaved text is copied for the next start, and
+    // the program ends at once without asking.
+    void terminate();
+    // The desktop session ends: the unsaved text is copied at once; where the
+    // session manager lets the user be asked, the unsaved question follows.
+    // False when the user cancelled the end of the session.
+    bool endSession(bool mayAsk);
+    void commitSession(QSessionManager &manager);
+    RecoveryKeeper &recovery() { return *m_recovery; }
 
     // Writes tarvel.ini from the current state. A file that cannot be written is
     // said once in the status line.
@@ -117,6 +133,7 @@ private:
     void setQuestFolder(const QString &folder) override { m_settings.parQST = folder; }
     void saveSettings() override { SaveTarvelSettings(); }
     void switchKeyboardToRussian() override;
+    bool confirmOpen(const QString &path) override;
 
     // AboutHost
     void showHiddenMenus() override;
@@ -140,6 +157,7 @@ private:
     void chooseFont();
     void showHistoryStart();
     void endProgram();
+    void offerRecovery();
     void onEditorChanged();
     void setInventoryShown(bool shown);
     void connectTextTools();
@@ -165,6 +183,9 @@ private:
 
     PlainTextEditBuffer m_buffer;
     QuestDocument m_document;
+    RecoveryKeeper *m_recovery = nullptr;
+    std::unique_ptr<RecoveryPrompts> m_recoveryPrompts;
+    bool m_sessionAnswered = false; // the end of the session asked about unsaved text
     RecentFiles m_recentFiles;
     RecentFilesMenu *m_recentFilesMenu = nullptr; // mLast(1) to mLast(10)
     PlayerLauncher *m_player = nullptr;           // the built-in player's window

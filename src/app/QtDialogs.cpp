@@ -4,6 +4,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
@@ -17,6 +18,21 @@ QString orProgramTitle(const QString &title)
 {
     return title.isEmpty() ? QStringLiteral("Tarvel") : title;
 }
+
+QMessageBox::Icon boxIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Error:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
 } // namespace
 
 Dialogs::Answer QtDialogs::message(
@@ -26,20 +42,7 @@ Dialogs::Answer QtDialogs::message(
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowTitle(orProgramTitle(title));
     box.setText(forDisplay(text));
-    switch (icon) {
-    case Icon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case Icon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    }
+    box.setIcon(boxIcon(icon));
     switch (buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -77,6 +80,24 @@ Dialogs::Answer QtDialogs::message(
                : buttons == Buttons::YesNo ? Answer::No
                                            : Answer::Cancel;
     }
+}
+
+int QtDialogs::choose(const QString &text,
+                      const QStringList &buttons,
+                      Icon icon,
+                      const QString &title)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(orProgramTitle(title));
+    box.setText(forDisplay(text));
+    box.setIcon(boxIcon(icon));
+    QList<QAbstractButton *> pressable;
+    for (const QString &caption : buttons)
+        pressable.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (!pressable.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(pressable.constFirst()));
+    box.exec();
+    return int(pressable.indexOf(box.clickedButton()));
 }
 
 std::optional<QString>

@@ -25,6 +25,10 @@ public:
     std::optional<QString> openFile(const FileRequest &request) override;
     std::optional<QString> saveFile(const FileRequest &request) override;
     std::optional<Font> chooseFont(const Font &preset) override;
+    int choose(const QString &text,
+               const QStringList &buttons,
+               Icon icon,
+               const QString &title) override;
 
     // "Quests (*.qst)|*.qst|All Files(*.*)|*.*|" as Qt's name filters.
     static QStringList nameFilters(const QString &filter);

@@ -2,6 +2,7 @@
 #include "app/ProgramFolders.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
+#include "app/TerminationSignals.h"
 #include "core/NativePath.h"
 
 #include <QApplication>
@@ -34,6 +35,10 @@ int main(int argc, char *argv[])
 
     FrmMain window(std::move(context));
     dialogs.setParent(&window);
+    // The unsaved text is copied before the program ends on a signal or with the session.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &window, &FrmMain::terminate);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &FrmMain::commitSession);
     window.startUp();
     window.showMaximized();
     return app.exec();

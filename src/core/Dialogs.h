@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,6 +45,13 @@ public:
     virtual std::optional<QString> openFile(const FileRequest &request) = 0;
     virtual std::optional<QString> saveFile(const FileRequest &request) = 0;
     virtual std::optional<Font> chooseFont(const Font &preset) = 0;
+    // A message box with buttons of the given captions, the first the default;
+    // the index of the one pressed, or -1 when the box was closed without one.
+    virtual int choose(const QString &text,
+                       const QStringList &buttons,
+                       Icon icon = Icon::None,
+                       const QString &title = QString())
+        = 0;
 };
 
 // True when `path` may be written: no file is there, or the user answered Yes to

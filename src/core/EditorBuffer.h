@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The quest text being edited, as every command sees it.
 //
 // Offsets are 0-based and count a line break as the two characters CR and LF.
@@ -19,6 +21,14 @@ public:
 
     // The whole text. Copies it: commands that only need a part use textRange().
     virtual QString text() const = 0;
+    // The whole text, made later by the returned function, which may run on
+    // any thread: taking it costs the caller as little as the buffer allows.
+    virtual std::function<QString()> deferredText() const
+    {
+        return [text = text()] {
+            return text;
+        };
+    }
     // Replaces everything; the selection becomes empty at offset 0.
     virtual void setText(const QString &text) = 0;
     // Characters + 2 per line break; O(1).

@@ -39,6 +39,13 @@ QString PlainTextEditBuffer::text() const
     return withCrLf(m_edit->document()->toRawText());
 }
 
+std::function<QString()> PlainTextEditBuffer::deferredText() const
+{
+    return [raw = m_edit->document()->toRawText()] {
+        return withCrLf(raw);
+    };
+}
+
 void PlainTextEditBuffer::setText(const QString &text)
 {
     // The document turns CR LF, a bare LF, a bare CR and U+2029 each into one

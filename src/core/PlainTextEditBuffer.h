@@ -17,6 +17,8 @@ public:
     explicit PlainTextEditBuffer(QPlainTextEdit *edit);
 
     QString text() const override;
+    // Copies the document's characters only; the line ends are written later.
+    std::function<QString()> deferredText() const override;
     void setText(const QString &text) override;
     int length() const override;
     QString textRange(int start, int len) const override;

@@ -90,6 +90,18 @@ QString TextEncoding::name() const
     return QStringLiteral("Windows-1251");
 }
 
+TextEncoding TextEncoding::fromName(QStringView name)
+{
+    for (TextEncoding encoding : {TextEncoding(Utf8),
+                                  TextEncoding(Utf8, true),
+                                  TextEncoding(Utf16LE),
+                                  TextEncoding(Utf16BE)}) {
+        if (encoding.name() == name)
+            return encoding;
+    }
+    return TextEncoding();
+}
+
 TextEncoding TextEncoding::detect(QByteArrayView bytes)
 {
     for (Kind kind : {Utf8, Utf16LE, Utf16BE}) {

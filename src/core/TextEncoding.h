@@ -29,6 +29,8 @@ public:
 
     // "Windows-1251", "UTF-8", "UTF-8 с BOM", "UTF-16 LE", "UTF-16 BE".
     QString name() const;
+    // The encoding whose name() is `name`; Windows-1251 for any other text.
+    static TextEncoding fromName(QStringView name);
 
     // How a file's bytes are to be read: a UTF-8 or UTF-16 byte-order mark
     // says so; otherwise valid UTF-8 holding at least one non-ASCII byte is

@@ -21,4 +21,10 @@ public:
     virtual void setQuestFolder(const QString &folder) = 0;
     virtual void saveSettings() = 0;
     virtual void switchKeyboardToRussian() = 0;
+    // Whether to go on opening `path`: false when the user chose not to.
+    virtual bool confirmOpen(const QString &path)
+    {
+        Q_UNUSED(path)
+        return true;
+    }
 };

@@ -63,7 +63,10 @@ QString QuestDocument::title() const
 void QuestDocument::setTitleState(bool bound, bool changed)
 {
     m_bound = bound;
+    const bool changeTurned = changed != m_changed;
     m_changed = changed;
+    if (changeTurned)
+        Q_EMIT changedStateChanged(changed);
     // Compared with what was last announced: `curFile` may have changed since.
     const QString now = title();
     if (now != m_shownTitle) {
@@ -116,6 +119,7 @@ void QuestDocument::showLoaded(const QString &text, TextEncoding encoding)
     // Known before the text arrives, so the status line it updates names it.
     adoptEncoding(encoding);
     m_buffer.setText(text);
+    m_diskStamp = FileStamp::of(m_curFile);
     setTitleState(true, false);
 }
 
@@ -123,7 +127,7 @@ bool QuestDocument::load(const QString &path)
 {
     QString text;
     TextEncoding encoding;
-    if (!readQuest(path, text, encoding))
+    if (!m_host.confirmOpen(path) || !readQuest(path, text, encoding))
         return false;
     // Bound to the file itself, not to a name that means another file once the
     // working folder changes.
@@ -142,6 +146,7 @@ bool QuestDocument::confirmDiscardChanges()
     case Dialogs::Answer::Yes:
         return save(m_curFile);
     case Dialogs::Answer::No:
+        Q_EMIT changesDiscarded();
         return true;
     default:
         return false;
@@ -153,6 +158,7 @@ void QuestDocument::newDocument()
     if (!confirmDiscardChanges())
         return;
     m_curFile.clear();
+    m_diskStamp = {};
     adoptEncoding(TextEncoding());
     setTitleState(true, false);
     m_host.clearPanels();
@@ -172,7 +178,7 @@ void QuestDocument::open()
     m_dlgCD.InitDir = folder.isEmpty() ? m_programDir : folder;
     QString text;
     TextEncoding encoding;
-    if (m_dlgCD.ShowOpen() && FileExists(m_dlgCD.FileName)
+    if (m_dlgCD.ShowOpen() && FileExists(m_dlgCD.FileName) && m_host.confirmOpen(m_dlgCD.FileName)
         && readQuest(m_dlgCD.FileName, text, encoding)) {
         m_curFile = m_dlgCD.FileName;
         // The chosen path cut before the first occurrence of the file's own name.
@@ -192,6 +198,8 @@ bool QuestDocument::save(const QString &name)
 {
     const QString previousFile = m_curFile;
     if (!name.isEmpty()) {
+        if (name == m_curFile && !mayOverwriteChangedFile())
+            return false;
         m_curFile = name;
     } else {
         m_dlgCD.DialogTitle.clear();
@@ -224,8 +232,68 @@ bool QuestDocument::save(const QString &name)
     }
     if (m_changed)
         m_host.refreshPanels();
+    m_diskStamp = FileStamp::of(m_curFile);
+    m_declinedStamp = {};
     setTitleState(true, false);
     return true;
+}
+
+bool QuestDocument::mayOverwriteChangedFile()
+{
+    const FileStamp now = FileStamp::of(m_curFile);
+    if (!now.exists || !m_diskStamp.exists || now == m_diskStamp)
+        return true;
+    return m_dialogs.message(QStringLiteral("Файл ") + m_curFile
+                                 + QStringLiteral(" изменён другой программой после того, как был "
+                                                  "прочитан. Записать поверх него?"),
+                             Dialogs::Buttons::YesNo,
+                             Dialogs::Icon::Warning,
+                             kWarningTitle,
+                             Dialogs::Answer::No)
+           == Dialogs::Answer::Yes;
+}
+
+void QuestDocument::checkDiskChange()
+{
+    if (m_curFile.isEmpty() || !m_diskStamp.exists)
+        return;
+    const FileStamp now = FileStamp::of(m_curFile);
+    if (!now.exists || now == m_diskStamp || now == m_declinedStamp)
+        return;
+    m_declinedStamp = now;
+    QString question = QStringLiteral("Файл изменён другой программой. Перечитать?");
+    if (m_changed)
+        question += QStringLiteral("\r\nНесохранённые изменения в этом окне будут потеряны.");
+    if (m_dialogs.message(question + QStringLiteral("\r\n") + m_curFile,
+                          Dialogs::Buttons::YesNo,
+                          Dialogs::Icon::Warning,
+                          QStringLiteral("Tarvel"))
+        != Dialogs::Answer::Yes)
+        return;
+    QString text;
+    TextEncoding encoding;
+    if (!readQuest(m_curFile, text, encoding))
+        return;
+    if (m_changed)
+        Q_EMIT changesDiscarded();
+    showLoaded(text, encoding);
+    m_declinedStamp = {};
+    m_host.clearPanels();
+    m_host.refreshPanels();
+}
+
+void QuestDocument::restore(const QString &file,
+                            TextEncoding encoding,
+                            const QString &text,
+                            int caret)
+{
+    m_curFile = file;
+    showLoaded(text, encoding);
+    m_buffer.setSelStart(caret);
+    setTitleState(true, true);
+    m_host.clearPanels();
+    m_host.resetTemplateAdditions();
+    m_host.refreshPanels();
 }
 
 QuestDocument::WriteOutcome QuestDocument::writeQuest()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextEncoding.h"
+#include "document/FileStamp.h"
 
 #include <QObject>
 #include <QString>
@@ -63,14 +64,29 @@ public:
     // false when the user cancelled, or chose to save and the save failed.
     bool confirmDiscardChanges();
 
+    // Brings back unsaved text of the quest file `file` (in `encoding`) as a
+    // load would show it, but marked as changed: the next "Записать" writes it there.
+    void restore(const QString &file, TextEncoding encoding, const QString &text, int caret);
+    // The text of the quest file as a load reads it, and the encoding it is in;
+    // false when it cannot be read.
+    bool readQuest(const QString &path, QString &text, TextEncoding &encoding) const;
+
+    // Asks whether to read the file again when another program changed it
+    // since it was loaded or saved here; asks once for each such change.
+    void checkDiskChange();
+
 Q_SIGNALS:
     void titleChanged(const QString &title);
     void encodingChanged(TextEncoding encoding);
+    // The text turned from saved to changed, or back (a save, a load, "Новый").
+    void changedStateChanged(bool changed);
+    // The user chose not to save the changes.
+    void changesDiscarded();
 
 private:
-    bool readQuest(const QString &path, QString &text, TextEncoding &encoding) const;
     void showLoaded(const QString &text, TextEncoding encoding);
     void adoptEncoding(TextEncoding encoding);
+    bool mayOverwriteChangedFile();
     enum class WriteOutcome {
         Written,
         Declined,            // the user would not have characters written as "?"
@@ -89,5 +105,7 @@ private:
     bool m_bound = false; // the title names a file (possibly "")
     bool m_changed = false;
     TextEncoding m_encoding;
+    FileStamp m_diskStamp;                           // the file as last loaded or saved here
+    FileStamp m_declinedStamp;                       // a change on disk the user chose not to read
     QString m_shownTitle = QStringLiteral("Tarvel"); // the title last announced
 };

@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Message, Input, Open, Save, Font };
+    enum class Kind { Message, Input, Open, Save, Font, Choice };
 
     struct Asked
     {
@@ -25,6 +25,7 @@ public:
         FileRequest request;
         QString defaultAnswer;
         Answer defaultButton = Answer::Yes; // of a message box
+        QStringList choices;                // the captions of a choice's buttons
     };
 
     void answerMessage(Answer answer) { m_script.append(Step{Kind::Message, answer}); }
@@ -32,6 +33,11 @@ public:
     void answerOpen(std::optional<QString> path) { m_script.append(Step{Kind::Open, path}); }
     void answerSave(std::optional<QString> path) { m_script.append(Step{Kind::Save, path}); }
     void answerFont(std::optional<Font> font) { m_script.append(Step{Kind::Font, font}); }
+    // Presses the button of that caption in the next choice box.
+    void answerChoice(const QString &caption)
+    {
+        m_script.append(Step{Kind::Choice, std::optional<QString>(caption)});
+    }
 
     // Answers scripted but never asked for.
     int pending() const { return int(m_script.size()); }
@@ -53,23 +59,34 @@ public:
     std::optional<QString>
     input(const QString &prompt, const QString &title, const QString &defaultAnswer) override
     {
-        asked.append({Kind::Input, prompt, title, Buttons::Ok, Icon::None, {}, defaultAnswer});
+        asked.append({Kind::Input, prompt, title, Buttons::Ok, Icon::None, {}, defaultAnswer, {}});
         return next<std::optional<QString>>(Kind::Input).value_or(std::nullopt);
     }
     std::optional<QString> openFile(const FileRequest &request) override
     {
-        asked.append({Kind::Open, {}, request.title, Buttons::Ok, Icon::None, request, {}});
+        asked.append({Kind::Open, {}, request.title, Buttons::Ok, Icon::None, request, {}, {}});
         return next<std::optional<QString>>(Kind::Open).value_or(std::nullopt);
     }
     std::optional<QString> saveFile(const FileRequest &request) override
     {
-        asked.append({Kind::Save, {}, request.title, Buttons::Ok, Icon::None, request, {}});
+        asked.append({Kind::Save, {}, request.title, Buttons::Ok, Icon::None, request, {}, {}});
         return next<std::optional<QString>>(Kind::Save).value_or(std::nullopt);
     }
     std::optional<Font> chooseFont(const Font &preset) override
     {
-        asked.append({Kind::Font, preset.family, {}, Buttons::Ok, Icon::None, {}, {}});
+        asked.append({Kind::Font, preset.family, {}, Buttons::Ok, Icon::None, {}, {}, {}});
         return next<std::optional<Font>>(Kind::Font).value_or(std::nullopt);
+    }
+
+    int choose(const QString &text,
+               const QStringList &buttons,
+               Icon icon,
+               const QString &title) override
+    {
+        asked.append({Kind::Choice, text, title, Buttons::Ok, icon, {}, {}, {}, buttons});
+        const std::optional<QString> caption
+            = next<std::optional<QString>>(Kind::Choice).value_or(std::nullopt);
+        return caption ? int(buttons.indexOf(*caption)) : -1;
     }
 
 private:

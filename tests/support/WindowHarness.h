@@ -16,6 +16,9 @@
 struct WindowHarness
 {
     QTemporaryDir dir;
+    QTemporaryDir stateDir; // recovery copies, apart from the program's folder
+    QString recoveryFolder = stateDir.filePath(QStringLiteral("tarvel/recovery"));
+    RecoveryKeeper::Timing recoveryTiming;
     ScriptedDialogs dialogs;
     QDate today{2026, 1, 2}; // a day without a holiday
     QDateTime now{today, QTime(9, 5, 7)};
@@ -30,6 +33,8 @@ struct WindowHarness
         context.dialogs = &dialogs;
         // Run copies and compilation files stay inside the test's folder.
         context.runFolder = path(QStringLiteral("run"));
+        context.recoveryFolder = recoveryFolder;
+        context.recoveryTiming = recoveryTiming;
         context.today = [date = today] {
             return date;
         };

@@ -1,0 +1,165 @@
+#include "document/RecoveryKeeper.h"
+
+#include "core/EditorBuffer.h"
+#include "core/TextFile.h"
+#include "document/QuestDocument.h"
+#include "document/RecoveryWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// The header of a copy, enough to tell whose it is and what file it belongs to.
+std::optional<RecoveryCopy> headerOf(const QString &copyPath)
+{
+    QFile file(copyPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return RecoveryCopy::headerFromBytes(file.read(64 * 1024));
+}
+
+QString canonical(const QString &path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
+}
+} // namespace
+
+RecoveryKeeper::RecoveryKeeper(QuestDocument &document,
+                               EditorBuffer &buffer,
+                               const RecoveryFolder &folder,
+                               Timing timing,
+                               QObject *parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_buffer(buffer)
+    , m_folder(folder)
+    , m_timing(timing)
+{
+    if (m_folder.prepare()) {
+        m_writer = new RecoveryWriter(m_folder.copyPathOf(ProcessIdentity::current()), this);
+        connect(m_writer, &RecoveryWriter::written, this, &RecoveryKeeper::onWritten);
+    }
+    m_pause.setSingleShot(true);
+    m_longest.setSingleShot(true);
+    connect(&m_pause, &QTimer::timeout, this, &RecoveryKeeper::write);
+    connect(&m_longest, &QTimer::timeout, this, &RecoveryKeeper::write);
+    connect(&document, &QuestDocument::changedStateChanged, this, [this](bool changed) {
+        if (!changed) {
+            discard();
+        } else if (m_writer) {
+            // The first change is copied at once, so other editors see it too.
+            m_unsaved = true;
+            m_pause.start(0);
+        }
+    });
+    connect(&document, &QuestDocument::changesDiscarded, this, &RecoveryKeeper::discard);
+}
+
+RecoveryKeeper::~RecoveryKeeper() = default;
+
+QString RecoveryKeeper::copyPath() const
+{
+    return m_writer ? m_writer->path() : QString();
+}
+
+void RecoveryKeeper::textChanged()
+{
+    if (!m_writer || !m_document.isChanged())
+        return;
+    m_unsaved = true;
+    if (!m_pause.isActive() || m_pause.remainingTime() > 0)
+        m_pause.start(m_timing.pauseMs);
+    if (!m_longest.isActive())
+        m_longest.start(m_timing.longestMs);
+}
+
+void RecoveryKeeper::write()
+{
+    m_pause.stop();
+    m_longest.stop();
+    if (!m_writer || !m_unsaved || !m_document.isChanged())
+        return;
+    // An empty text without a file ("Новый") holds nothing to lose.
+    if (m_document.curFile().isEmpty() && m_buffer.length() == 0) {
+        m_writer->remove();
+        return;
+    }
+    RecoveryCopy copy;
+    copy.file = m_document.curFile();
+    copy.encoding = m_document.encoding().name();
+    copy.caret = m_buffer.selStart();
+    copy.writer = ProcessIdentity::current();
+    copy.written = QDateTime::currentDateTimeUtc();
+    m_writer->write(copy, m_buffer.deferredText());
+}
+
+void RecoveryKeeper::writeNow()
+{
+    write();
+    waitForDone();
+}
+
+void RecoveryKeeper::waitForDone()
+{
+    if (m_writer)
+        m_writer->waitForDone();
+}
+
+void RecoveryKeeper::onWritten(bool ok)
+{
+    if (!ok)
+        return;
+    for (const QString &path : std::as_const(m_adopted))
+        QFile::remove(path);
+    m_adopted.clear();
+}
+
+void RecoveryKeeper::discard()
+{
+    m_unsaved = false;
+    m_pause.stop();
+    m_longest.stop();
+    if (m_writer)
+        m_writer->remove();
+    for (const QString &path : std::as_const(m_adopted))
+        QFile::remove(path);
+    m_adopted.clear();
+}
+
+void RecoveryKeeper::adopt(const QString &copyPath)
+{
+    m_adopted.append(copyPath);
+}
+
+QStringList RecoveryKeeper::orphanedCopies() const
+{
+    QStringList orphans;
+    if (!m_writer)
+        return orphans;
+    for (const QString &path : m_folder.copies()) {
+        if (path == copyPath())
+            continue;
+        const auto header = headerOf(path);
+        // A copy that cannot be read is offered too, to be named as damaged.
+        if (!header || !header->writer.isRunning())
+            orphans.append(path);
+    }
+    return orphans;
+}
+
+bool RecoveryKeeper::isOpenElsewhere(const QString &file) const
+{
+    if (!m_writer || file.isEmpty())
+        return false;
+    const QString wanted = canonical(file);
+    for (const QString &path : m_folder.copies()) {
+        if (path == copyPath())
+            continue;
+        const auto header = headerOf(path);
+        if (header && !header->file.isEmpty() && canonical(header->file) == wanted
+            && header->writer.isRunning())
+            return true;
+    }
+    return false;
+}
