@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real program under Xvfb and keeps them in
-# docs/: the main window with a real quest, the built-in player and the check
-# window. The program runs as a portable copy in a temporary folder, so the
+# docs/: the main window with a real quest, the built-in player, the check
+# window and the quest map. The program runs as a portable copy in a temporary folder, so the
 # settings of build/src/ are left alone.
 #   scripts/screenshots.sh                 # with ../shared/quests/alice_in_urqland.qst
 #   scripts/screenshots.sh some/quest.qst
@@ -81,3 +81,18 @@ press F9
 check="$(window ': [0-9]+, .*: [0-9]+, .*: [0-9]+$')"
 xdotool windowmove "$check" 60 40 windowsize "$check" 900 480
 shoot "$check" "$TARVEL_ROOT/docs/check-window.png"
+xdotool windowunmap "$check"
+
+# The map window's title is Cyrillic alone: it is the window shown last.
+known="$(xdotool search --onlyvisible --class tarvel | sort)"
+press ctrl+m
+map=""
+for _ in $(seq 100); do
+    map="$(comm -13 <(echo "$known") <(xdotool search --onlyvisible --class tarvel | sort) | head -1)"
+    [ -n "$map" ] && break
+    sleep 0.1
+done
+xdotool windowmove "$map" 0 0 windowsize "$map" 1100 760
+# The layout comes from dot in a process of its own.
+sleep 3
+shoot "$map" "$TARVEL_ROOT/docs/map.png"
