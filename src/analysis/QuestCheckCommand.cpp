@@ -1,5 +1,6 @@
 #include "analysis/QuestCheckCommand.h"
 
+#include "analysis/EditorJump.h"
 #include "analysis/FrmCheck.h"
 #include "analysis/QuestChecker.h"
 #include "core/EditorBuffer.h"
@@ -61,13 +62,5 @@ void QuestCheckCommand::choose(int index)
             return;
         chosen = *same;
     }
-    m_buffer.setSelStart(chosen.span.start);
-    m_buffer.setSelLength(chosen.span.length);
-    // In the middle of the editor: this window may stand over its lower part.
-    m_buffer.centreCaret();
-    if (m_mainWindow) {
-        m_mainWindow->raise();
-        m_mainWindow->activateWindow();
-    }
-    m_buffer.setFocus();
+    jumpToSpan(m_buffer, m_mainWindow, chosen.span.start, chosen.span.length);
 }

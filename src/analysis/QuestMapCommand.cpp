@@ -1,5 +1,6 @@
 #include "analysis/QuestMapCommand.h"
 
+#include "analysis/EditorJump.h"
 #include "analysis/FrmMap.h"
 #include "analysis/MapScene.h"
 #include "analysis/MapView.h"
@@ -320,14 +321,7 @@ void QuestMapCommand::choose(int node)
             return;
     }
     const QuestMap::Node &chosen = m_map->nodes()[node];
-    m_buffer.setSelStart(chosen.label.start);
-    m_buffer.setSelLength(chosen.label.length);
-    m_buffer.centreCaret();
-    if (m_mainWindow) {
-        m_mainWindow->raise();
-        m_mainWindow->activateWindow();
-    }
-    m_buffer.setFocus();
+    jumpToSpan(m_buffer, m_mainWindow, chosen.label.start, chosen.label.length);
 }
 
 void QuestMapCommand::saveMap()
