@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/PlayCommand.h"
+#include "cli/PublishCommands.h"
 #include "cli/QuestArguments.h"
 #include "cli/QuestCommands.h"
 
@@ -16,7 +17,13 @@ const QString kEncodingHelp = QStringLiteral(
     "  --encoding auto|cp1251|utf8\n"
     "                       кодировка файлов квестов: auto (по умолчанию) - UTF-8, если\n"
     "                       в начале файла метка BOM или файл - верный UTF-8 не из одних\n"
-    "                       латинских букв, иначе Windows-1251; cp1251 или utf8 - всегда она");
+    "                       латинских букв, иначе Windows-1251; cp1251 или utf8 - всегда она\n"
+    "  --mode РЕЖИМ         правила какого плеера действуют с начала игры: dosurq,\n"
+    "                       ripurq, urqw или akurq; квест может сменить их сам (urq_mode)\n"
+    "\n"
+    "Если рядом с квестом лежит manifest.json, квест читается в его кодировке\n"
+    "(game_encoding) и по правилам его плеера (urq_mode); --encoding и --mode\n"
+    "в командной строке важнее. Без манифеста - dosurq.");
 
 // Takes `--encoding VALUE` (or `--encoding=VALUE`) out of a command's arguments,
 // up to a "--" after which everything names a file. False, with a message on
@@ -60,6 +67,45 @@ bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
     return true;
 }
 
+// Takes `--mode NAME` (or `--mode=NAME`) out of a command's arguments, as
+// takeEncoding() does. False, with a message on stderr, on a bad name.
+bool takeMode(const QString &command, QStringList &arguments, CliIo &io)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString arg = arguments[i];
+        if (arg == QLatin1String("--"))
+            break;
+        QString value;
+        if (arg.startsWith(QLatin1String("--mode="))) {
+            value = arg.mid(7);
+            arguments.removeAt(i);
+        } else if (arg == QLatin1String("--mode")) {
+            if (i + 1 >= arguments.size()) {
+                QuestArguments::usage(command,
+                                      QStringLiteral("после --mode нужно одно из: %1")
+                                          .arg(UrqDialect::names().join(QLatin1String(", "))),
+                                      io);
+                return false;
+            }
+            value = arguments[i + 1];
+            arguments.remove(i, 2);
+        } else {
+            continue;
+        }
+        const std::optional<UrqDialect> dialect = UrqDialect::fromName(value);
+        if (!dialect) {
+            QuestArguments::usage(command,
+                                  QStringLiteral("--mode ждёт одно из: %1")
+                                      .arg(UrqDialect::names().join(QLatin1String(", "))),
+                                  io);
+            return false;
+        }
+        io.setQuestDialect(*dialect);
+        --i;
+    }
+    return true;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -89,6 +135,14 @@ const QList<Command> &commands()
          QStringLiteral("сыграть квест без окна и напечатать протокол игры"),
          PlayCommand::helpText(),
          &PlayCommand::run},
+        {QStringLiteral("info"),
+         QStringLiteral("свойства игры: название, автор, IFID, плеер, кодировка"),
+         PublishCommands::infoHelp(),
+         &PublishCommands::info},
+        {QStringLiteral("package"),
+         QStringLiteral("собрать игру в zip для веб-плеера URQ"),
+         PublishCommands::packageHelp(),
+         &PublishCommands::package},
     };
     return table;
 }
@@ -118,11 +172,15 @@ QString helpText()
         "Файлы квестов в UTF-8 (с меткой BOM или без неё) узнаются сами, остальные"));
     lines.append(QStringLiteral(
         "читаются в Windows-1251; --encoding auto|cp1251|utf8 после команды задаёт"));
-    lines.append(QStringLiteral("кодировку. Вывод всегда в UTF-8."));
+    lines.append(QStringLiteral("кодировку, --mode - плеер, с правил которого начинается игра;"));
+    lines.append(QStringLiteral("без них действует manifest.json рядом с квестом. Вывод всегда в"));
+    lines.append(QStringLiteral("UTF-8."));
     lines.append(
         QStringLiteral("Код выхода: 0 - всё в порядке, 1 - check нашёл ошибки, report не"));
     lines.append(
-        QStringLiteral("нашёл текста или play остановился на ошибке в квесте, 2 - неверные"));
+        QStringLiteral("нашёл текста, play остановился на ошибке в квесте или package не"));
+    lines.append(
+        QStringLiteral("нашёл названных квестом файлов, 2 - неверные"));
     lines.append(QStringLiteral("параметры или файл не читается."));
     return lines.join(u'\n');
 }
@@ -151,7 +209,7 @@ int run(const QStringList &arguments, CliIo &io)
             return Ok;
         }
         // Every command reads quests, and reads them the same way.
-        if (!takeEncoding(command.name, rest, io))
+        if (!takeEncoding(command.name, rest, io) || !takeMode(command.name, rest, io))
             return Usage;
         return command.run(rest, io);
     }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -28,7 +29,6 @@ IFiction::IFiction()
     // The sections in the order the treaty lists them.
     for (const char *section : {"identification", "bibliographic", "colophon"})
         ensureChild(storyElement, QString::fromLatin1(section));
-    setIfid(QString());
     setText({"identification", "format"}, UrqFormat);
 }
 
@@ -109,8 +109,25 @@ QString IFiction::text(Path path) const
 
 void IFiction::setText(Path path, const QString &value)
 {
+    // A field left empty is left out.
+    if (value.isEmpty()) {
+        QDomElement section = child(story(), QString::fromLatin1(path.section));
+        QDomElement field = child(section, QString::fromLatin1(path.field));
+        if (!field.isNull())
+            section.removeChild(field);
+        return;
+    }
     QDomElement section = ensureChild(story(), QString::fromLatin1(path.section));
-    QDomElement field = ensureChild(section, QString::fromLatin1(path.field));
+    const QString name = QString::fromLatin1(path.field);
+    QDomElement field = child(section, name);
+    if (field.isNull()) {
+        // The IFID leads its section; other fields follow in the order set.
+        field = m_document.createElementNS(Namespace, name);
+        if (name == QLatin1String("ifid"))
+            section.insertBefore(field, QDomNode());
+        else
+            section.appendChild(field);
+    }
     while (field.hasChildNodes())
         field.removeChild(field.firstChild());
     if (!value.isEmpty())
@@ -134,6 +151,8 @@ QString IFiction::description() const
 void IFiction::setDescription(const QString &value)
 {
     setText({"bibliographic", "description"}, QString());
+    if (value.trimmed().isEmpty())
+        return;
     QDomElement section = ensureChild(story(), QStringLiteral("bibliographic"));
     QDomElement field = ensureChild(section, QStringLiteral("description"));
     QString text = value;
@@ -153,13 +172,53 @@ void IFiction::setColophon(const QString &generator, const QString &originated)
     setText({"colophon", "originated"}, originated);
 }
 
+namespace {
+
+// Writes an element and what it holds; the record's namespace is the default
+// one, declared once at the root, and any other gets a prefix of its own.
+void writeElement(QXmlStreamWriter &xml, const QDomElement &element)
+{
+    const QString ns = element.namespaceURI();
+    if (ns.isEmpty())
+        xml.writeStartElement(element.tagName());
+    else
+        xml.writeStartElement(ns, nameOf(element));
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (attribute.namespaceURI().isEmpty())
+            xml.writeAttribute(attribute.localName().isEmpty() ? attribute.name()
+                                                                : attribute.localName(),
+                               attribute.value());
+        else
+            xml.writeAttribute(attribute.namespaceURI(), attribute.localName(), attribute.value());
+    }
+    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement())
+            writeElement(xml, n.toElement());
+        else if (n.isCDATASection())
+            xml.writeCDATA(n.nodeValue());
+        else if (n.isText())
+            xml.writeCharacters(n.nodeValue());
+        else if (n.isComment())
+            xml.writeComment(n.nodeValue());
+    }
+    xml.writeEndElement();
+}
+
+} // namespace
+
 QByteArray IFiction::toXml() const
 {
-    QByteArray xml = m_document.toByteArray(2);
-    // The declaration says UTF-8 even when the record read had none.
-    if (!xml.startsWith("<?xml"))
-        xml.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    return xml;
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeDefaultNamespace(Namespace);
+    writeElement(xml, m_document.documentElement());
+    xml.writeEndDocument();
+    return bytes;
 }
 
 bool IFiction::write(const QString &folder) const
