@@ -161,6 +161,19 @@ TEST_F(CliGameFolder, TheManifestSetsEncodingAndRulesAndFlagsWin)
     }
 }
 
+TEST_F(CliGameFolder, CheckReadsByTheRulesOfTheManifest)
+{
+    // urqw keeps "; к концу" as part of the target, which names no label.
+    const QByteArray bytes = Cp1251::encode(QStringLiteral(":старт\r\ngoto конец ; к концу\r\n:конец\r\nend\r\n"));
+    const QString plain = game(QStringLiteral("plain"), bytes, std::nullopt);
+    const QString urqw = game(QStringLiteral("urqw"), bytes, manifest("urqw", "CP1251"));
+    EXPECT_EQ(runCli({QStringLiteral("check"), plain}).exitCode, 0);
+    const CliRun checked = runCli({QStringLiteral("check"), urqw});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_TRUE(checked.out.contains(":2:")) << checked.out.toStdString();
+    EXPECT_EQ(runCli({QStringLiteral("check"), QStringLiteral("--mode=dosurq"), urqw}).exitCode, 0);
+}
+
 TEST_F(CliGameFolder, InfoPrintsTheGamesProperties)
 {
     const QString quest = game(QStringLiteral("island"), Cp1251::encode(kQuest), manifest("urqw", "CP1251"));
