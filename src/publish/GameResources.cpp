@@ -150,8 +150,12 @@ Found find(QStringView text, UrqDialect dialect, const QString &folder)
         }
         if (!any && !reported.contains(written)) {
             reported.insert(written);
-            found.problems.append(
-                Problem{Problem::Kind::Missing, written, lineOf(media.span), QString()});
+            found.problems.append(Problem{
+                Problem::Kind::Missing,
+                written,
+                lineOf(media.span),
+                QStringLiteral("не найден: имя строится в игре, и к нему не подходит ни один "
+                               "файл папки квеста")});
         }
     }
     return found;

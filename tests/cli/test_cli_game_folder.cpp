@@ -3,6 +3,7 @@
 // flags on the command line win, a broken manifest is named and left out; and
 // `package` builds the zip a web URQ player opens.
 #include "CliRun.h"
+#include "RealQuests.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,36 @@ TEST_F(CliGameFolder, PackageRefusesWhatWouldLoseData)
     expectBadUsage({{QStringLiteral("package")},
                     {QStringLiteral("package"), quest, QStringLiteral("-o")},
                     {QStringLiteral("package"), quest, QStringLiteral("--mode=nope")}});
+}
+
+TEST_F(CliGameFolder, RealQuestsPackWithTheFilesTheyNameListedAsMissing)
+{
+    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    for (const QString &name : realQuestFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = *readWholeFile(realQuestPath(name));
+        const QString quest = game(QFileInfo(name).completeBaseName(), bytes, std::nullopt);
+        const QString zipPath = dir.filePath(name + QStringLiteral(".zip"));
+        const CliRun run = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zipPath});
+        // Their pictures and sounds are not shipped with them: each is named.
+        const QString err = QString::fromUtf8(run.err);
+        EXPECT_EQ(run.exitCode, err.contains(QStringLiteral(": нет файла")) ? 1 : 0)
+            << err.toStdString();
+        const QMap<QString, QByteArray> zip = readZip(zipPath);
+        EXPECT_EQ(zip.size(), 3);
+        EXPECT_EQ(zip.value(QStringLiteral("game.qst")), bytes);
+        EXPECT_EQ(QJsonDocument::fromJson(zip.value(QStringLiteral("manifest.json")))
+                      .object()
+                      .value(QStringLiteral("urqw_game_ifid"))
+                      .toString(),
+                  QString::fromLatin1(
+                      QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper()));
+        if (name == QLatin1String("fairy_mound.qst")) {
+            EXPECT_TRUE(err.contains(QStringLiteral("нет файла \"1.mid\""))) << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("нет файла \"3.gif\""))) << err.toStdString();
+        }
+    }
 }
 
 } // namespace
