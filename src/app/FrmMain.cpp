@@ -717,13 +717,14 @@ void FrmMain::UpdateStatusLine()
         return;
     // Windows-1251 goes without saying; any other encoding is named.
     const TextEncoding encoding = m_document.encoding();
+    // So do the rules of dosurq.
+    const UrqDialect dialect = m_game ? m_game->dialect() : UrqDialect();
     m_sb->setText(statusLineText(m_lLab->count(),
                                  m_buffer.length(),
                                  m_buffer.selLength(),
                                  QLocale::system().decimalPoint(),
                                  encoding == TextEncoding() ? QString() : encoding.name(),
-                                 !m_game || m_game->dialect() == UrqDialect() ? QString()
-                                                                   : m_game->dialect().name()));
+                                 dialect == UrqDialect() ? QString() : dialect.name()));
 }
 
 void FrmMain::onEditorChanged()

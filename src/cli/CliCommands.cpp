@@ -5,6 +5,8 @@
 #include "cli/QuestArguments.h"
 #include "cli/QuestCommands.h"
 
+#include <functional>
+
 #ifndef TARVEL_VERSION
 #define TARVEL_VERSION "0"
 #endif
@@ -25,23 +27,30 @@ const QString kEncodingHelp = QStringLiteral(
     "(game_encoding) и по правилам его плеера (urq_mode); --encoding и --mode\n"
     "в командной строке важнее. Без манифеста - dosurq.");
 
-// Takes `--encoding VALUE` (or `--encoding=VALUE`) out of a command's arguments,
-// up to a "--" after which everything names a file. False, with a message on
-// stderr, on a bad value.
-bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
+// Takes every `OPTION VALUE` (or `OPTION=VALUE`) out of a command's arguments,
+// up to a "--" after which everything names a file, and hands each value to
+// `apply`. False, with a message on stderr, when a value is missing or `apply`
+// refuses it (`apply` says why).
+bool takeOption(const QString &command,
+                QStringList &arguments,
+                const QString &option,
+                const QString &expected, // "auto, cp1251 или utf8"
+                const std::function<bool(const QString &value)> &apply,
+                CliIo &io)
 {
+    const QString withValue = option + u'=';
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString arg = arguments[i];
         if (arg == QLatin1String("--"))
             break;
         QString value;
-        if (arg.startsWith(QLatin1String("--encoding="))) {
-            value = arg.mid(11);
+        if (arg.startsWith(withValue)) {
+            value = arg.mid(withValue.size());
             arguments.removeAt(i);
-        } else if (arg == QLatin1String("--encoding")) {
+        } else if (arg == option) {
             if (i + 1 >= arguments.size()) {
                 QuestArguments::usage(
-                    command, QStringLiteral("после --encoding нужно auto, cp1251 или utf8"), io);
+                    command, QStringLiteral("после %1 нужно %2").arg(option, expected), io);
                 return false;
             }
             value = arguments[i + 1];
@@ -49,61 +58,61 @@ bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
         } else {
             continue;
         }
-        if (value == QLatin1String("auto")) {
-            io.setQuestEncoding(std::nullopt);
-        } else if (value == QLatin1String("cp1251")) {
-            io.setQuestEncoding(TextEncoding(TextEncoding::Cp1251));
-        } else if (value == QLatin1String("utf8")) {
-            io.setQuestEncoding(TextEncoding(TextEncoding::Utf8));
-        } else {
-            QuestArguments::usage(
-                command,
-                QStringLiteral("--encoding ждёт auto, cp1251 или utf8, а не \"%1\"").arg(value),
-                io);
+        if (!apply(value))
             return false;
-        }
         --i;
     }
     return true;
 }
 
-// Takes `--mode NAME` (or `--mode=NAME`) out of a command's arguments, as
-// takeEncoding() does. False, with a message on stderr, on a bad name.
-bool takeMode(const QString &command, QStringList &arguments, CliIo &io)
+// `--encoding auto|cp1251|utf8`.
+bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString arg = arguments[i];
-        if (arg == QLatin1String("--"))
-            break;
-        QString value;
-        if (arg.startsWith(QLatin1String("--mode="))) {
-            value = arg.mid(7);
-            arguments.removeAt(i);
-        } else if (arg == QLatin1String("--mode")) {
-            if (i + 1 >= arguments.size()) {
-                QuestArguments::usage(command,
-                                      QStringLiteral("после --mode нужно одно из: %1")
-                                          .arg(UrqDialect::names().join(QLatin1String(", "))),
-                                      io);
+    const QString expected = QStringLiteral("auto, cp1251 или utf8");
+    return takeOption(
+        command,
+        arguments,
+        QStringLiteral("--encoding"),
+        expected,
+        [&](const QString &value) {
+            if (value == QLatin1String("auto")) {
+                io.setQuestEncoding(std::nullopt);
+            } else if (value == QLatin1String("cp1251")) {
+                io.setQuestEncoding(TextEncoding(TextEncoding::Cp1251));
+            } else if (value == QLatin1String("utf8")) {
+                io.setQuestEncoding(TextEncoding(TextEncoding::Utf8));
+            } else {
+                QuestArguments::usage(
+                    command,
+                    QStringLiteral("--encoding ждёт %1, а не \"%2\"").arg(expected, value),
+                    io);
                 return false;
             }
-            value = arguments[i + 1];
-            arguments.remove(i, 2);
-        } else {
-            continue;
-        }
-        const std::optional<UrqDialect> dialect = UrqDialect::fromName(value);
-        if (!dialect) {
-            QuestArguments::usage(command,
-                                  QStringLiteral("--mode ждёт одно из: %1")
-                                      .arg(UrqDialect::names().join(QLatin1String(", "))),
-                                  io);
-            return false;
-        }
-        io.setQuestDialect(*dialect);
-        --i;
-    }
-    return true;
+            return true;
+        },
+        io);
+}
+
+// `--mode dosurq|ripurq|urqw|akurq`.
+bool takeMode(const QString &command, QStringList &arguments, CliIo &io)
+{
+    const QString expected
+        = QStringLiteral("одно из: %1").arg(UrqDialect::names().join(QLatin1String(", ")));
+    return takeOption(
+        command,
+        arguments,
+        QStringLiteral("--mode"),
+        expected,
+        [&](const QString &value) {
+            const std::optional<UrqDialect> dialect = UrqDialect::fromName(value);
+            if (!dialect) {
+                QuestArguments::usage(command, QStringLiteral("--mode ждёт %1").arg(expected), io);
+                return false;
+            }
+            io.setQuestDialect(*dialect);
+            return true;
+        },
+        io);
 }
 
 } // namespace
@@ -179,9 +188,8 @@ QString helpText()
         QStringLiteral("Код выхода: 0 - всё в порядке, 1 - check нашёл ошибки, report не"));
     lines.append(
         QStringLiteral("нашёл текста, play остановился на ошибке в квесте или package не"));
-    lines.append(
-        QStringLiteral("нашёл названных квестом файлов, 2 - неверные"));
-    lines.append(QStringLiteral("параметры или файл не читается."));
+    lines.append(QStringLiteral("нашёл названных квестом файлов, 2 - неверные параметры или"));
+    lines.append(QStringLiteral("файл не читается."));
     return lines.join(u'\n');
 }
 

@@ -37,8 +37,7 @@ int info(const QStringList &arguments, CliIo &io)
     if (!args)
         return Cli::Usage;
     const QString path = args->quests.first();
-    const std::optional<QuestArguments::Quest> quest
-        = QuestArguments::loadQuest(command, path, io);
+    const std::optional<QuestArguments::Quest> quest = QuestArguments::loadQuest(command, path, io);
     if (!quest)
         return Cli::Usage;
     const GameFolder game = GameFolder::ofQuest(path);
@@ -117,9 +116,8 @@ int package(const QStringList &arguments, CliIo &io)
         const QString &arg = arguments[i];
         if (!onlyFiles && (arg == QLatin1String("-o") || arg == QLatin1String("--output"))) {
             if (++i >= arguments.size())
-                return QuestArguments::usage(command,
-                                             QStringLiteral("после %1 нужно имя архива").arg(arg),
-                                             io);
+                return QuestArguments::usage(
+                    command, QStringLiteral("после %1 нужно имя архива").arg(arg), io);
             output = arguments[i];
             continue;
         }
@@ -138,16 +136,17 @@ int package(const QStringList &arguments, CliIo &io)
     if (output.isEmpty())
         output = QFileInfo(quest).completeBaseName() + QStringLiteral(".zip");
     if (QFileInfo(output).isDir())
-        return QuestArguments::usage(command,
-                                     QStringLiteral("\"%1\" - папка, а не имя архива").arg(output),
-                                     io);
+        return QuestArguments::usage(
+            command, QStringLiteral("\"%1\" - папка, а не имя архива").arg(output), io);
 
     // --encoding auto: as the bytes show, whatever the manifest says.
     std::optional<TextEncoding> encoding;
     if (io.encodingGiven())
-        encoding = io.questEncoding() ? *io.questEncoding()
-                                      : TextEncoding::detect(readWholeFile(quest).value_or(QByteArray()));
-    const GamePackage::Result result = GamePackage::build(quest, output, encoding, io.questDialect());
+        encoding = io.questEncoding()
+                       ? *io.questEncoding()
+                       : TextEncoding::detect(readWholeFile(quest).value_or(QByteArray()));
+    const GamePackage::Result result
+        = GamePackage::build(quest, output, encoding, io.questDialect());
     for (const QString &note : result.notes)
         io.err(QStringLiteral("tarvel-cli %1: %2").arg(command, note));
     if (!result.written) {

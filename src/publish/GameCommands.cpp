@@ -123,11 +123,11 @@ void GameCommands::buildGame()
         return;
     const QString questFile = m_document.curFile();
     const QFileInfo quest(questFile);
-    std::optional<QString> chosen = m_dialogs.saveFile(
-        {QStringLiteral("Собрать игру"),
-         QStringLiteral("Архив zip (*.zip)|*.zip|"),
-         quest.absolutePath(),
-         quest.completeBaseName() + QStringLiteral(".zip")});
+    std::optional<QString> chosen
+        = m_dialogs.saveFile({QStringLiteral("Собрать игру"),
+                              QStringLiteral("Архив zip (*.zip)|*.zip|"),
+                              quest.absolutePath(),
+                              quest.completeBaseName() + QStringLiteral(".zip")});
     if (!chosen || chosen->isEmpty())
         return;
     QString path = *chosen;

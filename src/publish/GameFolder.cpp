@@ -139,8 +139,8 @@ bool GameFolder::write(GameInfo info, QString *error) const
             *error = QStringLiteral("Файл квеста \"%1\" не читается").arg(m_questFile);
         return false;
     }
-    for (const auto &[name, bytes] : {std::pair{GameManifest::FileName, *manifest},
-                                      std::pair{IFiction::FileName, *record}}) {
+    for (const auto &[name, bytes] :
+         {std::pair{GameManifest::FileName, *manifest}, std::pair{IFiction::FileName, *record}}) {
         const QString path = QDir(m_folder).filePath(name);
         if (!writeWholeFile(path, bytes)) {
             if (error)

@@ -38,7 +38,8 @@ QString zipError(zip_t *archive)
 QString writeZip(const QString &path, const std::list<Entry> &entries)
 {
     int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t *archive
+        = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
@@ -48,24 +49,23 @@ QString writeZip(const QString &path, const std::list<Entry> &entries)
     }
     for (const Entry &entry : entries) {
         // The bytes stay in `entries` until the archive is closed.
-        zip_source_t *source
-            = zip_source_buffer(archive, entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
+        zip_source_t *source = zip_source_buffer(
+            archive, entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
         if (!source) {
             const QString message = zipError(archive);
             zip_discard(archive);
             return message;
         }
-        const zip_int64_t index = zip_file_add(archive,
-                                               entry.name.toUtf8().constData(),
-                                               source,
-                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const zip_int64_t index = zip_file_add(
+            archive, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
             const QString message = zipError(archive);
             zip_discard(archive);
             return message;
         }
-        zip_file_set_mtime(archive, zip_uint64_t(index), time_t(entry.modified.toSecsSinceEpoch()), 0);
+        zip_file_set_mtime(
+            archive, zip_uint64_t(index), time_t(entry.modified.toSecsSinceEpoch()), 0);
     }
     // libzip writes a temporary file beside `path` and renames it at the end.
     if (zip_close(archive) != 0) {
@@ -87,8 +87,8 @@ QString sameFile(const QString &path)
 
 QString problemText(const GameResources::Problem &problem)
 {
-    const QString where = problem.line > 0 ? QStringLiteral("строка %1: ").arg(problem.line)
-                                           : QString();
+    const QString where
+        = problem.line > 0 ? QStringLiteral("строка %1: ").arg(problem.line) : QString();
     if (problem.kind == GameResources::Problem::Kind::Refused)
         return where
                + QStringLiteral("файл \"%1\" не взят: %2").arg(problem.written, problem.reason);

@@ -14,11 +14,11 @@ namespace GamePackage {
 
 struct Result
 {
-    bool written = false;    // the zip is there, whole
-    QString error;           // not written: why, one line
-    QStringList entries;     // what the zip holds, in its order
+    bool written = false;                   // the zip is there, whole
+    QString error;                          // not written: why, one line
+    QStringList entries;                    // what the zip holds, in its order
     QList<GameResources::Problem> problems; // named but missing, or refused
-    QStringList notes;       // things the author may want to know
+    QStringList notes;                      // things the author may want to know
 };
 
 // Builds `zipPath` for the quest file `questFile`, read in `encoding` when

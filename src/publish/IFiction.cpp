@@ -188,7 +188,7 @@ void writeElement(QXmlStreamWriter &xml, const QDomElement &element)
         const QDomAttr attribute = attributes.item(i).toAttr();
         if (attribute.namespaceURI().isEmpty())
             xml.writeAttribute(attribute.localName().isEmpty() ? attribute.name()
-                                                                : attribute.localName(),
+                                                               : attribute.localName(),
                                attribute.value());
         else
             xml.writeAttribute(attribute.namespaceURI(), attribute.localName(), attribute.value());

@@ -71,8 +71,18 @@ TEST_F(CliGameFolder, TheManifestSetsEncodingAndRulesAndFlagsWin)
     const QList<Case> cases{
         {"plain", cp1251, std::nullopt, {}, QStringLiteral("TEXT Привет, dosurq"), {}},
         {"plain-utf8", utf8, std::nullopt, {}, QStringLiteral("TEXT Привет, dosurq"), {}},
-        {"dosurq", cp1251, manifest("dosurq", "CP1251"), {}, QStringLiteral("TEXT Привет, dosurq"), {}},
-        {"ripurq", cp1251, manifest("ripurq", "CP1251"), {}, QStringLiteral("TEXT Привет, ripurq"), {}},
+        {"dosurq",
+         cp1251,
+         manifest("dosurq", "CP1251"),
+         {},
+         QStringLiteral("TEXT Привет, dosurq"),
+         {}},
+        {"ripurq",
+         cp1251,
+         manifest("ripurq", "CP1251"),
+         {},
+         QStringLiteral("TEXT Привет, ripurq"),
+         {}},
         {"urqw",
          utf8,
          manifest("urqw", "UTF-8"),
@@ -140,16 +150,15 @@ TEST_F(CliGameFolder, TheManifestSetsEncodingAndRulesAndFlagsWin)
         // Every command reads the quest the same way, and none touches the manifest.
         const CliRun labels = runCli(QStringList{QStringLiteral("labels"), quest} + c.flags);
         EXPECT_EQ(labels.exitCode, 0);
-        EXPECT_EQ(QString::fromUtf8(labels.err).replace(QLatin1String("cli labels:"),
-                                                         QLatin1String("cli play:")),
+        EXPECT_EQ(QString::fromUtf8(labels.err)
+                      .replace(QLatin1String("cli labels:"), QLatin1String("cli play:")),
                   err);
         EXPECT_EQ(lines(labels.out).value(0).startsWith(QStringLiteral(":старт")),
                   !c.text.contains(misread));
-        const CliRun info = runCli(QStringList{QStringLiteral("info"),
-                                               quest,
-                                               QStringLiteral("--format"),
-                                               QStringLiteral("json")}
-                                   + c.flags);
+        const CliRun info = runCli(
+            QStringList{
+                QStringLiteral("info"), quest, QStringLiteral("--format"), QStringLiteral("json")}
+            + c.flags);
         EXPECT_EQ(info.exitCode, 0);
         const QJsonObject json = QJsonDocument::fromJson(info.out).object();
         EXPECT_TRUE(c.text.contains(json.value(QStringLiteral("urq_mode")).toString()))
@@ -165,7 +174,8 @@ TEST_F(CliGameFolder, TheManifestSetsEncodingAndRulesAndFlagsWin)
 TEST_F(CliGameFolder, CheckReadsByTheRulesOfTheManifest)
 {
     // urqw keeps "; к концу" as part of the target, which names no label.
-    const QByteArray bytes = Cp1251::encode(QStringLiteral(":старт\r\ngoto конец ; к концу\r\n:конец\r\nend\r\n"));
+    const QByteArray bytes
+        = Cp1251::encode(QStringLiteral(":старт\r\ngoto конец ; к концу\r\n:конец\r\nend\r\n"));
     const QString plain = game(QStringLiteral("plain"), bytes, std::nullopt);
     const QString urqw = game(QStringLiteral("urqw"), bytes, manifest("urqw", "CP1251"));
     EXPECT_EQ(runCli({QStringLiteral("check"), plain}).exitCode, 0);
@@ -177,7 +187,8 @@ TEST_F(CliGameFolder, CheckReadsByTheRulesOfTheManifest)
 
 TEST_F(CliGameFolder, InfoPrintsTheGamesProperties)
 {
-    const QString quest = game(QStringLiteral("island"), Cp1251::encode(kQuest), manifest("urqw", "CP1251"));
+    const QString quest
+        = game(QStringLiteral("island"), Cp1251::encode(kQuest), manifest("urqw", "CP1251"));
     const QString folder = QFileInfo(quest).absolutePath();
     writeWholeFile(folder + QStringLiteral("/IFID.iFiction"),
                    QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -271,7 +282,8 @@ TEST_F(CliGameFolder, PackageHoldsTheQuestItsFilesAndItsRecord)
                                QStringLiteral("music/Theme.MID")};
     EXPECT_EQ(lines(run.out), expected);
     const QString err = QString::fromUtf8(run.err);
-    EXPECT_TRUE(err.contains(QStringLiteral("строка 5: нет файла \"boom.wav\""))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("строка 5: нет файла \"boom.wav\"")))
+        << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("строка 6: файл \"../secret.png\" не взят")))
         << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("строка 7: файл \"link.png\" не взят")))
@@ -294,19 +306,23 @@ TEST_F(CliGameFolder, PackageHoldsTheQuestItsFilesAndItsRecord)
     ASSERT_TRUE(record.setContent(zip.value(QStringLiteral("IFID.iFiction")), true));
     const QString ns = QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/");
     EXPECT_EQ(record.documentElement().namespaceURI(), ns);
-    EXPECT_EQ(record.elementsByTagNameNS(ns, QStringLiteral("ifid")).item(0).toElement().text(), md5);
+    EXPECT_EQ(record.elementsByTagNameNS(ns, QStringLiteral("ifid")).item(0).toElement().text(),
+              md5);
     EXPECT_EQ(record.elementsByTagNameNS(ns, QStringLiteral("format")).item(0).toElement().text(),
               QStringLiteral("urqw"));
     const QJsonObject manifestJson
         = QJsonDocument::fromJson(zip.value(QStringLiteral("manifest.json"))).object();
     EXPECT_EQ(manifestJson.value(QStringLiteral("urqw_game_ifid")).toString(), md5);
-    EXPECT_EQ(manifestJson.value(QStringLiteral("game_encoding")).toString(), QStringLiteral("CP1251"));
+    EXPECT_EQ(manifestJson.value(QStringLiteral("game_encoding")).toString(),
+              QStringLiteral("CP1251"));
     // Nothing was written into the game folder.
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/manifest.json")));
 
     // Everything there: exit 0.
-    writeWholeFile(quest, Cp1251::encode(QStringLiteral(":старт\r\nimage pics/room.png\r\nend\r\n")));
-    const CliRun clean = runCli({QStringLiteral("package"), quest, QStringLiteral("--output=") + zipPath});
+    writeWholeFile(quest,
+                   Cp1251::encode(QStringLiteral(":старт\r\nimage pics/room.png\r\nend\r\n")));
+    const CliRun clean
+        = runCli({QStringLiteral("package"), quest, QStringLiteral("--output=") + zipPath});
     EXPECT_EQ(clean.exitCode, 0) << clean.err.toStdString();
     EXPECT_EQ(readZip(zipPath).size(), 4);
 }
@@ -343,7 +359,8 @@ TEST_F(CliGameFolder, RealQuestsPackWithTheFilesTheyNameListedAsMissing)
         const QByteArray bytes = *readWholeFile(realQuestPath(name));
         const QString quest = game(QFileInfo(name).completeBaseName(), bytes, std::nullopt);
         const QString zipPath = dir.filePath(name + QStringLiteral(".zip"));
-        const CliRun run = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zipPath});
+        const CliRun run
+            = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zipPath});
         // Their pictures and sounds are not shipped with them: each is named.
         const QString err = QString::fromUtf8(run.err);
         EXPECT_EQ(run.exitCode, err.contains(QStringLiteral(": нет файла")) ? 1 : 0)

@@ -24,7 +24,8 @@
 namespace {
 using Answer = Dialogs::Answer;
 
-const QString kQuest = QStringLiteral(":старт\r\npln Привет\r\nimage Pics/Room.png\r\nplay boom.wav\r\nend");
+const QString kQuest
+    = QStringLiteral(":старт\r\npln Привет\r\nimage Pics/Room.png\r\nplay boom.wav\r\nend");
 
 QString md5(const QByteArray &bytes)
 {
@@ -95,8 +96,8 @@ private Q_SLOTS:
         QCOMPARE(w.buffer().text(), kQuest);
         QCOMPARE(h.dialogs.asked.size(), 1);
         const QString text = h.dialogs.asked.first().text;
-        QVERIFY2(text.contains(QStringLiteral("manifest.json в папке")) && text.contains(h.dir.path())
-                     && text.contains(QStringLiteral("\"urq-dos\"")),
+        QVERIFY2(text.contains(QStringLiteral("manifest.json в папке"))
+                     && text.contains(h.dir.path()) && text.contains(QStringLiteral("\"urq-dos\"")),
                  qPrintable(text));
         QVERIFY2(!statusLine(h).contains(QStringLiteral("плеер")), qPrintable(statusLine(h)));
         // Typing and saving ask nothing more and leave the manifest alone.
@@ -131,7 +132,8 @@ private Q_SLOTS:
                  QStringLiteral("dosurq"));
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("manifest.json"))));
 
-        dialog->findChild<QLineEdit *>(QStringLiteral("txtAuthor"))->setText(QStringLiteral("Пётр"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtAuthor"))
+            ->setText(QStringLiteral("Пётр"));
         auto *date = dialog->findChild<QLineEdit *>(QStringLiteral("txtFirstPublished"));
         auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"));
         date->clear();
@@ -141,8 +143,10 @@ private Q_SLOTS:
         QVERIFY(ok->isEnabled());
         dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtDescription"))
             ->setPlainText(QStringLiteral("Море.\nОстров."));
-        dialog->findChild<QComboBox *>(QStringLiteral("cmbDialect"))->setCurrentText(QStringLiteral("ripurq"));
-        dialog->findChild<QComboBox *>(QStringLiteral("cmbEncoding"))->setCurrentText(QStringLiteral("UTF-8"));
+        dialog->findChild<QComboBox *>(QStringLiteral("cmbDialect"))
+            ->setCurrentText(QStringLiteral("ripurq"));
+        dialog->findChild<QComboBox *>(QStringLiteral("cmbEncoding"))
+            ->setCurrentText(QStringLiteral("UTF-8"));
         QTest::mouseClick(ok, Qt::LeftButton);
 
         const QJsonObject manifest
@@ -150,12 +154,16 @@ private Q_SLOTS:
         QCOMPARE(manifest.value(QStringLiteral("urqw_title")).toString(), QStringLiteral("Остров"));
         QCOMPARE(manifest.value(QStringLiteral("urqw_game_ifid")).toString(), md5(saved));
         QCOMPARE(manifest.value(QStringLiteral("urq_mode")).toString(), QStringLiteral("ripurq"));
-        QCOMPARE(manifest.value(QStringLiteral("game_encoding")).toString(), QStringLiteral("UTF-8"));
+        QCOMPARE(manifest.value(QStringLiteral("game_encoding")).toString(),
+                 QStringLiteral("UTF-8"));
         QDomDocument record;
         QVERIFY(record.setContent(h.read(h.path(QStringLiteral("IFID.iFiction"))), true));
         const QString ns = QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/");
         auto field = [&](const char *name) {
-            return record.elementsByTagNameNS(ns, QString::fromLatin1(name)).item(0).toElement().text();
+            return record.elementsByTagNameNS(ns, QString::fromLatin1(name))
+                .item(0)
+                .toElement()
+                .text();
         };
         QCOMPARE(field("ifid"), md5(saved));
         QCOMPARE(field("author"), QStringLiteral("Пётр"));
@@ -175,9 +183,11 @@ private Q_SLOTS:
         dialog = w.findChild<FrmGameProperties *>(QStringLiteral("frmGameProperties"));
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblIfid"))->text(), md5(saved));
-        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("txtAuthor"))->text(), QStringLiteral("Пётр"));
-        QCOMPARE(dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtDescription"))->toPlainText(),
-                 QStringLiteral("Море.\nОстров."));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("txtAuthor"))->text(),
+                 QStringLiteral("Пётр"));
+        QCOMPARE(
+            dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtDescription"))->toPlainText(),
+            QStringLiteral("Море.\nОстров."));
         QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("cmbEncoding"))->currentText(),
                  QStringLiteral("UTF-8"));
         dialog->reject();

@@ -32,12 +32,24 @@ TEST(GameManifest, ReadsWhatItKnowsAndNamesWhatIsWrong)
     };
     const QList<Case> cases{
         {R"({"urq_mode": "urqw", "game_encoding": "UTF-8"})", Status::Read, "urqw", "UTF-8", {}},
-        {R"({"urq_mode": "ripurq", "game_encoding": "cp1251"})", Status::Read, "ripurq", "Windows-1251", {}},
+        {R"({"urq_mode": "ripurq", "game_encoding": "cp1251"})",
+         Status::Read,
+         "ripurq",
+         "Windows-1251",
+         {}},
         {"\xEF\xBB\xBF{\"urq_mode\": \"akurq\"}", Status::Read, "akurq", "", {}},
         {R"({"urqw_title": "x"})", Status::Read, "", "", {}},
-        {R"({"urq_mode": "Qsp"})", Status::Broken, "", "", QStringLiteral("неизвестный urq_mode \"Qsp\"")},
+        {R"({"urq_mode": "Qsp"})",
+         Status::Broken,
+         "",
+         "",
+         QStringLiteral("неизвестный urq_mode \"Qsp\"")},
         {R"({"urq_mode": 3})", Status::Broken, "", "", QStringLiteral("неизвестный urq_mode 3")},
-        {R"({"game_encoding": "KOI8-R"})", Status::Broken, "", "", QStringLiteral("game_encoding \"KOI8-R\"")},
+        {R"({"game_encoding": "KOI8-R"})",
+         Status::Broken,
+         "",
+         "",
+         QStringLiteral("game_encoding \"KOI8-R\"")},
         {R"({"urq_mode": "urqw",)", Status::Broken, "", "", QStringLiteral("не JSON")},
         {R"(["urqw"])", Status::Broken, "", "", QStringLiteral("объект JSON")},
         {"", Status::Broken, "", "", QStringLiteral("не JSON")},
@@ -91,10 +103,11 @@ TEST(GameFolder, WritesBothFilesKeepingWhatItDoesNotKnowAndTheFirstIfid)
     info.encoding = TextEncoding(TextEncoding::Utf8);
     ASSERT_TRUE(game.write(info));
 
-    const QString md5
-        = QString::fromLatin1(QCryptographicHash::hash(first, QCryptographicHash::Md5).toHex().toUpper());
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(first, QCryptographicHash::Md5).toHex().toUpper());
     const QJsonObject manifest
-        = QJsonDocument::fromJson(*readWholeFile(dir.filePath(QStringLiteral("manifest.json")))).object();
+        = QJsonDocument::fromJson(*readWholeFile(dir.filePath(QStringLiteral("manifest.json"))))
+              .object();
     EXPECT_EQ(manifest.value(QStringLiteral("urqw_title")).toString(), QStringLiteral("Остров"));
     EXPECT_EQ(manifest.value(QStringLiteral("urqw_cover")).toString(), QStringLiteral("cover.png"));
     EXPECT_EQ(manifest.value(QStringLiteral("urqw_game_ifid")).toString(), md5);
@@ -190,8 +203,16 @@ TEST(GameResources, FindsNamesInsideTheFolderWithoutRegardToCase)
 TEST(GameResources, ReadsEveryWayAQuestNamesAFile)
 {
     QTemporaryDir dir;
-    for (const char *name : {"a.png", "b.gif", "c.jpg", "d.wav", "e.mid", "f.mp3", "g.png",
-                             "room1.jpg", "room2.jpg", "text.txt"})
+    for (const char *name : {"a.png",
+                             "b.gif",
+                             "c.jpg",
+                             "d.wav",
+                             "e.mid",
+                             "f.mp3",
+                             "g.png",
+                             "room1.jpg",
+                             "room2.jpg",
+                             "text.txt"})
         writeWholeFile(dir.filePath(QString::fromLatin1(name)), name);
     const QString quest = QStringLiteral(
         ":start\r\n"
