@@ -86,7 +86,8 @@ void GameCommands::showProperties()
     // The IFID is made from the quest as saved: a quest without a file is saved first.
     if (!saveUnsaved(false))
         return;
-    const GameFolder game = GameFolder::ofQuest(m_document.curFile());
+    m_propertiesFile = m_document.curFile();
+    const GameFolder game = GameFolder::ofQuest(m_propertiesFile);
     GameInfo info = game.info(m_document.encoding());
     // The encoding the editor holds the quest in, unless the manifest names one.
     if (!game.encoding())
@@ -106,12 +107,15 @@ void GameCommands::writeProperties()
     if (!m_window)
         return;
     const GameInfo info = m_window->info();
-    const GameFolder game = GameFolder::ofQuest(m_document.curFile());
+    const GameFolder game = GameFolder::ofQuest(m_propertiesFile);
     QString error;
     if (!game.write(info, &error)) {
         m_dialogs.message(error, Dialogs::Buttons::Ok, Dialogs::Icon::Error, kErrorTitle);
         return;
     }
+    // Written for the quest the dialog was opened on, even if another is open now.
+    if (m_document.curFile() != m_propertiesFile)
+        return;
     // The next save writes the quest in the encoding chosen.
     m_document.setEncoding(info.encoding);
     readGame(false);

@@ -49,7 +49,8 @@ private:
     QuestDocument &m_document;
     Dialogs &m_dialogs;
     QWidget *m_mainWindow;
-    QString m_questFile; // the file the game was last read for
+    QString m_questFile;      // the file the game was last read for
+    QString m_propertiesFile; // the quest the open dialog is about
     UrqDialect m_dialect;
     QPointer<FrmGameProperties> m_window;
 };
