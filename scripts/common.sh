@@ -10,6 +10,8 @@ TARVEL_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
     graphviz
+    # Game packages (tarvel-cli package, "Собрать игру...").
+    libzip-dev
     # Qt's SVG plugins: the program's icon.
     libqt6svg6
     # The tools the installation and package tests check with.

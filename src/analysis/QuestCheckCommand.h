@@ -1,5 +1,7 @@
 #pragma once
 
+#include "urq/UrqDialect.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,6 +24,8 @@ public:
 
     // Checks the editor's text as it stands, unsaved changes included.
     void check();
+    // The rules the game starts in (dosurq unless set).
+    void setDialect(UrqDialect dialect) { m_dialect = dialect; }
 
     // The window, once a check was made.
     FrmCheck *window() const;
@@ -30,6 +34,7 @@ private:
     void choose(int index);
 
     EditorBuffer &m_buffer;
+    UrqDialect m_dialect;
     QString m_checkedText; // the text the window's findings belong to
     QWidget *m_mainWindow;
     QPointer<FrmCheck> m_window;

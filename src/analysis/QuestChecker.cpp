@@ -378,7 +378,12 @@ namespace QuestChecker {
 
 QList<CheckFinding> check(QStringView text)
 {
-    const QuestOutline outline(text);
+    return check(text, UrqDialect());
+}
+
+QList<CheckFinding> check(QStringView text, UrqDialect dialect)
+{
+    const QuestOutline outline(text, dialect);
     Findings findings(outline.script());
     checkJumps(outline, text, findings);
     checkLabels(outline, text, findings);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/LabelScan.h"
+#include "urq/UrqDialect.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +31,9 @@ struct CheckFinding
 // Widget-free.
 namespace QuestChecker {
 
-// The findings, most serious first, then in text order.
+// The findings, most serious first, then in text order. `dialect`: the rules
+// the game starts in (a quest may switch with `urq_mode`).
+QList<CheckFinding> check(QStringView text, UrqDialect dialect);
 QList<CheckFinding> check(QStringView text);
 
 // "ошибка", "предупреждение", "подсказка".

@@ -31,8 +31,9 @@ bool isQuote(QChar c)
 
 } // namespace
 
-QuestOutline::QuestOutline(QStringView text)
+QuestOutline::QuestOutline(QStringView text, UrqDialect dialect)
     : m_script(QuestScript::load(text))
+    , m_nextDialect(dialect)
 {
     for (int k = 0; k < m_script.lineCount(); ++k) {
         const QString &line = m_script.line(k);
@@ -227,6 +228,19 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
         case Operator::Print:
         case Operator::PrintLine:
             walkLinks(arg, context);
+            addHtmlSources(arg, context);
+            return false;
+        case Operator::Image: {
+            // `image file|alt text`
+            const qsizetype bar = arg.indexOf(u'|');
+            addMedia(MediaKind::Picture, bar < 0 ? arg : arg.left(bar), context);
+            return false;
+        }
+        case Operator::Play:
+            addMedia(MediaKind::Sound, arg, context);
+            return false;
+        case Operator::Music:
+            addMedia(MediaKind::Music, arg, context);
             return false;
         case Operator::InvAdd:
         case Operator::InvTake:
@@ -256,6 +270,18 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
     if (UrqText::key(name) == QLatin1String("urq_mode") && value.size() >= 2
         && isQuote(value.front()) && value.back() == value.front())
         m_nextDialect = UrqDialect::assigned(value.mid(1, value.size() - 2));
+    // `image = "file"` and `music = "file"` with the name written out.
+    const QString variable = UrqText::key(name);
+    if ((variable == QLatin1String("image") || variable == QLatin1String("music"))
+        && value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()) {
+        QStringView file = value.mid(1, value.size() - 2);
+        const qsizetype bar = file.indexOf(u'|');
+        if (variable == QLatin1String("image") && bar >= 0)
+            file = file.left(bar);
+        addMedia(variable == QLatin1String("image") ? MediaKind::Picture : MediaKind::Music,
+                 file,
+                 context);
+    }
     if (name.startsWith(QLatin1String("inv_"), Qt::CaseInsensitive)) {
         // `inv_Key = 2` gives the item, `inv_Key = 0` takes it away.
         addItem(value == QLatin1String("0") ? ItemAction::Take : ItemAction::Give,
@@ -263,6 +289,60 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
                 context);
     }
     return false;
+}
+
+void QuestOutline::addMedia(MediaKind kind, QStringView written, const Context &context)
+{
+    const QStringView name = UrqText::trimmed(written);
+    if (name.isEmpty())
+        return;
+    Media media;
+    media.kind = kind;
+    media.written = name;
+    media.dynamic = name.contains(u'#');
+    media.span = spanOf(context.line, name);
+    m_media.append(media);
+}
+
+void QuestOutline::addHtmlSources(QStringView text, const Context &context)
+{
+    // The value of every `src=` attribute inside a tag: quoted with " or ', or
+    // up to the next blank or ">".
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = text.indexOf(QLatin1String("src"), from, Qt::CaseInsensitive);
+        if (at < 0)
+            return;
+        from = at + 3;
+        const qsizetype open = text.lastIndexOf(u'<', at);
+        if (open < 0 || text.lastIndexOf(u'>', at) > open)
+            continue;
+        if (at == 0 || !text[at - 1].isSpace())
+            continue;
+        qsizetype i = at + 3;
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        if (i >= text.size() || text[i] != u'=')
+            continue;
+        ++i;
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        if (i >= text.size())
+            return;
+        qsizetype end = i;
+        qsizetype start = i;
+        if (isQuote(text[i])) {
+            start = i + 1;
+            end = text.indexOf(text[i], start);
+            if (end < 0)
+                return;
+        } else {
+            while (end < text.size() && !text[end].isSpace() && text[end] != u'>')
+                ++end;
+        }
+        addMedia(MediaKind::Picture, text.mid(start, end - start), context);
+        from = end;
+    }
 }
 
 void QuestOutline::walkTarget(QStringView target,

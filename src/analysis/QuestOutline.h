@@ -57,7 +57,20 @@ public:
         TextSpan span;
     };
 
-    explicit QuestOutline(QStringView text);
+    // A picture, sound or music file a command names: `image`, `play`,
+    // `music`, `image = "..."`, `music = "..."`, and `src="..."` of HTML in
+    // printed text.
+    enum class MediaKind : quint8 { Picture, Sound, Music };
+    struct Media
+    {
+        MediaKind kind = MediaKind::Picture;
+        QStringView written;  // the name as written, trimmed (`|alt` cut)
+        bool dynamic = false; // holds `#...$`: only known when the game runs
+        TextSpan span;
+    };
+
+    // `dialect`: the rules the game starts in.
+    explicit QuestOutline(QStringView text, UrqDialect dialect = UrqDialect());
     // Its pieces are views into its own copy of the text.
     Q_DISABLE_COPY_MOVE(QuestOutline)
 
@@ -67,6 +80,7 @@ public:
     int locationOf(QStringView key) const;
     const QList<Jump> &jumps() const { return m_jumps; }
     const QList<ItemCommand> &items() const { return m_items; }
+    const QList<Media> &media() const { return m_media; }
     // True when a condition, an assignment, `tokens` or a `#...$` reads the
     // variable of that name (any letter case; `inv_` + name and "N name" too).
     // In a dialect that counts visits in the variable named like the label, a
@@ -106,6 +120,8 @@ private:
                  const Context &context,
                  QString key = QString()); // the target's label key, when known
     void addItem(ItemAction action, QStringView item, const Context &context);
+    void addMedia(MediaKind kind, QStringView written, const Context &context);
+    void addHtmlSources(QStringView text, const Context &context);
     void readExpression(QStringView expression);
     void readSubstitutions(QStringView text);
 
@@ -128,6 +144,7 @@ private:
     void indexLocations();
     QList<Jump> m_jumps;
     QList<ItemCommand> m_items;
+    QList<Media> m_media;
     struct Read
     {
         QStringView expression;   // a view into the script's lines

@@ -30,6 +30,7 @@
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
 #include "player/PlayerLauncher.h"
+#include "publish/GameCommands.h"
 #include "run/CompileIndicator.h"
 #include "texttools/FindCommands.h"
 
@@ -94,6 +95,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
         m_buffer, [this] { return m_document.curFile(); }, this);
     m_questCheck = new QuestCheckCommand(m_buffer, this);
     m_questMap = new QuestMapCommand(m_buffer, m_txt1, *m_context.dialogs, this);
+    m_game = new GameCommands(m_document, *m_context.dialogs, this);
     buildMenus();
     buildPanels();
     connectTextTools();
@@ -115,6 +117,12 @@ FrmMain::FrmMain(Context context, QWidget *parent)
         setWindowTitle(literalWindowTitle(title));
     });
     connect(&m_document, &QuestDocument::encodingChanged, this, &FrmMain::UpdateStatusLine);
+    // Another quest file may be another game: its manifest names its dialect.
+    connect(&m_document, &QuestDocument::titleChanged, m_game, &GameCommands::questFileChanged);
+    connect(m_game, &GameCommands::dialectChanged, this, [this](UrqDialect dialect) {
+        m_questCheck->setDialect(dialect);
+        UpdateStatusLine();
+    });
     connect(m_txt1, &QPlainTextEdit::textChanged, this, &FrmMain::onEditorChanged);
     connect(m_txt1, &QPlainTextEdit::cursorPositionChanged, this, &FrmMain::UpdateStatusLine);
     connect(m_txt1, &QPlainTextEdit::selectionChanged, this, &FrmMain::UpdateStatusLine);
@@ -295,6 +303,14 @@ void FrmMain::buildMenus()
                 showQuestInfo(
                     this, *m_context.dialogs, m_buffer, m_document.curFile(), m_txtInformer);
             });
+    connect(item(mQ, "mGameProperties", QStringLiteral("Свойства игры...")),
+            &QAction::triggered,
+            m_game,
+            &GameCommands::showProperties);
+    connect(item(mQ, "mBuildGame", QStringLiteral("Собрать игру...")),
+            &QAction::triggered,
+            m_game,
+            &GameCommands::buildGame);
     separator(mQ, "s7");
     item(mQ, "mLast(0)", QString())->setVisible(false);
     QAction *s17 = separator(mQ, "s17");
@@ -701,11 +717,14 @@ void FrmMain::UpdateStatusLine()
         return;
     // Windows-1251 goes without saying; any other encoding is named.
     const TextEncoding encoding = m_document.encoding();
+    // So do the rules of dosurq.
+    const UrqDialect dialect = m_game ? m_game->dialect() : UrqDialect();
     m_sb->setText(statusLineText(m_lLab->count(),
                                  m_buffer.length(),
                                  m_buffer.selLength(),
                                  QLocale::system().decimalPoint(),
-                                 encoding == TextEncoding() ? QString() : encoding.name()));
+                                 encoding == TextEncoding() ? QString() : encoding.name(),
+                                 dialect == UrqDialect() ? QString() : dialect.name()));
 }
 
 void FrmMain::onEditorChanged()

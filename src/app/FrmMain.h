@@ -28,6 +28,7 @@ class LabelReferenceMenu;
 class LinkFollower;
 class ShadowLine;
 class FindCommands;
+class GameCommands;
 class InsertionDialogs;
 class KeywordToolBar;
 class PlayerLauncher;
@@ -191,6 +192,7 @@ private:
     PlayerLauncher *m_player = nullptr;           // the built-in player's window
     QuestCheckCommand *m_questCheck = nullptr;    // "Проверить квест" and its window
     QuestMapCommand *m_questMap = nullptr;        // "Карта квеста" and its window
+    GameCommands *m_game = nullptr; // the quest as a published game: its dialect, properties, zip
 
     LabelPanel *m_labelPanel = nullptr;
     LabelReferenceMenu *m_labelMenu = nullptr;

@@ -68,12 +68,15 @@ QString statusLineText(qint64 labelCount,
                        qint64 length,
                        qint64 selectionLength,
                        QStringView decimalSeparator,
-                       QStringView encoding)
+                       QStringView encoding,
+                       QStringView dialect)
 {
     QString text = u"В файле содержится "_s + QString::number(labelCount) + u' '
                    + CountForm(labelCount, WordSet::Labels) + u", размер файла "_s
                    + FileSizeText(length, selectionLength, decimalSeparator);
     if (!encoding.isEmpty())
         text += u", кодировка "_s + encoding.toString();
+    if (!dialect.isEmpty())
+        text += u", плеер "_s + dialect.toString();
     return text;
 }

@@ -17,9 +17,11 @@ QString CountForm(qint64 n, WordSet words);
 QString FileSizeText(qint64 length, qint64 selectionLength, QStringView decimalSeparator);
 
 // "В файле содержится N меток, размер файла ..." as the status line shows it,
-// ending in ", кодировка <encoding>" when `encoding` is not empty.
+// ending in ", кодировка <encoding>" when `encoding` is not empty and in
+// ", плеер <dialect>" when `dialect` is not empty.
 QString statusLineText(qint64 labelCount,
                        qint64 length,
                        qint64 selectionLength,
                        QStringView decimalSeparator,
-                       QStringView encoding = {});
+                       QStringView encoding = {},
+                       QStringView dialect = {});

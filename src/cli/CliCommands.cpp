@@ -1,8 +1,11 @@
 #include "cli/CliCommands.h"
 
 #include "cli/PlayCommand.h"
+#include "cli/PublishCommands.h"
 #include "cli/QuestArguments.h"
 #include "cli/QuestCommands.h"
+
+#include <functional>
 
 #ifndef TARVEL_VERSION
 #define TARVEL_VERSION "0"
@@ -16,25 +19,38 @@ const QString kEncodingHelp = QStringLiteral(
     "  --encoding auto|cp1251|utf8\n"
     "                       кодировка файлов квестов: auto (по умолчанию) - UTF-8, если\n"
     "                       в начале файла метка BOM или файл - верный UTF-8 не из одних\n"
-    "                       латинских букв, иначе Windows-1251; cp1251 или utf8 - всегда она");
+    "                       латинских букв, иначе Windows-1251; cp1251 или utf8 - всегда она\n"
+    "  --mode РЕЖИМ         правила какого плеера действуют с начала игры: dosurq,\n"
+    "                       ripurq, urqw или akurq; квест может сменить их сам (urq_mode)\n"
+    "\n"
+    "Если рядом с квестом лежит manifest.json, квест читается в его кодировке\n"
+    "(game_encoding) и по правилам его плеера (urq_mode); --encoding и --mode\n"
+    "в командной строке важнее. Без манифеста - dosurq.");
 
-// Takes `--encoding VALUE` (or `--encoding=VALUE`) out of a command's arguments,
-// up to a "--" after which everything names a file. False, with a message on
-// stderr, on a bad value.
-bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
+// Takes every `OPTION VALUE` (or `OPTION=VALUE`) out of a command's arguments,
+// up to a "--" after which everything names a file, and hands each value to
+// `apply`. False, with a message on stderr, when a value is missing or `apply`
+// refuses it (`apply` says why).
+bool takeOption(const QString &command,
+                QStringList &arguments,
+                const QString &option,
+                const QString &expected, // "auto, cp1251 или utf8"
+                const std::function<bool(const QString &value)> &apply,
+                CliIo &io)
 {
+    const QString withValue = option + u'=';
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString arg = arguments[i];
         if (arg == QLatin1String("--"))
             break;
         QString value;
-        if (arg.startsWith(QLatin1String("--encoding="))) {
-            value = arg.mid(11);
+        if (arg.startsWith(withValue)) {
+            value = arg.mid(withValue.size());
             arguments.removeAt(i);
-        } else if (arg == QLatin1String("--encoding")) {
+        } else if (arg == option) {
             if (i + 1 >= arguments.size()) {
                 QuestArguments::usage(
-                    command, QStringLiteral("после --encoding нужно auto, cp1251 или utf8"), io);
+                    command, QStringLiteral("после %1 нужно %2").arg(option, expected), io);
                 return false;
             }
             value = arguments[i + 1];
@@ -42,22 +58,61 @@ bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
         } else {
             continue;
         }
-        if (value == QLatin1String("auto")) {
-            io.setQuestEncoding(std::nullopt);
-        } else if (value == QLatin1String("cp1251")) {
-            io.setQuestEncoding(TextEncoding(TextEncoding::Cp1251));
-        } else if (value == QLatin1String("utf8")) {
-            io.setQuestEncoding(TextEncoding(TextEncoding::Utf8));
-        } else {
-            QuestArguments::usage(
-                command,
-                QStringLiteral("--encoding ждёт auto, cp1251 или utf8, а не \"%1\"").arg(value),
-                io);
+        if (!apply(value))
             return false;
-        }
         --i;
     }
     return true;
+}
+
+// `--encoding auto|cp1251|utf8`.
+bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
+{
+    const QString expected = QStringLiteral("auto, cp1251 или utf8");
+    return takeOption(
+        command,
+        arguments,
+        QStringLiteral("--encoding"),
+        expected,
+        [&](const QString &value) {
+            if (value == QLatin1String("auto")) {
+                io.setQuestEncoding(std::nullopt);
+            } else if (value == QLatin1String("cp1251")) {
+                io.setQuestEncoding(TextEncoding(TextEncoding::Cp1251));
+            } else if (value == QLatin1String("utf8")) {
+                io.setQuestEncoding(TextEncoding(TextEncoding::Utf8));
+            } else {
+                QuestArguments::usage(
+                    command,
+                    QStringLiteral("--encoding ждёт %1, а не \"%2\"").arg(expected, value),
+                    io);
+                return false;
+            }
+            return true;
+        },
+        io);
+}
+
+// `--mode dosurq|ripurq|urqw|akurq`.
+bool takeMode(const QString &command, QStringList &arguments, CliIo &io)
+{
+    const QString expected
+        = QStringLiteral("одно из: %1").arg(UrqDialect::names().join(QLatin1String(", ")));
+    return takeOption(
+        command,
+        arguments,
+        QStringLiteral("--mode"),
+        expected,
+        [&](const QString &value) {
+            const std::optional<UrqDialect> dialect = UrqDialect::fromName(value);
+            if (!dialect) {
+                QuestArguments::usage(command, QStringLiteral("--mode ждёт %1").arg(expected), io);
+                return false;
+            }
+            io.setQuestDialect(*dialect);
+            return true;
+        },
+        io);
 }
 
 } // namespace
@@ -89,6 +144,14 @@ const QList<Command> &commands()
          QStringLiteral("сыграть квест без окна и напечатать протокол игры"),
          PlayCommand::helpText(),
          &PlayCommand::run},
+        {QStringLiteral("info"),
+         QStringLiteral("свойства игры: название, автор, IFID, плеер, кодировка"),
+         PublishCommands::infoHelp(),
+         &PublishCommands::info},
+        {QStringLiteral("package"),
+         QStringLiteral("собрать игру в zip для веб-плеера URQ"),
+         PublishCommands::packageHelp(),
+         &PublishCommands::package},
     };
     return table;
 }
@@ -118,12 +181,15 @@ QString helpText()
         "Файлы квестов в UTF-8 (с меткой BOM или без неё) узнаются сами, остальные"));
     lines.append(QStringLiteral(
         "читаются в Windows-1251; --encoding auto|cp1251|utf8 после команды задаёт"));
-    lines.append(QStringLiteral("кодировку. Вывод всегда в UTF-8."));
+    lines.append(QStringLiteral("кодировку, --mode - плеер, с правил которого начинается игра;"));
+    lines.append(QStringLiteral("без них действует manifest.json рядом с квестом. Вывод всегда в"));
+    lines.append(QStringLiteral("UTF-8."));
     lines.append(
         QStringLiteral("Код выхода: 0 - всё в порядке, 1 - check нашёл ошибки, report не"));
     lines.append(
-        QStringLiteral("нашёл текста или play остановился на ошибке в квесте, 2 - неверные"));
-    lines.append(QStringLiteral("параметры или файл не читается."));
+        QStringLiteral("нашёл текста, play остановился на ошибке в квесте или package не"));
+    lines.append(QStringLiteral("нашёл названных квестом файлов, 2 - неверные параметры или"));
+    lines.append(QStringLiteral("файл не читается."));
     return lines.join(u'\n');
 }
 
@@ -151,7 +217,7 @@ int run(const QStringList &arguments, CliIo &io)
             return Ok;
         }
         // Every command reads quests, and reads them the same way.
-        if (!takeEncoding(command.name, rest, io))
+        if (!takeEncoding(command.name, rest, io) || !takeMode(command.name, rest, io))
             return Usage;
         return command.run(rest, io);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextEncoding.h"
+#include "urq/UrqDialect.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,10 +26,21 @@ public:
     void out(const QString &line) { write(m_outBuffer, stdout, line); }
     void err(const QString &line) { write(m_errBuffer, stderr, line); }
 
-    // The encoding quest files are read in, or nullopt (the default) to detect
-    // it in each file as the editor does.
+    // The encoding quest files are read in, or nullopt to detect it in each
+    // file as the editor does. Until --encoding sets it, each quest is read in
+    // the encoding its game folder's manifest names (see encodingGiven()).
     std::optional<TextEncoding> questEncoding() const { return m_questEncoding; }
-    void setQuestEncoding(std::optional<TextEncoding> encoding) { m_questEncoding = encoding; }
+    void setQuestEncoding(std::optional<TextEncoding> encoding)
+    {
+        m_questEncoding = encoding;
+        m_encodingGiven = true;
+    }
+    bool encodingGiven() const { return m_encodingGiven; }
+
+    // The dialect games start in when --mode names one; otherwise each game
+    // starts in the one its manifest names, or dosurq.
+    std::optional<UrqDialect> questDialect() const { return m_questDialect; }
+    void setQuestDialect(UrqDialect dialect) { m_questDialect = dialect; }
 
 private:
     static void write(QByteArray *buffer, FILE *stream, const QString &line);
@@ -36,4 +48,6 @@ private:
     QByteArray *m_outBuffer = nullptr;
     QByteArray *m_errBuffer = nullptr;
     std::optional<TextEncoding> m_questEncoding;
+    bool m_encodingGiven = false;
+    std::optional<UrqDialect> m_questDialect;
 };

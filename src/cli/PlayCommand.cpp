@@ -28,9 +28,6 @@ QString helpText()
         "                       \"бесконечный цикл\" (по умолчанию 1000000)\n"
         "  --uses               показывать действия предметов (строки USES/USE); выбор UN\n"
         "                       в --choices включает их сам\n"
-        "  --mode РЕЖИМ         правила какого плеера действуют с начала игры: dosurq\n"
-        "                       (по умолчанию), ripurq, urqw или akurq; квест может\n"
-        "                       сменить их сам (urq_mode)\n"
         "\n"
         "Код выхода: 0 - игра кончилась или остановилась, 1 - ошибка во время игры (ERROR),\n"
         "2 - неверные параметры или файл не читается.");
@@ -90,8 +87,7 @@ int run(const QStringList &arguments, CliIo &io)
                                         QStringLiteral("--seed"),
                                         QStringLiteral("--inputs"),
                                         QStringLiteral("--key"),
-                                        QStringLiteral("--max-lines"),
-                                        QStringLiteral("--mode")};
+                                        QStringLiteral("--max-lines")};
         if (!valued.contains(arg))
             return usage(QStringLiteral("неизвестный параметр \"%1\"").arg(arg));
         if (!hasValue) {
@@ -128,12 +124,6 @@ int run(const QStringList &arguments, CliIo &io)
             if (!readInteger(value, 1, &number))
                 return usage(QStringLiteral("--max-lines ждёт число больше 0"));
             options.engine.maxLinesPerStep = number;
-        } else if (arg == QLatin1String("--mode")) {
-            const std::optional<UrqDialect> dialect = UrqDialect::fromName(value);
-            if (!dialect)
-                return usage(QStringLiteral("--mode ждёт одно из: %1")
-                                 .arg(UrqDialect::names().join(QLatin1String(", "))));
-            options.engine.dialect = *dialect;
         }
     }
     if (quest.isEmpty())
@@ -146,11 +136,12 @@ int run(const QStringList &arguments, CliIo &io)
             options.listUses = options.listUses || token.startsWith(u'U');
     }
 
-    const std::optional<QString> text
-        = QuestArguments::readQuest(QStringLiteral("play"), quest, io);
-    if (!text)
+    const std::optional<QuestArguments::Quest> read
+        = QuestArguments::loadQuest(QStringLiteral("play"), quest, io);
+    if (!read)
         return Cli::Usage;
-    const QuestScript script = QuestScript::load(*text);
+    options.engine.dialect = read->dialect;
+    const QuestScript script = QuestScript::load(read->text);
     const HeadlessPlayer::Outcome outcome
         = HeadlessPlayer::play(script, options, [&io](const QString &line) { io.out(line); });
     return outcome == HeadlessPlayer::Outcome::Error ? Cli::Fault : Cli::Ok;

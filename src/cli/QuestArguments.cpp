@@ -3,6 +3,7 @@
 #include "cli/CliCommands.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
+#include "publish/GameFolder.h"
 
 int QuestArguments::usage(const QString &command, const QString &message, CliIo &io)
 {
@@ -71,6 +72,15 @@ std::optional<QuestArguments> QuestArguments::parse(const QString &command,
 std::optional<QString>
 QuestArguments::readQuest(const QString &command, const QString &path, CliIo &io)
 {
+    std::optional<Quest> quest = loadQuest(command, path, io);
+    if (!quest)
+        return std::nullopt;
+    return std::move(quest->text);
+}
+
+std::optional<QuestArguments::Quest>
+QuestArguments::loadQuest(const QString &command, const QString &path, CliIo &io)
+{
     ReadFailure failure = ReadFailure::None;
     const std::optional<QByteArray> bytes = readWholeFile(path, &failure);
     if (failure == ReadFailure::TooLarge) {
@@ -82,7 +92,15 @@ QuestArguments::readQuest(const QString &command, const QString &path, CliIo &io
             QStringLiteral("tarvel-cli %1: не удаётся прочитать файл \"%2\"").arg(command, path));
         return std::nullopt;
     }
-    const TextEncoding encoding
-        = io.questEncoding() ? *io.questEncoding() : TextEncoding::detect(*bytes);
-    return normalizeLineEnds(encoding.decode(*bytes));
+    const GameFolder game = GameFolder::ofQuest(path);
+    for (const QString &problem : game.problems())
+        io.err(QStringLiteral("tarvel-cli %1: %2").arg(command, problem));
+    Quest quest;
+    if (!io.encodingGiven())
+        quest.encoding = game.questEncoding(*bytes);
+    else
+        quest.encoding = io.questEncoding() ? *io.questEncoding() : TextEncoding::detect(*bytes);
+    quest.dialect = io.questDialect().value_or(game.dialect().value_or(UrqDialect()));
+    quest.text = normalizeLineEnds(quest.encoding.decode(*bytes));
+    return quest;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/CliIo.h"
+#include "core/TextEncoding.h"
+#include "urq/UrqDialect.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,9 +28,21 @@ struct QuestArguments
                                                int maxQuests,
                                                CliIo &io);
 
-    // The quest's text as the editor holds it: decoded in the encoding the file
-    // is in (or the one `io` names), every line end CR LF. Says so on stderr and gives nothing when
-    // the file cannot be read.
+    // A quest read for a command: its text as the editor holds it (every line
+    // end CR LF), the encoding it was read in and the dialect its game starts in.
+    struct Quest
+    {
+        QString text;
+        TextEncoding encoding;
+        UrqDialect dialect;
+    };
+    // Reads a quest the way its game folder says: in the encoding and dialect
+    // its `manifest.json` names, unless --encoding or --mode named others; else
+    // in the encoding the file shows, from dosurq. A manifest that cannot be
+    // read is named on stderr and left out. Says so on stderr and gives nothing
+    // when the quest file cannot be read.
+    static std::optional<Quest> loadQuest(const QString &command, const QString &path, CliIo &io);
+    // The text alone.
     static std::optional<QString> readQuest(const QString &command, const QString &path, CliIo &io);
 
     // Reports bad usage of `command` on stderr; returns the exit code for it.

@@ -91,12 +91,13 @@ int check(const QStringList &arguments, CliIo &io)
     bool errors = false;
     QJsonArray all;
     for (const QString &path : args->quests) {
-        const std::optional<QString> text = QuestArguments::readQuest(command, path, io);
-        if (!text) {
+        const std::optional<QuestArguments::Quest> quest
+            = QuestArguments::loadQuest(command, path, io);
+        if (!quest) {
             unreadable = true;
             continue;
         }
-        for (const CheckFinding &finding : QuestChecker::check(*text)) {
+        for (const CheckFinding &finding : QuestChecker::check(quest->text, quest->dialect)) {
             errors = errors || finding.severity == CheckFinding::Severity::Error;
             if (args->json) {
                 all.append(QJsonObject{

@@ -5,6 +5,7 @@
 #include "core/EditorBuffer.h"
 #include "core/TextFile.h"
 #include "document/DocumentHost.h"
+#include "publish/GameFolder.h"
 
 #include <QFileInfo>
 
@@ -108,7 +109,8 @@ bool QuestDocument::readQuest(const QString &path, QString &text, TextEncoding &
         return false;
     // Quests come with CR LF, bare LF or bare CR line ends; the buffer turns each
     // into CR LF as it takes the text.
-    encoding = TextEncoding::detect(*bytes);
+    // In the encoding the game folder's manifest names, if it names one.
+    encoding = GameFolder::ofQuest(path).questEncoding(*bytes);
     text = encoding.decode(*bytes);
     return true;
 }

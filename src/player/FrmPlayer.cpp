@@ -4,6 +4,7 @@
 #include "player/PlayerBrowser.h"
 #include "player/QuestFolder.h"
 #include "player/UrqFaults.h"
+#include "publish/GameFolder.h"
 #include "urq/UrqText.h"
 
 #include <QDate>
@@ -166,6 +167,10 @@ void FrmPlayer::buildControls()
 void FrmPlayer::play(const QString &questText, const QString &questFile, int fromSourceLine)
 {
     QuestScript script = QuestScript::load(questText);
+    // The game starts in the rules its manifest names.
+    m_options.dialect = questFile.isEmpty()
+                            ? UrqDialect()
+                            : GameFolder::ofQuest(questFile).dialect().value_or(UrqDialect());
     m_startLabel = fromSourceLine > 0 ? script.labelLineAtSource(fromSourceLine) : -1;
     m_engine = std::make_unique<UrqEngine>(std::move(script), m_options);
     m_txtScreen->setQuestFolder(QuestFolder::ofQuest(questFile));

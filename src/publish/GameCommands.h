@@ -1,0 +1,56 @@
+#pragma once
+
+#include "urq/UrqDialect.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class Dialogs;
+class FrmGameProperties;
+class QuestDocument;
+class QWidget;
+
+// The quest as a published game in the editor: the dialect its game folder's
+// manifest names (what the status line, the player and the checker start
+// in), "Квест" -> "Свойства игры..." and "Квест" -> "Собрать игру...".
+class GameCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    GameCommands(QuestDocument &document, Dialogs &dialogs, QWidget *mainWindow);
+
+    // dosurq for a quest without a file or without a readable manifest.
+    UrqDialect dialect() const { return m_dialect; }
+
+    // Reads the game folder again when the quest is now another file; a
+    // manifest or record there that cannot be read is named in a message.
+    void questFileChanged();
+
+    // "Свойства игры...": saves a quest that has no file yet, then shows the
+    // dialog; its OK writes manifest.json and IFID.iFiction beside the quest.
+    void showProperties();
+    // "Собрать игру...": asks where to write the zip and builds it from the
+    // quest as saved; what is missing is told in a message.
+    void buildGame();
+
+    // The dialog while it is open.
+    FrmGameProperties *propertiesWindow() const;
+
+Q_SIGNALS:
+    void dialectChanged(UrqDialect dialect);
+
+private:
+    void readGame(bool tellProblems);
+    void writeProperties();
+    bool saveUnsaved(bool askFirst);
+
+    QuestDocument &m_document;
+    Dialogs &m_dialogs;
+    QWidget *m_mainWindow;
+    QString m_questFile;      // the file the game was last read for
+    QString m_propertiesFile; // the quest the open dialog is about
+    UrqDialect m_dialect;
+    QPointer<FrmGameProperties> m_window;
+};

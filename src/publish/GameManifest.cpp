@@ -1,0 +1,163 @@
+#include "publish/GameManifest.h"
+
+#include "core/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace {
+
+const QString kMode = QStringLiteral("urq_mode");
+const QString kEncoding = QStringLiteral("game_encoding");
+const QString kVersion = QStringLiteral("manifest_version");
+
+// A manifest is a few hundred bytes; anything far larger is not one.
+constexpr qint64 kMaxManifestBytes = 1024 * 1024;
+
+// A JSON value as written in the file, for a message.
+QString jsonText(const QJsonValue &value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace
+
+GameManifest::Reading GameManifest::read(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(FileName);
+    Reading reading;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return reading;
+    if (!info.isFile() || info.size() > kMaxManifestBytes) {
+        reading.status = Reading::Status::Broken;
+        reading.error = QStringLiteral("это не файл манифеста");
+        return reading;
+    }
+    const std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes) {
+        reading.status = Reading::Status::Broken;
+        reading.error = QStringLiteral("файл не читается");
+        return reading;
+    }
+    return parse(*bytes);
+}
+
+GameManifest::Reading GameManifest::parse(const QByteArray &bytes)
+{
+    Reading reading;
+    reading.status = Reading::Status::Broken;
+    QJsonParseError error{};
+    // A byte-order mark before the object is no fault of the author's.
+    QByteArray json = bytes;
+    if (json.startsWith("\xEF\xBB\xBF"))
+        json.remove(0, 3);
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        reading.error = QStringLiteral("не JSON (%1, символ %2)")
+                            .arg(error.errorString())
+                            .arg(error.offset + 1);
+        return reading;
+    }
+    if (!document.isObject()) {
+        reading.error = QStringLiteral("ожидается объект JSON в фигурных скобках");
+        return reading;
+    }
+    GameManifest manifest;
+    manifest.m_fields = document.object();
+    const QJsonValue mode = manifest.m_fields.value(kMode);
+    if (!mode.isUndefined() && !manifest.dialect()) {
+        reading.error = QStringLiteral("неизвестный urq_mode %1 (ожидается одно из: %2)")
+                            .arg(jsonText(mode), UrqDialect::names().join(QLatin1String(", ")));
+        return reading;
+    }
+    const QJsonValue encoding = manifest.m_fields.value(kEncoding);
+    if (!encoding.isUndefined() && !manifest.encoding()) {
+        reading.error = QStringLiteral("неизвестная кодировка game_encoding %1 (ожидается CP1251 "
+                                       "или UTF-8)")
+                            .arg(jsonText(encoding));
+        return reading;
+    }
+    reading.status = Reading::Status::Read;
+    reading.manifest = manifest;
+    return reading;
+}
+
+QString GameManifest::string(const QString &key) const
+{
+    return m_fields.value(key).toString();
+}
+
+void GameManifest::setString(const QString &key, const QString &value)
+{
+    m_fields.insert(key, value);
+}
+
+std::optional<TextEncoding> GameManifest::encoding() const
+{
+    const QJsonValue value = m_fields.value(kEncoding);
+    if (!value.isString())
+        return std::nullopt;
+    return encodingFromName(value.toString());
+}
+
+TextEncoding GameManifest::questEncoding(QByteArrayView bytes) const
+{
+    const std::optional<TextEncoding> named = encoding();
+    if (!named)
+        return TextEncoding::detect(bytes);
+    if (named->kind() == TextEncoding::Utf8)
+        return TextEncoding(TextEncoding::Utf8, bytes.startsWith("\xEF\xBB\xBF"));
+    return *named;
+}
+
+void GameManifest::setEncoding(TextEncoding encoding)
+{
+    m_fields.insert(kEncoding, encodingName(encoding));
+}
+
+std::optional<UrqDialect> GameManifest::dialect() const
+{
+    const QJsonValue value = m_fields.value(kMode);
+    if (!value.isString())
+        return std::nullopt;
+    return UrqDialect::fromName(value.toString().trimmed().toLower());
+}
+
+void GameManifest::setDialect(UrqDialect dialect)
+{
+    m_fields.insert(kMode, dialect.name());
+}
+
+QByteArray GameManifest::toJson() const
+{
+    QJsonObject fields = m_fields;
+    if (!fields.contains(kVersion))
+        fields.insert(kVersion, 1);
+    return QJsonDocument(fields).toJson(QJsonDocument::Indented);
+}
+
+bool GameManifest::write(const QString &folder) const
+{
+    return writeWholeFile(QDir(folder).filePath(FileName), toJson());
+}
+
+QString GameManifest::encodingName(TextEncoding encoding)
+{
+    return encoding.kind() == TextEncoding::Cp1251 ? QStringLiteral("CP1251")
+                                                   : QStringLiteral("UTF-8");
+}
+
+std::optional<TextEncoding> GameManifest::encodingFromName(const QString &name)
+{
+    const QString key = name.trimmed().toUpper();
+    if (key == QLatin1String("CP1251") || key == QLatin1String("WINDOWS-1251"))
+        return TextEncoding(TextEncoding::Cp1251);
+    if (key == QLatin1String("UTF-8") || key == QLatin1String("UTF8"))
+        return TextEncoding(TextEncoding::Utf8);
+    return std::nullopt;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/TextEncoding.h"
+#include "urq/UrqDialect.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// `manifest.json` of a game folder: what a web URQ player's catalog reads about
+// the game (title, language, IFID, the encoding of the quest file and the
+// player whose rules it starts in). Fields this program does not know are kept
+// as they were. Widget-free.
+struct ManifestReading;
+
+class GameManifest
+{
+public:
+    static inline const QString FileName = QStringLiteral("manifest.json");
+
+    using Reading = struct ManifestReading;
+
+    GameManifest() = default;
+
+    // Reads `manifest.json` in `folder`. Broken: not a JSON object, or a
+    // `urq_mode` or `game_encoding` this program does not know.
+    static Reading read(const QString &folder);
+    // The same for the bytes of a manifest.
+    static Reading parse(const QByteArray &bytes);
+
+    QString title() const { return string(QStringLiteral("urqw_title")); }
+    void setTitle(const QString &title) { setString(QStringLiteral("urqw_title"), title); }
+    QString language() const { return string(QStringLiteral("urqw_game_lang")); }
+    void setLanguage(const QString &lang) { setString(QStringLiteral("urqw_game_lang"), lang); }
+    QString ifid() const { return string(QStringLiteral("urqw_game_ifid")); }
+    void setIfid(const QString &ifid) { setString(QStringLiteral("urqw_game_ifid"), ifid); }
+
+    // The encoding the quest file is in; nothing when the manifest names none.
+    std::optional<TextEncoding> encoding() const;
+    // What the quest file of these bytes is read in: the manifest's encoding
+    // (UTF-8 with its byte-order mark when the bytes start with one), else the
+    // one the bytes show (TextEncoding::detect).
+    TextEncoding questEncoding(QByteArrayView bytes) const;
+    // Writes "CP1251" or "UTF-8" (an encoding with a byte-order mark is UTF-8 too).
+    void setEncoding(TextEncoding encoding);
+    // The dialect the game starts in; nothing when the manifest names none.
+    std::optional<UrqDialect> dialect() const;
+    void setDialect(UrqDialect dialect);
+
+    // The manifest as written: the JSON object, indented, "manifest_version" 1
+    // unless it names another.
+    QByteArray toJson() const;
+    // Writes the manifest into `folder` whole or not at all; false on failure.
+    bool write(const QString &folder) const;
+
+    // "CP1251" / "UTF-8" and back (any letter case, "WINDOWS-1251" and "UTF8" too).
+    static QString encodingName(TextEncoding encoding);
+    static std::optional<TextEncoding> encodingFromName(const QString &name);
+
+private:
+    QString string(const QString &key) const;
+    void setString(const QString &key, const QString &value);
+
+    QJsonObject m_fields;
+};
+
+// What reading a folder's manifest came to.
+struct ManifestReading
+{
+    enum class Status : quint8 { Missing, Read, Broken };
+    Status status = Status::Missing;
+    std::optional<GameManifest> manifest; // Read only
+    QString error;                        // Broken only: one line, Russian
+
+    bool isBroken() const { return status == Status::Broken; }
+};

@@ -1,0 +1,384 @@
+// tarvel-cli on game folders, run as a real process: the manifest beside a
+// quest sets the encoding it is read in and the player rules it starts in,
+// flags on the command line win, a broken manifest is named and left out; and
+// `package` builds the zip a web URQ player opens.
+#include "CliRun.h"
+#include "RealQuests.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <zip.h>
+
+namespace {
+
+// Prints the player rules it runs by, and a `;` that only urqw keeps as text.
+const QString kQuest = QStringLiteral(":старт\r\npln Привет, #urq_mode$; правила\r\nend\r\n");
+
+QByteArray manifest(const char *modeName, const char *encodingName)
+{
+    const QString mode = QString::fromLatin1(modeName);
+    const QString encoding = QString::fromLatin1(encodingName);
+    QJsonObject object{{QStringLiteral("urqw_title"), QStringLiteral("Остров")},
+                       {QStringLiteral("manifest_version"), 1}};
+    if (!mode.isEmpty())
+        object.insert(QStringLiteral("urq_mode"), mode);
+    if (!encoding.isEmpty())
+        object.insert(QStringLiteral("game_encoding"), encoding);
+    return QJsonDocument(object).toJson();
+}
+
+class CliGameFolder : public CliQuestTest
+{
+protected:
+    // A folder of its own holding the quest (and the manifest, when given).
+    QString game(const QString &name,
+                 const QByteArray &questBytes,
+                 const std::optional<QByteArray> &manifestBytes)
+    {
+        QDir(dir.path()).mkpath(name);
+        const QString folder = dir.filePath(name);
+        const QString quest = folder + QStringLiteral("/game.qst");
+        writeWholeFile(quest, questBytes);
+        if (manifestBytes)
+            writeWholeFile(folder + QStringLiteral("/manifest.json"), *manifestBytes);
+        return quest;
+    }
+};
+
+TEST_F(CliGameFolder, TheManifestSetsEncodingAndRulesAndFlagsWin)
+{
+    const QByteArray cp1251 = Cp1251::encode(kQuest);
+    const QByteArray utf8 = kQuest.toUtf8();
+    // The UTF-8 bytes read as Windows-1251, as a manifest saying so makes them.
+    const QString misread = Cp1251::decode(QStringLiteral("Привет").toUtf8());
+    struct Case
+    {
+        const char *name;
+        QByteArray quest;
+        std::optional<QByteArray> manifest;
+        QStringList flags;
+        QString text; // play's first line
+        QString err;  // a piece of stderr; "" for none at all
+    };
+    const QList<Case> cases{
+        {"plain", cp1251, std::nullopt, {}, QStringLiteral("TEXT Привет, dosurq"), {}},
+        {"plain-utf8", utf8, std::nullopt, {}, QStringLiteral("TEXT Привет, dosurq"), {}},
+        {"dosurq",
+         cp1251,
+         manifest("dosurq", "CP1251"),
+         {},
+         QStringLiteral("TEXT Привет, dosurq"),
+         {}},
+        {"ripurq",
+         cp1251,
+         manifest("ripurq", "CP1251"),
+         {},
+         QStringLiteral("TEXT Привет, ripurq"),
+         {}},
+        {"urqw",
+         utf8,
+         manifest("urqw", "UTF-8"),
+         {},
+         QStringLiteral("TEXT Привет, urqw; правила"),
+         {}},
+        {"akurq", cp1251, manifest("akurq", ""), {}, QStringLiteral("TEXT Привет, akurq"), {}},
+        // The manifest's encoding, not the one the bytes show.
+        {"cp1251-named",
+         utf8,
+         manifest("", "CP1251"),
+         {},
+         QStringLiteral("TEXT ") + misread + QStringLiteral(", dosurq"),
+         {}},
+        {"flags-win",
+         utf8,
+         manifest("urqw", "CP1251"),
+         {QStringLiteral("--mode=ripurq"), QStringLiteral("--encoding"), QStringLiteral("utf8")},
+         QStringLiteral("TEXT Привет, ripurq"),
+         {}},
+        {"auto-wins",
+         utf8,
+         manifest("", "CP1251"),
+         {QStringLiteral("--encoding=auto")},
+         QStringLiteral("TEXT Привет, dosurq"),
+         {}},
+        {"not-json",
+         cp1251,
+         QByteArray("{\"urq_mode\": \"urqw\","),
+         {},
+         QStringLiteral("TEXT Привет, dosurq"),
+         QStringLiteral("manifest.json в папке")},
+        {"unknown-mode",
+         cp1251,
+         manifest("qsp", "CP1251"),
+         {},
+         QStringLiteral("TEXT Привет, dosurq"),
+         QStringLiteral("неизвестный urq_mode \"qsp\"")},
+        {"unknown-encoding",
+         cp1251,
+         manifest("urqw", "KOI8-R"),
+         {},
+         QStringLiteral("TEXT Привет, dosurq"),
+         QStringLiteral("неизвестная кодировка game_encoding \"KOI8-R\"")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString quest = game(QString::fromLatin1(c.name), c.quest, c.manifest);
+        const QByteArray manifestBefore
+            = readWholeFile(QFileInfo(quest).dir().filePath(QStringLiteral("manifest.json")))
+                  .value_or(QByteArray());
+        const CliRun played = runCli(QStringList{QStringLiteral("play"), quest} + c.flags);
+        EXPECT_EQ(played.exitCode, 0) << played.err.toStdString();
+        EXPECT_EQ(lines(played.out).value(0), c.text);
+        const QString err = QString::fromUtf8(played.err);
+        if (c.err.isEmpty()) {
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+        } else {
+            // One line naming the file, what is wrong and that it was left out.
+            EXPECT_EQ(lines(played.err).size(), 1) << err.toStdString();
+            EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("он не учтён"))) << err.toStdString();
+        }
+
+        // Every command reads the quest the same way, and none touches the manifest.
+        const CliRun labels = runCli(QStringList{QStringLiteral("labels"), quest} + c.flags);
+        EXPECT_EQ(labels.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(labels.err)
+                      .replace(QLatin1String("cli labels:"), QLatin1String("cli play:")),
+                  err);
+        EXPECT_EQ(lines(labels.out).value(0).startsWith(QStringLiteral(":старт")),
+                  !c.text.contains(misread));
+        const CliRun info = runCli(
+            QStringList{
+                QStringLiteral("info"), quest, QStringLiteral("--format"), QStringLiteral("json")}
+            + c.flags);
+        EXPECT_EQ(info.exitCode, 0);
+        const QJsonObject json = QJsonDocument::fromJson(info.out).object();
+        EXPECT_TRUE(c.text.contains(json.value(QStringLiteral("urq_mode")).toString()))
+            << info.out.toStdString();
+        EXPECT_EQ(json.value(QStringLiteral("problems")).toArray().size(), c.err.isEmpty() ? 0 : 1);
+        const QByteArray manifestAfter
+            = readWholeFile(QFileInfo(quest).dir().filePath(QStringLiteral("manifest.json")))
+                  .value_or(QByteArray());
+        EXPECT_EQ(manifestAfter, manifestBefore);
+    }
+}
+
+TEST_F(CliGameFolder, CheckReadsByTheRulesOfTheManifest)
+{
+    // urqw keeps "; к концу" as part of the target, which names no label.
+    const QByteArray bytes
+        = Cp1251::encode(QStringLiteral(":старт\r\ngoto конец ; к концу\r\n:конец\r\nend\r\n"));
+    const QString plain = game(QStringLiteral("plain"), bytes, std::nullopt);
+    const QString urqw = game(QStringLiteral("urqw"), bytes, manifest("urqw", "CP1251"));
+    EXPECT_EQ(runCli({QStringLiteral("check"), plain}).exitCode, 0);
+    const CliRun checked = runCli({QStringLiteral("check"), urqw});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_TRUE(checked.out.contains(":2:")) << checked.out.toStdString();
+    EXPECT_EQ(runCli({QStringLiteral("check"), QStringLiteral("--mode=dosurq"), urqw}).exitCode, 0);
+}
+
+TEST_F(CliGameFolder, InfoPrintsTheGamesProperties)
+{
+    const QString quest
+        = game(QStringLiteral("island"), Cp1251::encode(kQuest), manifest("urqw", "CP1251"));
+    const QString folder = QFileInfo(quest).absolutePath();
+    writeWholeFile(folder + QStringLiteral("/IFID.iFiction"),
+                   QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<ifindex version=\"1.0\" "
+                              "xmlns=\"http://babel.ifarchive.org/protocol/iFiction/\"><story>"
+                              "<identification><ifid>C42072FB1EF354A73E48CC6AC137255C</ifid>"
+                              "<format>urqw</format></identification><bibliographic>"
+                              "<title>Остров</title><author>Пётр Ш.</author>"
+                              "<language>ru</language><firstpublished>2009</firstpublished>"
+                              "<genre>приключения</genre><description>Остров.<br/>Море."
+                              "</description></bibliographic></story></ifindex>"));
+
+    const CliRun text = runCli({QStringLiteral("info"), quest});
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const QStringList out = lines(text.out);
+    for (const QString &line : {QStringLiteral("Название: Остров"),
+                                QStringLiteral("Автор: Пётр Ш."),
+                                QStringLiteral("Впервые опубликована: 2009"),
+                                QStringLiteral("Жанр: приключения"),
+                                QStringLiteral("Описание: Остров."),
+                                QStringLiteral("  Море."),
+                                QStringLiteral("IFID: C42072FB1EF354A73E48CC6AC137255C"),
+                                QStringLiteral("Плеер: urqw"),
+                                QStringLiteral("Кодировка: CP1251")})
+        EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << text.out.toStdString();
+
+    const CliRun json = runCli({QStringLiteral("info"), quest, QStringLiteral("--format=json")});
+    const QJsonObject object = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(object.value(QStringLiteral("author")).toString(), QStringLiteral("Пётр Ш."));
+    EXPECT_EQ(object.value(QStringLiteral("description")).toString(),
+              QStringLiteral("Остров.\nМоре."));
+    EXPECT_EQ(object.value(QStringLiteral("ifid")).toString(),
+              QStringLiteral("C42072FB1EF354A73E48CC6AC137255C"));
+    EXPECT_TRUE(object.value(QStringLiteral("published")).toBool());
+}
+
+// The entries of a zip and their bytes, read back with libzip.
+QMap<QString, QByteArray> readZip(const QString &path)
+{
+    QMap<QString, QByteArray> entries;
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
+        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+        entries.insert(QString::fromUtf8(stat.name), bytes);
+    }
+    zip_close(archive);
+    return entries;
+}
+
+TEST_F(CliGameFolder, PackageHoldsTheQuestItsFilesAndItsRecord)
+{
+    QDir root(dir.path());
+    root.mkpath(QStringLiteral("game/Pics"));
+    root.mkpath(QStringLiteral("game/music"));
+    const QString folder = dir.filePath(QStringLiteral("game"));
+    writeWholeFile(folder + QStringLiteral("/Pics/Room.PNG"), "room");
+    writeWholeFile(folder + QStringLiteral("/door.jpg"), "door");
+    writeWholeFile(folder + QStringLiteral("/music/Theme.MID"), "theme");
+    writeWholeFile(folder + QStringLiteral("/unused.png"), "unused");
+    writeWholeFile(dir.filePath(QStringLiteral("secret.png")), "secret");
+    QFile::link(dir.filePath(QStringLiteral("secret.png")), folder + QStringLiteral("/link.png"));
+    const QString quest = folder + QStringLiteral("/Остров.qst");
+    writeWholeFile(quest,
+                   Cp1251::encode(QStringLiteral(":старт\r\n"
+                                                 "image pics\\room.png|Комната\r\n"
+                                                 "pln <img src=\"DOOR.JPG\"> Дверь\r\n"
+                                                 "music = \"Music/theme.mid\"\r\n"
+                                                 "play boom.wav\r\n"
+                                                 "image ../secret.png\r\n"
+                                                 "image link.png\r\n"
+                                                 "image pics/ROOM.png\r\n"
+                                                 "end\r\n")));
+    const QByteArray questBytes = *readWholeFile(quest);
+    const QString zipPath = dir.filePath(QStringLiteral("Остров.zip"));
+
+    const CliRun run = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zipPath});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QStringList expected{QStringLiteral("Остров.qst"),
+                               QStringLiteral("manifest.json"),
+                               QStringLiteral("IFID.iFiction"),
+                               QStringLiteral("Pics/Room.PNG"),
+                               QStringLiteral("door.jpg"),
+                               QStringLiteral("music/Theme.MID")};
+    EXPECT_EQ(lines(run.out), expected);
+    const QString err = QString::fromUtf8(run.err);
+    EXPECT_TRUE(err.contains(QStringLiteral("строка 5: нет файла \"boom.wav\"")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("строка 6: файл \"../secret.png\" не взят")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("строка 7: файл \"link.png\" не взят")))
+        << err.toStdString();
+
+    const QMap<QString, QByteArray> zip = readZip(zipPath);
+    QStringList names = zip.keys();
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    names.sort();
+    EXPECT_EQ(names, sortedExpected);
+    EXPECT_EQ(zip.value(QStringLiteral("Остров.qst")), questBytes);
+    EXPECT_EQ(zip.value(QStringLiteral("Pics/Room.PNG")), "room");
+    EXPECT_EQ(zip.value(QStringLiteral("music/Theme.MID")), "theme");
+
+    // The record is XML in the treaty's namespace; its IFID is the quest's MD5.
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(questBytes, QCryptographicHash::Md5).toHex().toUpper());
+    QDomDocument record;
+    ASSERT_TRUE(record.setContent(zip.value(QStringLiteral("IFID.iFiction")), true));
+    const QString ns = QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/");
+    EXPECT_EQ(record.documentElement().namespaceURI(), ns);
+    EXPECT_EQ(record.elementsByTagNameNS(ns, QStringLiteral("ifid")).item(0).toElement().text(),
+              md5);
+    EXPECT_EQ(record.elementsByTagNameNS(ns, QStringLiteral("format")).item(0).toElement().text(),
+              QStringLiteral("urqw"));
+    const QJsonObject manifestJson
+        = QJsonDocument::fromJson(zip.value(QStringLiteral("manifest.json"))).object();
+    EXPECT_EQ(manifestJson.value(QStringLiteral("urqw_game_ifid")).toString(), md5);
+    EXPECT_EQ(manifestJson.value(QStringLiteral("game_encoding")).toString(),
+              QStringLiteral("CP1251"));
+    // Nothing was written into the game folder.
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/manifest.json")));
+
+    // Everything there: exit 0.
+    writeWholeFile(quest,
+                   Cp1251::encode(QStringLiteral(":старт\r\nimage pics/room.png\r\nend\r\n")));
+    const CliRun clean
+        = runCli({QStringLiteral("package"), quest, QStringLiteral("--output=") + zipPath});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err.toStdString();
+    EXPECT_EQ(readZip(zipPath).size(), 4);
+}
+
+TEST_F(CliGameFolder, PackageRefusesWhatWouldLoseData)
+{
+    const QString quest = game(QStringLiteral("g"), Cp1251::encode(kQuest), std::nullopt);
+    const QByteArray before = *readWholeFile(quest);
+    // The zip would take the quest's place.
+    const CliRun over = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), quest});
+    EXPECT_EQ(over.exitCode, 2);
+    EXPECT_EQ(*readWholeFile(quest), before);
+    EXPECT_FALSE(over.err.isEmpty());
+
+    // A broken manifest is not packed as it stands.
+    const QString broken = game(QStringLiteral("b"), Cp1251::encode(kQuest), QByteArray("[1,2]"));
+    const QString zip = dir.filePath(QStringLiteral("b.zip"));
+    const CliRun run = runCli({QStringLiteral("package"), broken, QStringLiteral("-o"), zip});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("manifest.json")));
+    EXPECT_FALSE(QFileInfo::exists(zip));
+
+    expectBadUsage({{QStringLiteral("package")},
+                    {QStringLiteral("package"), quest, QStringLiteral("-o")},
+                    {QStringLiteral("package"), quest, QStringLiteral("--mode=nope")}});
+}
+
+TEST_F(CliGameFolder, RealQuestsPackWithTheFilesTheyNameListedAsMissing)
+{
+    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    for (const QString &name : realQuestFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = *readWholeFile(realQuestPath(name));
+        const QString quest = game(QFileInfo(name).completeBaseName(), bytes, std::nullopt);
+        const QString zipPath = dir.filePath(name + QStringLiteral(".zip"));
+        const CliRun run
+            = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zipPath});
+        // Their pictures and sounds are not shipped with them: each is named.
+        const QString err = QString::fromUtf8(run.err);
+        EXPECT_EQ(run.exitCode, err.contains(QStringLiteral(": нет файла")) ? 1 : 0)
+            << err.toStdString();
+        const QMap<QString, QByteArray> zip = readZip(zipPath);
+        EXPECT_EQ(zip.size(), 3);
+        EXPECT_EQ(zip.value(QStringLiteral("game.qst")), bytes);
+        EXPECT_EQ(QJsonDocument::fromJson(zip.value(QStringLiteral("manifest.json")))
+                      .object()
+                      .value(QStringLiteral("urqw_game_ifid"))
+                      .toString(),
+                  QString::fromLatin1(
+                      QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper()));
+        if (name == QLatin1String("fairy_mound.qst")) {
+            EXPECT_TRUE(err.contains(QStringLiteral("нет файла \"1.mid\""))) << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("нет файла \"3.gif\""))) << err.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+// The quest as a published game in the real main window: the manifest beside
+// it sets the encoding it opens in and the player the status line names,
+// "Свойства игры..." writes manifest.json and IFID.iFiction, "Собрать игру..."
+// writes the zip.
+#include "Typing.h"
+#include "WindowHarness.h"
+#include "analysis/FrmCheck.h"
+#include "app/EditorWidget.h"
+#include "core/Cp1251.h"
+#include "player/FrmPlayer.h"
+#include "publish/FrmGameProperties.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDomDocument>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+using Answer = Dialogs::Answer;
+
+const QString kQuest
+    = QStringLiteral(":старт\r\npln Привет\r\nimage Pics/Room.png\r\nplay boom.wav\r\nend");
+
+QString md5(const QByteArray &bytes)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
+}
+} // namespace
+
+class TestGameWindow : public QObject
+{
+    Q_OBJECT
+
+    static QString statusLine(const WindowHarness &h) { return h.child<QLabel>("sb")->text(); }
+
+private Q_SLOTS:
+    void theManifestSetsTheEncodingAndTheStatusLineNamesThePlayer()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("game.qst"));
+        // UTF-8 bytes in a game whose manifest says Windows-1251: read as it says.
+        h.write(file, kQuest.toUtf8());
+        h.write(h.path(QStringLiteral("manifest.json")),
+                R"({"urq_mode": "urqw", "game_encoding": "CP1251"})");
+        FrmMain &w = h.start({file});
+        QCOMPARE(w.buffer().text(), Cp1251::decode(kQuest.toUtf8()));
+        QVERIFY2(statusLine(h).endsWith(QStringLiteral(", плеер urqw")), qPrintable(statusLine(h)));
+        QVERIFY2(!statusLine(h).contains(QStringLiteral("кодировка")), qPrintable(statusLine(h)));
+
+        // The player and the checker start in its rules: urqw keeps "; b" as
+        // part of the goto's target, which then names no label.
+        w.buffer().setText(QStringLiteral(":a\r\ngoto b ; b\r\n:b\r\nend"));
+        h.action("mPlay")->trigger();
+        auto *player = w.findChild<FrmPlayer *>();
+        QVERIFY(player);
+        QVERIFY(player->engine());
+        QCOMPARE(player->engine()->dialect(), UrqDialect(UrqDialect::Kind::UrqW));
+        player->close();
+        h.action("mCheckQ")->trigger();
+        auto *check = w.findChild<FrmCheck *>();
+        QVERIFY(check);
+        QStringList kinds;
+        for (const CheckFinding &finding : check->findings())
+            kinds.append(finding.kind);
+        QVERIFY2(kinds.contains(QStringLiteral("missing-label")), qPrintable(kinds.join(u' ')));
+        check->close();
+
+        // Another quest, no manifest: dosurq goes without saying.
+        QTemporaryDir other;
+        const QString plain = other.filePath(QStringLiteral("plain.qst"));
+        h.write(plain, Cp1251::encode(kQuest));
+        QVERIFY(w.document().load(plain));
+        QCOMPARE(w.buffer().text(), kQuest);
+        QVERIFY2(!statusLine(h).contains(QStringLiteral("плеер")), qPrintable(statusLine(h)));
+        w.buffer().setText(QStringLiteral(":a\r\ngoto b ; b\r\n:b\r\nend"));
+        h.action("mCheckQ")->trigger();
+        QVERIFY(check->findings().isEmpty());
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void aBrokenManifestIsNamedOnceAndLeftAsItIs()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("game.qst"));
+        h.write(file, Cp1251::encode(kQuest));
+        const QString manifest = h.path(QStringLiteral("manifest.json"));
+        h.write(manifest, R"({"urq_mode": "urq-dos"})");
+        FrmMain &w = h.start({file});
+        QCOMPARE(w.buffer().text(), kQuest);
+        QCOMPARE(h.dialogs.asked.size(), 1);
+        const QString text = h.dialogs.asked.first().text;
+        QVERIFY2(text.contains(QStringLiteral("manifest.json в папке"))
+                     && text.contains(h.dir.path()) && text.contains(QStringLiteral("\"urq-dos\"")),
+                 qPrintable(text));
+        QVERIFY2(!statusLine(h).contains(QStringLiteral("плеер")), qPrintable(statusLine(h)));
+        // Typing and saving ask nothing more and leave the manifest alone.
+        auto *txt1 = h.child<EditorWidget>("txt1");
+        txt1->moveCursor(QTextCursor::End);
+        typeText(txt1, QStringLiteral("\r"));
+        h.openMenu("mQ");
+        h.action("mSaveQ")->trigger();
+        QCOMPARE(h.dialogs.asked.size(), 1);
+        QCOMPARE(h.read(manifest), QByteArray(R"({"urq_mode": "urq-dos"})"));
+    }
+
+    void thePropertiesDialogWritesBothFiles()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("Остров.qst"));
+        const QByteArray saved = Cp1251::encode(kQuest);
+        h.write(file, saved);
+        FrmMain &w = h.start({file});
+
+        h.openMenu("mQ");
+        h.action("mGameProperties")->trigger();
+        auto *dialog = w.findChild<FrmGameProperties *>(QStringLiteral("frmGameProperties"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Свойства игры"));
+        // Made from the saved quest, shown before anything is written.
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblIfid"))->text(), md5(saved));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("txtTitle"))->text(),
+                 QStringLiteral("Остров"));
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("cmbDialect"))->currentText(),
+                 QStringLiteral("dosurq"));
+        QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("manifest.json"))));
+
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtAuthor"))
+            ->setText(QStringLiteral("Пётр"));
+        auto *date = dialog->findChild<QLineEdit *>(QStringLiteral("txtFirstPublished"));
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        date->clear();
+        QTest::keyClicks(date, QStringLiteral("2024-05"));
+        QVERIFY(!ok->isEnabled()); // half a date is not written
+        QTest::keyClicks(date, QStringLiteral("-01"));
+        QVERIFY(ok->isEnabled());
+        dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtDescription"))
+            ->setPlainText(QStringLiteral("Море.\nОстров."));
+        dialog->findChild<QComboBox *>(QStringLiteral("cmbDialect"))
+            ->setCurrentText(QStringLiteral("ripurq"));
+        dialog->findChild<QComboBox *>(QStringLiteral("cmbEncoding"))
+            ->setCurrentText(QStringLiteral("UTF-8"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+
+        const QJsonObject manifest
+            = QJsonDocument::fromJson(h.read(h.path(QStringLiteral("manifest.json")))).object();
+        QCOMPARE(manifest.value(QStringLiteral("urqw_title")).toString(), QStringLiteral("Остров"));
+        QCOMPARE(manifest.value(QStringLiteral("urqw_game_ifid")).toString(), md5(saved));
+        QCOMPARE(manifest.value(QStringLiteral("urq_mode")).toString(), QStringLiteral("ripurq"));
+        QCOMPARE(manifest.value(QStringLiteral("game_encoding")).toString(),
+                 QStringLiteral("UTF-8"));
+        QDomDocument record;
+        QVERIFY(record.setContent(h.read(h.path(QStringLiteral("IFID.iFiction"))), true));
+        const QString ns = QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/");
+        auto field = [&](const char *name) {
+            return record.elementsByTagNameNS(ns, QString::fromLatin1(name))
+                .item(0)
+                .toElement()
+                .text();
+        };
+        QCOMPARE(field("ifid"), md5(saved));
+        QCOMPARE(field("author"), QStringLiteral("Пётр"));
+        QCOMPARE(field("firstpublished"), QStringLiteral("2024-05-01"));
+
+        // The window follows: the player named, the encoding for the next save.
+        QVERIFY2(statusLine(h).endsWith(QStringLiteral(", кодировка UTF-8, плеер ripurq")),
+                 qPrintable(statusLine(h)));
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + file + QStringLiteral("*]"));
+        QCOMPARE(h.read(file), saved);
+        h.openMenu("mQ");
+        h.action("mSaveQ")->trigger();
+        QCOMPARE(h.read(file), kQuest.toUtf8());
+
+        // Shown again, it holds what was written, the IFID unchanged.
+        h.action("mGameProperties")->trigger();
+        dialog = w.findChild<FrmGameProperties *>(QStringLiteral("frmGameProperties"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblIfid"))->text(), md5(saved));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("txtAuthor"))->text(),
+                 QStringLiteral("Пётр"));
+        QCOMPARE(
+            dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtDescription"))->toPlainText(),
+            QStringLiteral("Море.\nОстров."));
+        QCOMPARE(dialog->findChild<QComboBox *>(QStringLiteral("cmbEncoding"))->currentText(),
+                 QStringLiteral("UTF-8"));
+        dialog->reject();
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void aQuestNeverSavedIsSavedFirst()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        auto *txt1 = h.child<EditorWidget>("txt1");
+        txt1->setFocus();
+        typeText(txt1, QStringLiteral("pln Новая"));
+        const QString file = h.path(QStringLiteral("new.qst"));
+        h.dialogs.answerSave(file);
+        h.action("mGameProperties")->trigger();
+        QCOMPARE(h.read(file), QByteArray(Cp1251::encode(QStringLiteral("pln Новая"))));
+        QCOMPARE(w.document().curFile(), file);
+        auto *dialog = w.findChild<FrmGameProperties *>(QStringLiteral("frmGameProperties"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblIfid"))->text(), md5(h.read(file)));
+        // Cancelled: nothing written beside the quest.
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("manifest.json"))));
+        QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("IFID.iFiction"))));
+
+        // The save dialog cancelled: no dialog.
+        WindowHarness again;
+        FrmMain &w2 = again.start();
+        typeText(again.child<EditorWidget>("txt1"), QStringLiteral("pln x"));
+        again.dialogs.answerSave(std::nullopt);
+        again.action("mGameProperties")->trigger();
+        QVERIFY(!w2.findChild<FrmGameProperties *>(QStringLiteral("frmGameProperties")));
+    }
+
+    void buildingTheGameWritesTheZipAndNamesWhatIsMissing()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("game.qst"));
+        h.write(file, Cp1251::encode(kQuest));
+        QDir(h.dir.path()).mkpath(QStringLiteral("pics"));
+        h.write(h.path(QStringLiteral("pics/room.PNG")), "room");
+        h.start({file});
+        const QString zip = h.path(QStringLiteral("out/game.zip"));
+        QDir(h.dir.path()).mkpath(QStringLiteral("out"));
+        h.dialogs.answerSave(h.path(QStringLiteral("out/game")));
+        h.action("mBuildGame")->trigger();
+        QVERIFY(QFileInfo::exists(zip));
+        QCOMPARE(h.dialogs.asked.size(), 2);
+        QCOMPARE(h.dialogs.asked[0].request.fileName, QStringLiteral("game.zip"));
+        const auto &told = h.dialogs.asked[1];
+        QCOMPARE(told.icon, Dialogs::Icon::Warning);
+        QVERIFY2(told.text.contains(QStringLiteral("файлов в архиве: 4")), qPrintable(told.text));
+        QVERIFY2(told.text.contains(QStringLiteral("строка 4: нет файла \"boom.wav\"")),
+                 qPrintable(told.text));
+        // The folder of the game gets nothing.
+        QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("manifest.json"))));
+    }
+};
+
+QTEST_MAIN(TestGameWindow)
+#include "test_game_window.moc"

@@ -1,0 +1,248 @@
+// The publishing logic on real files in a temporary folder: manifest.json and
+// IFID.iFiction read and written back with what this program does not know
+// kept, the IFID made once, and the files a quest names found inside its
+// folder and nowhere else.
+#include "PrintQString.h"
+#include "core/Cp1251.h"
+#include "core/TextFile.h"
+#include "publish/GameFolder.h"
+#include "publish/GameResources.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(GameManifest, ReadsWhatItKnowsAndNamesWhatIsWrong)
+{
+    using Status = GameManifest::Reading::Status;
+    struct Case
+    {
+        const char *json;
+        Status status;
+        const char *mode;     // "" when none is read
+        const char *encoding; // "" when none is read
+        QString error;        // a piece of the message
+    };
+    const QList<Case> cases{
+        {R"({"urq_mode": "urqw", "game_encoding": "UTF-8"})", Status::Read, "urqw", "UTF-8", {}},
+        {R"({"urq_mode": "ripurq", "game_encoding": "cp1251"})",
+         Status::Read,
+         "ripurq",
+         "Windows-1251",
+         {}},
+        {"\xEF\xBB\xBF{\"urq_mode\": \"akurq\"}", Status::Read, "akurq", "", {}},
+        {R"({"urqw_title": "x"})", Status::Read, "", "", {}},
+        {R"({"urq_mode": "Qsp"})",
+         Status::Broken,
+         "",
+         "",
+         QStringLiteral("неизвестный urq_mode \"Qsp\"")},
+        {R"({"urq_mode": 3})", Status::Broken, "", "", QStringLiteral("неизвестный urq_mode 3")},
+        {R"({"game_encoding": "KOI8-R"})",
+         Status::Broken,
+         "",
+         "",
+         QStringLiteral("game_encoding \"KOI8-R\"")},
+        {R"({"urq_mode": "urqw",)", Status::Broken, "", "", QStringLiteral("не JSON")},
+        {R"(["urqw"])", Status::Broken, "", "", QStringLiteral("объект JSON")},
+        {"", Status::Broken, "", "", QStringLiteral("не JSON")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        const GameManifest::Reading reading = GameManifest::parse(QByteArray(c.json));
+        EXPECT_EQ(reading.status, c.status);
+        EXPECT_TRUE(reading.error.contains(c.error)) << reading.error.toStdString();
+        EXPECT_EQ(reading.error.isEmpty(), c.error.isEmpty());
+        if (c.status != Status::Read)
+            continue;
+        const GameManifest &manifest = *reading.manifest;
+        EXPECT_EQ(manifest.dialect() ? manifest.dialect()->name() : QString(),
+                  QString::fromLatin1(c.mode));
+        EXPECT_EQ(manifest.encoding() ? manifest.encoding()->name() : QString(),
+                  QString::fromLatin1(c.encoding));
+    }
+}
+
+TEST(GameFolder, WritesBothFilesKeepingWhatItDoesNotKnowAndTheFirstIfid)
+{
+    QTemporaryDir dir;
+    const QString quest = dir.filePath(QStringLiteral("Остров.qst"));
+    const QByteArray first = Cp1251::encode(QStringLiteral(":старт\r\npln Море\r\nend\r\n"));
+    writeWholeFile(quest, first);
+    writeWholeFile(dir.filePath(QStringLiteral("manifest.json")),
+                   R"({"urqw_title": "Old", "urqw_cover": "cover.png", "manifest_version": 1})");
+    writeWholeFile(
+        dir.filePath(QStringLiteral("IFID.iFiction")),
+        QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<ifindex version=\"1.0\" xmlns=\"http://babel.ifarchive.org/protocol/iFiction/\" "
+            "xmlns:x=\"urn:example\">\n"
+            "<story><identification><format>urqw</format></identification>"
+            "<bibliographic><title>Old</title><series>Острова</series></bibliographic>"
+            "<x:cover x:size=\"big\">c.png</x:cover>"
+            "<colophon><generator>Hand</generator><originated>2009-01-02</originated></colophon>"
+            "</story></ifindex>\n"));
+
+    GameFolder game = GameFolder::ofQuest(quest);
+    ASSERT_TRUE(game.problems().isEmpty()) << game.problems().join(u'\n').toStdString();
+    GameInfo info = game.info();
+    EXPECT_EQ(info.title, QStringLiteral("Old"));
+    EXPECT_TRUE(info.ifid.isEmpty());
+    info.title = QStringLiteral("Остров");
+    info.author = QStringLiteral("Пётр <Ш.> & Co");
+    info.firstPublished = QStringLiteral("2024-05-01");
+    info.description = QStringLiteral("Море.\nОстров.");
+    info.dialect = UrqDialect(UrqDialect::Kind::UrqW);
+    info.encoding = TextEncoding(TextEncoding::Utf8);
+    ASSERT_TRUE(game.write(info));
+
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(first, QCryptographicHash::Md5).toHex().toUpper());
+    const QJsonObject manifest
+        = QJsonDocument::fromJson(*readWholeFile(dir.filePath(QStringLiteral("manifest.json"))))
+              .object();
+    EXPECT_EQ(manifest.value(QStringLiteral("urqw_title")).toString(), QStringLiteral("Остров"));
+    EXPECT_EQ(manifest.value(QStringLiteral("urqw_cover")).toString(), QStringLiteral("cover.png"));
+    EXPECT_EQ(manifest.value(QStringLiteral("urqw_game_ifid")).toString(), md5);
+    EXPECT_EQ(manifest.value(QStringLiteral("urq_mode")).toString(), QStringLiteral("urqw"));
+    EXPECT_EQ(manifest.value(QStringLiteral("game_encoding")).toString(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(manifest.value(QStringLiteral("manifest_version")).toInt(), 1);
+
+    const QByteArray xml = *readWholeFile(dir.filePath(QStringLiteral("IFID.iFiction")));
+    QString error;
+    const std::optional<IFiction> record = IFiction::parse(xml, &error);
+    ASSERT_TRUE(record) << error.toStdString();
+    EXPECT_EQ(record->ifid(), md5);
+    EXPECT_EQ(record->author(), QStringLiteral("Пётр <Ш.> & Co"));
+    EXPECT_EQ(record->description(), QStringLiteral("Море.\nОстров."));
+    EXPECT_EQ(record->firstPublished(), QStringLiteral("2024-05-01"));
+    // What the record held besides, and the day it was first made.
+    EXPECT_TRUE(xml.contains("<series>Острова</series>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("cover")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("size=\"big\"")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<originated>2009-01-02</originated>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<generator>Tarvel</generator>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<br/>")) << xml.toStdString();
+
+    // The quest changes; the game keeps its IFID.
+    writeWholeFile(quest, Cp1251::encode(QStringLiteral(":старт\r\npln Берег\r\nend\r\n")));
+    game = GameFolder::ofQuest(quest);
+    info = game.info();
+    EXPECT_EQ(info.ifid, md5);
+    EXPECT_EQ(info.dialect, UrqDialect(UrqDialect::Kind::UrqW));
+    EXPECT_EQ(info.author, QStringLiteral("Пётр <Ш.> & Co"));
+    ASSERT_TRUE(game.write(info));
+    EXPECT_EQ(GameFolder::ofQuest(quest).info().ifid, md5);
+}
+
+TEST(GameFolder, ABrokenFileIsNamedAndNotRewrittenUntilAsked)
+{
+    QTemporaryDir dir;
+    const QString quest = dir.filePath(QStringLiteral("q.qst"));
+    writeWholeFile(quest, "end");
+    writeWholeFile(dir.filePath(QStringLiteral("manifest.json")), "{oops");
+    writeWholeFile(dir.filePath(QStringLiteral("IFID.iFiction")), "<ifindex/>");
+    const GameFolder game = GameFolder::ofQuest(quest);
+    const QStringList problems = game.problems();
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_TRUE(problems[0].startsWith(QStringLiteral("manifest.json в папке \"") + dir.path()));
+    EXPECT_TRUE(problems[1].startsWith(QStringLiteral("IFID.iFiction в папке")));
+    EXPECT_FALSE(game.dialect());
+    EXPECT_EQ(*readWholeFile(dir.filePath(QStringLiteral("manifest.json"))), "{oops");
+}
+
+TEST(GameResources, FindsNamesInsideTheFolderWithoutRegardToCase)
+{
+    QTemporaryDir outer;
+    QDir(outer.path()).mkpath(QStringLiteral("game/Pics/Лес"));
+    const QString folder = outer.filePath(QStringLiteral("game"));
+    writeWholeFile(folder + QStringLiteral("/Pics/Лес/Дуб.PNG"), "oak");
+    writeWholeFile(folder + QStringLiteral("/a b.wav"), "ab");
+    writeWholeFile(outer.filePath(QStringLiteral("out.png")), "out");
+    QFile::link(outer.filePath(QStringLiteral("out.png")), folder + QStringLiteral("/out.png"));
+    QFile::link(folder + QStringLiteral("/a b.wav"), folder + QStringLiteral("/in.wav"));
+
+    using Kind = GameResources::Problem::Kind;
+    struct Case
+    {
+        QString written;
+        QString stored; // "" when no file
+        std::optional<Kind> problem;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("pics\\лес\\дуб.png"), QStringLiteral("Pics/Лес/Дуб.PNG"), {}},
+        {QStringLiteral("./PICS/Лес/../Лес/дуб.png"), QStringLiteral("Pics/Лес/Дуб.PNG"), {}},
+        {QStringLiteral("A%20B.WAV"), QStringLiteral("a b.wav"), {}},
+        {QStringLiteral("in.wav"), QStringLiteral("in.wav"), {}},
+        {QStringLiteral("pics/oak.png"), {}, Kind::Missing},
+        {QStringLiteral("pics"), {}, Kind::Missing},
+        {QStringLiteral("../out.png"), {}, Kind::Refused},
+        {QStringLiteral("pics/../../out.png"), {}, Kind::Refused},
+        {QStringLiteral("/etc/passwd"), {}, Kind::Refused},
+        {QStringLiteral("C:\\games\\x.png"), {}, Kind::Refused},
+        {QStringLiteral("out.png"), {}, Kind::Refused},
+        {QStringLiteral("http://example.org/x.png"), {}, {}},
+        {QStringLiteral("data:image/png;base64,AAAA"), {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        const GameResources::Resolved resolved = GameResources::resolve(c.written, folder);
+        EXPECT_EQ(resolved.file ? resolved.file->stored : QString(), c.stored);
+        EXPECT_EQ(resolved.problem ? std::optional<Kind>(resolved.problem->kind) : std::nullopt,
+                  c.problem);
+    }
+}
+
+TEST(GameResources, ReadsEveryWayAQuestNamesAFile)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"a.png",
+                             "b.gif",
+                             "c.jpg",
+                             "d.wav",
+                             "e.mid",
+                             "f.mp3",
+                             "g.png",
+                             "room1.jpg",
+                             "room2.jpg",
+                             "text.txt"})
+        writeWholeFile(dir.filePath(QString::fromLatin1(name)), name);
+    const QString quest = QStringLiteral(
+        ":start\r\n"
+        "image a.png|Вход\r\n"
+        "Image = \"b.gif|alt\"\r\n"
+        "pln Вот: <IMG class='x' SRC='c.jpg'> и <a href=\"text.txt\">ссылка</a>\r\n"
+        "if 1 then play d.wav & music e.mid\r\n"
+        "btn next, Дальше & music = 'f.mp3'\r\n"
+        "p <img src=g.png>\r\n"
+        "image = \"room#n$.jpg\"\r\n"
+        "image = x\r\n"
+        "play nothing.wav\r\n"
+        "end\r\n");
+    const GameResources::Found found = GameResources::find(quest, UrqDialect(), dir.path());
+    QStringList stored;
+    for (const GameResources::File &file : found.files)
+        stored.append(file.stored);
+    EXPECT_EQ(stored,
+              (QStringList{QStringLiteral("a.png"),
+                           QStringLiteral("b.gif"),
+                           QStringLiteral("c.jpg"),
+                           QStringLiteral("d.wav"),
+                           QStringLiteral("e.mid"),
+                           QStringLiteral("f.mp3"),
+                           QStringLiteral("g.png"),
+                           QStringLiteral("room1.jpg"),
+                           QStringLiteral("room2.jpg")}));
+    ASSERT_EQ(found.problems.size(), 1);
+    EXPECT_EQ(found.problems[0].written, QStringLiteral("nothing.wav"));
+    EXPECT_EQ(found.problems[0].line, 10);
+}
+
+} // namespace
