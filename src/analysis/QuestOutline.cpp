@@ -5,6 +5,7 @@
 #include "urq/UrqSyntax.h"
 #include "urq/UrqText.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -31,8 +32,9 @@ bool isQuote(QChar c)
 
 } // namespace
 
-QuestOutline::QuestOutline(QStringView text)
+QuestOutline::QuestOutline(QStringView text, UrqDialect start)
     : m_script(QuestScript::load(text))
+    , m_nextDialect(start)
 {
     for (int k = 0; k < m_script.lineCount(); ++k) {
         const QString &line = m_script.line(k);
@@ -222,10 +224,13 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
         case Operator::Quit:
             return true;
         case Operator::Button:
+            markShown(context);
             walkTarget(UrqText::trimmed(arg), JumpKind::Button, QStringView(), context);
             return false;
         case Operator::Print:
         case Operator::PrintLine:
+            if (!UrqText::trimmed(arg).isEmpty())
+                markShown(context);
             walkLinks(arg, context);
             return false;
         case Operator::InvAdd:
@@ -235,27 +240,54 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
                     context);
             return false;
         case Operator::InvKill:
+            if (UrqText::trimmed(arg).isEmpty())
+                m_killsAll = true;
             addItem(ItemAction::Take, UrqText::trimmed(arg), context);
             return false;
         case Operator::Tokens:
+            m_splitsTokens = true;
             readExpression(arg);
+            return false;
+        case Operator::Instr: {
+            const qsizetype eq = arg.indexOf(u'=');
+            addStore(StoreKind::Text,
+                     UrqText::trimmed(eq < 0 ? arg : arg.left(eq)),
+                     eq < 0 ? arg.mid(arg.size()) : UrqText::trimmed(arg.mid(eq + 1)),
+                     context);
+            return false;
+        }
+        case Operator::Input:
+        case Operator::AnyKey:
+            addStore(StoreKind::Asked, UrqText::trimmed(arg), QStringView(), context);
             return false;
         default:
             return false;
         }
     }
-    // A label line reached in sequence, or a line that does nothing.
+    // A label line reached in sequence, or a line that does nothing. A line
+    // of rules (dashes, stars) or a `//` line meant as a comment is no slip.
+    if (parts.kind == UrqSyntax::Head::Kind::Unknown) {
+        const QStringView command = UrqText::trimmed(head);
+        const bool left = context.from < 0 ? m_preambleLeaves : m_locations[context.from].leaves;
+        if (!left && !command.startsWith(QLatin1String("//"))
+            && std::any_of(command.begin(), command.end(), [](QChar c) { return c.isLetter(); }))
+            m_unrecognised.append(Unrecognised{context.from, spanOf(context.line, command)});
+    }
     if (parts.kind != UrqSyntax::Head::Kind::Assignment)
         return false;
     const qsizetype eq = parts.eq;
     const QStringView name = UrqText::trimmed(head.left(eq));
     const QStringView value = UrqText::trimmed(head.mid(eq + 1));
     readExpression(value);
+    addStore(StoreKind::Expression, name, value, context);
     // A quest written for another player names it: the rules change from the
     // next line on.
     if (UrqText::key(name) == QLatin1String("urq_mode") && value.size() >= 2
-        && isQuote(value.front()) && value.back() == value.front())
+        && isQuote(value.front()) && value.back() == value.front()) {
         m_nextDialect = UrqDialect::assigned(value.mid(1, value.size() - 2));
+        m_dialectSwitches.append(
+            DialectSwitch{context.line, spanOf(context.line, UrqText::trimmed(head)), m_nextDialect});
+    }
     if (name.startsWith(QLatin1String("inv_"), Qt::CaseInsensitive)) {
         // `inv_Key = 2` gives the item, `inv_Key = 0` takes it away.
         addItem(value == QLatin1String("0") ? ItemAction::Take : ItemAction::Give,
@@ -350,9 +382,29 @@ void QuestOutline::addJump(JumpKind kind,
 
 void QuestOutline::addItem(ItemAction action, QStringView item, const Context &context)
 {
+    // `inv+ "Ключ"`: the quotes only hold the name.
+    if (item.size() >= 2 && isQuote(item.front()) && item.back() == item.front())
+        item = UrqText::trimmed(item.mid(1, item.size() - 2));
     if (item.isEmpty())
         return;
     m_items.append(ItemCommand{action, item, item.contains(u'#'), spanOf(context.line, item)});
+}
+
+void QuestOutline::addStore(StoreKind kind,
+                            QStringView name,
+                            QStringView value,
+                            const Context &context)
+{
+    if (name.isEmpty())
+        return;
+    const TextSpan span = spanOf(context.line, value.isEmpty() ? name : value);
+    m_stores.append(Store{kind, name, value, context.from, span});
+}
+
+void QuestOutline::markShown(const Context &context)
+{
+    if (!context.inCode && context.from >= 0)
+        m_locations[context.from].shows = true;
 }
 
 void QuestOutline::readExpression(QStringView expression)
@@ -373,8 +425,13 @@ bool QuestOutline::reads(const QString &name) const
         if ((visitCounts && isLocation) || findNoCase(expression, key) < 0)
             continue;
         for (const QString &token : UrqExpression::tokenize(expression)) {
-            if (isQuote(token.front()))
+            // A quoted name reads the item of that name: `if "Ключ" then`.
+            if (isQuote(token.front())) {
+                if (token.size() >= 2 && token.back() == token.front()
+                    && QuestScript::labelKey(QStringView(token).mid(1, token.size() - 2)) == key)
+                    return true;
                 continue;
+            }
             const UrqVarRef ref = UrqVarRef::parse(token);
             if ((ref.kind == UrqVarRef::Kind::Plain || ref.kind == UrqVarRef::Kind::AtLeast)
                 && ref.name == key)

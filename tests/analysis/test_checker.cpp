@@ -193,10 +193,11 @@ const Case kCases[] = {
      u"end\n"
      u":hall ; большой зал\n"
      u"end\n"_s,
+     // Trailing blanks are trimmed by players: only a hint.
      {u"4:1 label-not-listed «\t:hidden»"_s,
       u"6:1 label-not-listed «/* old */ :x»"_s,
-      u"8:8 label-trailing-blanks «  »"_s,
-      u"10:7 label-comment «; большой зал»"_s}},
+      u"10:7 label-comment «; большой зал»"_s,
+      u"8:8 label-trailing-blanks «  »"_s}},
     // ------------------------------------------------ items
     {"ItemsTakenOrUsedButNeverGiven",
      u":s\n"
@@ -210,9 +211,9 @@ const Case kCases[] = {
      {u"2:6 item-never-given «Ключ»"_s,
       u"3:9 item-never-given «Меч»"_s,
       u"7:1 item-never-given «:use_Карта_прочесть»"_s}},
-    {"AnItemGivenAndNeverUsed",
+    {"AnItemGivenAndOnlyShown",
      u":s\ninv+ Камень\ninv+ Камень\nend\n"_s,
-     {u"2:6 item-never-used «Камень»"_s}},
+     {u"2:6 item-only-shown «Камень»"_s}},
     {"ItemsThatAreUsed",
      // Tested in a condition (also as "2 gold" and inv_), shown in the text,
      // taken, or having an action; a computed item may be any of them.
@@ -273,7 +274,7 @@ const Case kCases[] = {
      u":t\n"
      u"urq_mode = \"urqw\"\n"
      u"goto s ; no comment\n"_s,
-     {u"5:6 missing-label «s ; no comment»"_s}},
+     {u"5:6 missing-label «s ; no comment»"_s, u"4:1 dialect-switch «urq_mode = \"urqw\"»"_s}},
     {"AQuestForRipurqCountsVisitsInLabelNames",
      // `if ключ=1` tests the visits of :ключ there, not the item; the same
      // test in the default dialect uses the item.
@@ -290,7 +291,7 @@ const Case kCases[] = {
      u":лампа\n"
      u"btn s, Назад\n"
      u"end\n"_s,
-     {u"3:6 item-never-used «Ключ»"_s}},
+     {u"1:1 dialect-switch «urq_mode = 'ripurq'»"_s, u"3:6 item-only-shown «Ключ»"_s}},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)
@@ -302,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, CheckerCases, ::testing::ValuesIn(kCases), caseN
 
 TEST(QuestChecker, FindingsComeMostSeriousFirstThenInTextOrder)
 {
-    const QString quest = u":s\ninv- Нож\nbtn b, B\n:b\ngoto nowhere\ngoto missing\n"_s;
+    const QString quest = u":s\ninv- Нож\nbtn b, B\n:b\npln Б\ngoto nowhere\ngoto missing\n"_s;
     const QList<CheckFinding> findings = QuestChecker::check(quest);
     QStringList order;
     for (const CheckFinding &f : findings)
@@ -310,7 +311,7 @@ TEST(QuestChecker, FindingsComeMostSeriousFirstThenInTextOrder)
             u"%1 %2:%3"_s.arg(QuestChecker::severityText(f.severity)).arg(f.line).arg(f.column));
     EXPECT_EQ(order,
               (QStringList{
-                  u"ошибка 5:6"_s, u"ошибка 6:6"_s, u"предупреждение 2:6"_s, u"подсказка 3:1"_s}));
+                  u"ошибка 6:6"_s, u"ошибка 7:6"_s, u"предупреждение 2:6"_s, u"подсказка 3:1"_s}));
     EXPECT_EQ(findings[0].message, u"goto ведёт на метку «nowhere», а такой метки нет"_s);
     EXPECT_EQ(QuestChecker::severityId(findings[2].severity), u"warning"_s);
     EXPECT_EQ(QuestChecker::severityId(findings[3].severity), u"hint"_s);
@@ -417,14 +418,38 @@ TEST_P(RealQuests, GiveTheFindingsKeptAfterReadingThemByHand)
 
 const RealQuest kRealQuests[] = {
     // A goto to "glava1_vorota3.31", a label written without its colon; a
-    // location reached only by a button commented out; a badge never used.
-    {"alice_in_urqland.qst",
-     {u"69 missing-label"_s, u"351 unreachable-location"_s, u"618 item-never-used"_s}},
-    // Two buttons written without "btn": their locations are never reached.
-    {"fairy_mound.qst", {u"301 unreachable-location"_s, u"306 unreachable-location"_s}},
-    {"grunk_and_cheese.qst", {}},
-    // A letter given and never looked at again.
-    {"shadow_over_rivercross.qst", {u"2715 item-never-used"_s}},
+    // location reached only by a button commented out. (Its badge, given and
+    // never used, is taken with every other item by a bare invkill.)
+    {"alice_in_urqland.qst", {u"69 missing-label"_s, u"351 unreachable-location"_s}},
+    // "ln" for "pln"; two buttons written without "btn", so their locations
+    // are never reached.
+    {"fairy_mound.qst",
+     {u"77 unknown-command"_s,
+      u"278 unknown-command"_s,
+      u"279 unknown-command"_s,
+      u"301 unreachable-location"_s,
+      u"306 unreachable-location"_s}},
+    // Two paragraphs of the story written without "pln".
+    {"grunk_and_cheese.qst", {u"75 unknown-command"_s, u"119 unknown-command"_s}},
+    // Its "goto #%previous_loc$" reaches nothing new, so locations are
+    // checked: text after "&" or "then" without "pln" (seven times), two
+    // buttons and a call in an "else" written without their keywords (two of
+    // their locations are then never reached), a colour procedure and a
+    // random number procedure never called.
+    {"shadow_over_rivercross.qst",
+     {u"2319 unknown-command"_s,
+      u"3118 unknown-command"_s,
+      u"3126 unknown-command"_s,
+      u"3129 unreachable-location"_s,
+      u"3578 unknown-command"_s,
+      u"3774 unknown-command"_s,
+      u"3864 unknown-command"_s,
+      u"3864 unknown-command"_s,
+      u"4487 unknown-command"_s,
+      u"4517 unreachable-location"_s,
+      u"5246 unknown-command"_s,
+      u"5446 unreachable-location"_s,
+      u"5718 unreachable-location"_s}},
     // A "//" line that runs (and jumps to "minigame2, Читы"); a cut scene in
     // a cafe (two entrances and the fight they lead to, one group), more
     // locations that nothing leads to, and a pair before "vietnam".
@@ -438,7 +463,8 @@ const RealQuest kRealQuests[] = {
     // Four locations written twice (the second copies can never be reached),
     // four test locations in one group (":test" is reached only from the
     // other three; the start's "//btn test, Test" is no button), left-over
-    // locations, the old copy of a monster table.
+    // locations, the old copy of a monster table; "html true" (no command of
+    // this player) twice, notes written into two locations.
     {"support.qst",
      {u"962 duplicate-label"_s,
       u"968 duplicate-label"_s,
@@ -450,8 +476,12 @@ const RealQuest kRealQuests[] = {
       u"250 unreachable-location"_s,
       u"305 unreachable-location"_s,
       u"309 unreachable-location"_s,
+      u"348 unknown-command"_s,
       u"401 unreachable-location"_s,
       u"407 unreachable-location"_s,
+      u"901 unknown-command"_s,
+      u"1066 unknown-command"_s,
+      u"4474 unknown-command"_s,
       u"4785 unreachable-location"_s,
       u"4896 unreachable-location"_s,
       u"4928 unreachable-location"_s,
