@@ -450,6 +450,15 @@ void checkItems(const QuestOutline &outline, Findings &findings)
                || (name.startsWith(item) && name.size() > item.size() && name[item.size()] == u'_');
     };
 
+    // The same for an action's name, with or without its verb.
+    auto nearUseNote = [&](const QString &name) {
+        QString note = nearNote(name, given, "дают");
+        for (qsizetype at = name.indexOf(u'_'); at > 0 && note.isEmpty();
+             at = name.indexOf(u'_', at + 1))
+            note = nearNote(name.left(at), given, "дают");
+        return note;
+    };
+
     for (const ItemCommand &command : outline.items()) {
         const QString key = QuestScript::labelKey(command.item);
         if (command.action != QuestOutline::ItemAction::Take || command.dynamic
@@ -474,7 +483,8 @@ void checkItems(const QuestOutline &outline, Findings &findings)
                      use->label,
                      QStringLiteral("локация %1 - действие предмета, но ни одна команда inv+ "
                                     "не даёт предмет с таким именем")
-                         .arg(quoted(use->written)));
+                             .arg(quoted(use->written))
+                         + nearUseNote(use->key.mid(4)));
     }
 
     // A bare `invkill` takes every item.

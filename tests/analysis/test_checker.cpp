@@ -292,6 +292,162 @@ const Case kCases[] = {
      u"btn s, Назад\n"
      u"end\n"_s,
      {u"1:1 dialect-switch «urq_mode = 'ripurq'»"_s, u"3:6 item-only-shown «Ключ»"_s}},
+    // ------------------------------------------------ computed targets
+    {"AComputedTargetWithOneValue",
+     // The name stored before the jump: the other room stays unreachable.
+     u":s\nwhere = \"Room1\"\ngoto #%where$\n:room1\nend\n:room2\nend\n"_s,
+     {u"6:1 unreachable-location «:room2»"_s}},
+    {"AComputedTargetWithTwoValues",
+     // instr, a copy of another variable, a button and a link reading it;
+     // before it is set the variable reads 0.
+     u":s\n"
+     u"instr where=room1\n"
+     u"other = \"room2\"\n"
+     u"if x then where = other\n"
+     u"btn #where$, Дальше & pln [[Туда|n#n$]]\n"
+     u"n = 1\n"
+     u"end\n"
+     u":room1\nend\n:room2\nend\n:room3\nend\n:n0\nend\n:n1\nend\n:n2\nend\n"_s,
+     {u"12:1 unreachable-location «:room3»"_s, u"18:1 unreachable-location «:n2»"_s}},
+    {"AComputedTargetWithUnknownValues",
+     // Asked for, counted up, read from a substitution, never set, random:
+     // every label the fixed parts allow, and only those.
+     u":s\n"
+     u"input x\n"
+     u"goto area#x$\n"
+     u"k = k + 1 & goto k#k$\n"
+     u"instr m=#x$ & goto m#m$\n"
+     u"goto u#never_set$\n"
+     u"goto r#rnd2$\n"
+     u"end\n"
+     u":area1\nend\n:area_b\nend\n:k5\nend\n:m3\nend\n:u7\nend\n"
+     u":r1\nend\n:r2\nend\n:r3\nend\n:other\nend\n"_s,
+     {u"23:1 unreachable-location «:r3»"_s, u"25:1 unreachable-location «:other»"_s}},
+    {"AJumpBackToWhereTheGameCameFromReachesNothingNew",
+     u":s\nbtn a, A\nend\n:a\ngoto #%previous_loc$\n:lost\nend\n"_s,
+     {u"6:1 unreachable-location «:lost»"_s}},
+    {"StoredNamesOfMissingLabels",
+     // Reported where the name is stored; a name that exists, a cleared one
+     // (0 or ""), one asked for and a target built of two parts stay silent.
+     u":s\n"
+     u"instr exit_trigger=выход_кабинет\n"
+     u"if a then instr exit_trigger=выход_зал\n"
+     u"proc #%exit_trigger$\n"
+     u"place = \"\" & place = 0 & place = \"зал\"\n"
+     u"if place <> 0 then goto выход_#place$\n"
+     u"input answer\n"
+     u"goto ответ_#answer$\n"
+     u"x = \"a\" & y = \"b\"\n"
+     u"goto #x$#y$\n"
+     u"end\n"
+     u":выход_зал\nend\n:ab\nend\n:ответ_да\nend\n"_s,
+     {u"2:20 missing-label «выход_кабинет»"_s}},
+    {"AComputedTargetNoLabelFits",
+     u":s\ninput x\ngoto area#x$\nbtn room#x$, Комната\nend\n:room1\nend\n"_s,
+     {u"3:6 missing-label «area#x$»"_s}},
+    // ------------------------------------------------ items as players read them
+    {"QuotedItemsAreTheItems",
+     u":s\n"
+     u"inv+ \"Ключ\"\n"
+     u"inv+ 2, \"Лампа\"\n"
+     u"if \"Ключ\" then pln Есть ключ\n"
+     u"inv- Лампа\n"
+     u"inv- \"Меч\"\n"
+     u"end\n"_s,
+     {u"6:7 item-never-given «Меч»"_s}},
+    {"AUseLocationReachedByAJumpIsALocation",
+     u":s\nbtn use_лодка, Сесть в лодку\nend\n:use_лодка\nend\n:use_весло\nend\n"_s,
+     {u"6:1 item-never-given «:use_весло»"_s}},
+    {"ABareInvkillUsesEveryItem",
+     u":s\ninv+ Камень\ninv+ Перо\nbtn s, Сначала & invkill\nend\n"_s,
+     {}},
+    {"AnItemSpelledTwoWays",
+     // Given as one name, taken and acted on as another: a warning at each,
+     // naming the other spelling.
+     u":s\n"
+     u"inv+ Клочёк_бумаги\n"
+     u"inv+ Амулет\n"
+     u"end\n"
+     u":use_Клочок_бумаги_прочесть\n"
+     u"inv- Клочок_бумаги\n"
+     u"end\n"_s,
+     {u"2:6 item-never-used «Клочёк_бумаги»"_s,
+      u"5:1 item-never-given «:use_Клочок_бумаги_прочесть»"_s,
+      u"6:6 item-never-given «Клочок_бумаги»"_s,
+      u"3:6 item-only-shown «Амулет»"_s}},
+    // ------------------------------------------------ lines run as nothing
+    {"ALineThatLostItsKeyword",
+     u":s\n"
+     u"if rosa=1 then подковугному, Дать гному росинку\n"
+     u"Вы стоите у холма. & btn s, Ждать\n"
+     u"end\n"
+     u":подковугному\n"
+     u"end\n"_s,
+     {u"2:16 unknown-command «подковугному, Дать гному росинку»"_s,
+      u"3:1 unknown-command «Вы стоите у холма.»"_s,
+      u"5:1 unreachable-location «:подковугному»"_s}},
+    {"LinesThatAreMeantToDoNothingOrDoSomething",
+     // Comments, rules, a line built at run time, assignments (also to odd
+     // names and `p=5`), continued text, upper-case IF, notes after an end
+     // or in a location nothing leads to (reported as such), `then` text.
+     u":s\n"
+     u"; комментарий\n"
+     u"// старый код\n"
+     u"-----------------\n"
+     u"=== 1 ===\n"
+     u"#op$ текст\n"
+     u"a-b = 1 & p=5 & Моя переменная = 2\n"
+     u"pln Длинный\n"
+     u"_ текст\n"
+     u"IF x = 0 then pln да\n"
+     u"end\n"
+     u"Заметки автора\n"
+     u":lost\n"
+     u"Текст без pln\n"
+     u"end\n"_s,
+     {u"13:1 unreachable-location «:lost»"_s}},
+    {"NotesWrittenIntoALocationMakeOneFinding",
+     u":s\npln Привет\nсистема достижений\n\t-первое\n\t*второе\nend\n"_s,
+     {u"3:1 unknown-command «система достижений»"_s}},
+    // ------------------------------------------------ running on
+    {"RunningOnIntoALoopOrIntoNothingShown",
+     // A set-up location falling into its own loop; a location falling into
+     // one that only computes.
+     u":s\n"
+     u"hp = 10\n"
+     u"btn flee, Бежать\n"
+     u":fight\n"
+     u"pln Удар!\n"
+     u"btn fight, Бить\n"
+     u"end\n"
+     u":flee\n"
+     u"btn s, Назад\n"
+     u":calc\n"
+     u"x = x + 1\n"
+     u"end\n"_s,
+     {}},
+    // ------------------------------------------------ dialects
+    {"ARipurqVisitCounterIsNoStoredName",
+     // `hall` counts the visits of :hall there: any number, not only the 1
+     // stored in it.
+     u"urq_mode = \"ripurq\"\n"
+     u":s\n"
+     u"hall = 1\n"
+     u"btn hall, Зал\n"
+     u"end\n"
+     u":hall\n"
+     u"goto step#hall$\n"
+     u":step1\nend\n:step2\nend\n"_s,
+     {u"1:1 dialect-switch «urq_mode = \"ripurq\"»"_s}},
+    {"TheSameStoredNameInTheDefaultDialect",
+     u":s\n"
+     u"hall = 1\n"
+     u"btn hall, Зал\n"
+     u"end\n"
+     u":hall\n"
+     u"goto step#hall$\n"
+     u":step1\nend\n:step2\nend\n"_s,
+     {u"9:1 unreachable-location «:step2»"_s}},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)
@@ -315,6 +471,26 @@ TEST(QuestChecker, FindingsComeMostSeriousFirstThenInTextOrder)
     EXPECT_EQ(findings[0].message, u"goto ведёт на метку «nowhere», а такой метки нет"_s);
     EXPECT_EQ(QuestChecker::severityId(findings[2].severity), u"warning"_s);
     EXPECT_EQ(QuestChecker::severityId(findings[3].severity), u"hint"_s);
+}
+
+TEST(QuestChecker, AStoredNameNamesTheJumpItIsFor)
+{
+    const QString quest = u":s\ninstr exit=выход\nproc #%exit$\nend\n"_s;
+    const QList<CheckFinding> findings = QuestChecker::check(quest);
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_EQ(findings[0].message,
+              u"это имя метки для перехода proc «#%exit$» в строке 3, а метки «выход» нет"_s);
+}
+
+TEST(QuestChecker, TheDialectAGameStartsInIsAnOption)
+{
+    // Published for ripurq: `if ключ=1` tests the visits of :ключ, not the item.
+    const QString quest = u":s\ninv+ Ключ\nif ключ=1 then btn ключ, Снова\nend\n:ключ\nend\n"_s;
+    EXPECT_TRUE(QuestChecker::check(quest).isEmpty());
+    const QList<CheckFinding> findings
+        = QuestChecker::check(quest, CheckOptions{UrqDialect(UrqDialect::Kind::RipUrq)});
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_EQ(describe(quest, findings[0]), u"2:6 item-only-shown «Ключ»"_s);
 }
 
 TEST(QuestChecker, PositionsCountTheTextAsTheEditorHoldsIt)
