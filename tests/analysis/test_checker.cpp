@@ -4,6 +4,7 @@
 #include "RealQuests.h"
 #include "analysis/QuestChecker.h"
 #include "core/Text.h"
+#include "core/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -671,5 +672,24 @@ std::string questName(const ::testing::TestParamInfo<RealQuest> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, RealQuests, ::testing::ValuesIn(kRealQuests), questName);
+
+// The same findings with their whole messages, as `tarvel-cli check` gives
+// them, kept in golden files after reading them against the quests.
+TEST_P(RealQuests, GiveTheMessagesOfTheGoldenFiles)
+{
+    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const QString file = QLatin1String(GetParam().file);
+    const QString quest = realQuestText(file);
+    const auto golden = readWholeFile(QStringLiteral(TARVEL_GOLDEN_DIR "/") + file.chopped(4)
+                                      + QStringLiteral(".check"));
+    ASSERT_TRUE(golden);
+    QString got;
+    for (const CheckFinding &f : QuestChecker::check(quest))
+        got += u"%1:%2: %3: %4: %5\n"_s.arg(f.line)
+                   .arg(f.column)
+                   .arg(QuestChecker::severityId(f.severity), f.kind, f.message);
+    EXPECT_EQ(got.toStdString(), QString::fromUtf8(*golden).toStdString());
+}
 
 } // namespace
