@@ -52,6 +52,10 @@ TEST_P(CheckerCases, FindWhatTheTableSays)
               GetParam().expected.join(u'\n').toStdString());
 }
 
+// A quest that jumps by a variable named like a location.
+const QString kVisitedHall
+    = u":s\nhall = 1\nbtn hall, Зал\nend\n:hall\ngoto step#hall$\n:step1\nend\n:step2\nend\n"_s;
+
 const Case kCases[] = {
     // ------------------------------------------------ jumps to missing labels
     {"MissingTargetsOfEveryKind",
@@ -431,24 +435,9 @@ const Case kCases[] = {
     {"ARipurqVisitCounterIsNoStoredName",
      // `hall` counts the visits of :hall there: any number, not only the 1
      // stored in it.
-     u"urq_mode = \"ripurq\"\n"
-     u":s\n"
-     u"hall = 1\n"
-     u"btn hall, Зал\n"
-     u"end\n"
-     u":hall\n"
-     u"goto step#hall$\n"
-     u":step1\nend\n:step2\nend\n"_s,
+     u"urq_mode = \"ripurq\"\n"_s + kVisitedHall,
      {u"1:1 dialect-switch «urq_mode = \"ripurq\"»"_s}},
-    {"TheSameStoredNameInTheDefaultDialect",
-     u":s\n"
-     u"hall = 1\n"
-     u"btn hall, Зал\n"
-     u"end\n"
-     u":hall\n"
-     u"goto step#hall$\n"
-     u":step1\nend\n:step2\nend\n"_s,
-     {u"9:1 unreachable-location «:step2»"_s}},
+    {"TheSameStoredNameInTheDefaultDialect", kVisitedHall, {u"9:1 unreachable-location «:step2»"_s}},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)
