@@ -16,21 +16,19 @@ using UrqSyntax::Operator;
 // code of a button) are not followed further.
 constexpr int kMaxDepth = 64;
 
-// A button's or link's target that is code rather than a label: it starts with
-// an operator or `if`, assigns, or chains several commands.
-bool looksLikeCode(QStringView target)
-{
-    if (UrqSyntax::isIf(target) || UrqSyntax::operatorOf(UrqSyntax::splitWord(target).first))
-        return true;
-    return target.contains(u'=') || target.contains(u'&');
-}
-
 bool isQuote(QChar c)
 {
     return c == u'"' || c == u'\'';
 }
 
 } // namespace
+
+bool QuestOutline::looksLikeCode(QStringView target)
+{
+    if (UrqSyntax::isIf(target) || UrqSyntax::operatorOf(UrqSyntax::splitWord(target).first))
+        return true;
+    return target.contains(u'=') || target.contains(u'&');
+}
 
 QuestOutline::QuestOutline(QStringView text, UrqDialect start)
     : m_script(QuestScript::load(text))

@@ -121,6 +121,9 @@ public:
     // A dynamic target as a mask (see UrqOps::matchesMask): each `#...$`
     // becomes "*", the rest is kept in lower case, the ends trimmed.
     static QString targetPattern(QStringView written);
+    // A button's or link's target (trimmed) that is code rather than a label:
+    // it starts with an operator or `if`, assigns, or chains several commands.
+    static bool looksLikeCode(QStringView target);
 
 private:
     struct Context

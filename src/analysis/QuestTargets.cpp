@@ -389,8 +389,10 @@ QList<QuestTargets::Stored> QuestTargets::missing(QStringView written) const
         (i < substituted ? before : after) += pieces[i].substituted ? QString() : pieces[i].text;
     QList<Stored> out;
     for (const Value &value : found->values) {
-        // 0 and "" are how quests clear a stored name, not a name.
-        if (value.text.isEmpty() || value.text == QLatin1String("0") || value.span.length == 0)
+        // 0 and "" are how quests clear a stored name, not a name; code kept
+        // for a button (`act = "inv+ Меч"`) is no name either.
+        if (value.text.isEmpty() || value.text == QLatin1String("0") || value.span.length == 0
+            || QuestOutline::looksLikeCode(UrqText::trimmed(value.text)))
             continue;
         const QString label = QuestScript::labelKey(before + value.text + after);
         if (m_outline.locationOf(label) < 0)

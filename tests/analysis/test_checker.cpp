@@ -333,7 +333,8 @@ const Case kCases[] = {
      {u"6:1 unreachable-location «:lost»"_s}},
     {"StoredNamesOfMissingLabels",
      // Reported where the name is stored; a name that exists, a cleared one
-     // (0 or ""), one asked for and a target built of two parts stay silent.
+     // (0 or ""), one asked for, a target built of two parts and code kept
+     // for a button stay silent.
      u":s\n"
      u"instr exit_trigger=выход_кабинет\n"
      u"if a then instr exit_trigger=выход_зал\n"
@@ -344,6 +345,7 @@ const Case kCases[] = {
      u"goto ответ_#answer$\n"
      u"x = \"a\" & y = \"b\"\n"
      u"goto #x$#y$\n"
+     u"act = \"inv+ Меч\" & btn #act$, Взять\n"
      u"end\n"
      u":выход_зал\nend\n:ab\nend\n:ответ_да\nend\n"_s,
      {u"2:20 missing-label «выход_кабинет»"_s}},
