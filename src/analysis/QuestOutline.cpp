@@ -33,6 +33,7 @@ bool QuestOutline::looksLikeCode(QStringView target)
 QuestOutline::QuestOutline(QStringView text, UrqDialect start)
     : m_script(QuestScript::load(text))
     , m_nextDialect(start)
+    , m_startDialect(start)
 {
     for (int k = 0; k < m_script.lineCount(); ++k) {
         const QString &line = m_script.line(k);

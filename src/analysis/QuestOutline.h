@@ -106,6 +106,7 @@ public:
     };
     const QList<Unrecognised> &unrecognised() const { return m_unrecognised; }
     const QList<DialectSwitch> &dialectSwitches() const { return m_dialectSwitches; }
+    UrqDialect startDialect() const { return m_startDialect; }
     // A bare `invkill` takes every item.
     bool killsAllItems() const { return m_killsAll; }
     // `tokens` fills `token1`, `token2`... with pieces of a text.
@@ -181,6 +182,7 @@ private:
     QString m_key;              // the label key of the jump being added
     UrqDialect m_dialect;       // the rules of the line being read
     UrqDialect m_nextDialect;   // those of the next line
+    UrqDialect m_startDialect;
     QList<Store> m_stores;
     QList<Unrecognised> m_unrecognised;
     QList<DialectSwitch> m_dialectSwitches;

@@ -209,7 +209,7 @@ QuestTargets::QuestTargets(const QuestOutline &outline)
             openVariable(QuestScript::labelKey(item.item));
     }
     // A visit counter named like its label.
-    bool countsInLabels = false;
+    bool countsInLabels = outline.startDialect().countsInLabelVariable();
     for (const QuestOutline::DialectSwitch &change : outline.dialectSwitches())
         countsInLabels = countsInLabels || change.dialect.countsInLabelVariable();
     if (countsInLabels) {

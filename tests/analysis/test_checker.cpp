@@ -483,6 +483,10 @@ TEST(QuestChecker, TheDialectAGameStartsInIsAnOption)
         = QuestChecker::check(quest, CheckOptions{UrqDialect(UrqDialect::Kind::RipUrq)});
     ASSERT_EQ(findings.size(), 1);
     EXPECT_EQ(describe(quest, findings[0]), u"2:6 item-only-shown «Ключ»"_s);
+    // A location's name holds its visits there, whatever the quest stores in it.
+    EXPECT_TRUE(QuestChecker::check(kVisitedHall,
+                                    CheckOptions{UrqDialect(UrqDialect::Kind::RipUrq)})
+                    .isEmpty());
 }
 
 TEST(QuestChecker, PositionsCountTheTextAsTheEditorHoldsIt)
