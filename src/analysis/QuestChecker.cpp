@@ -384,25 +384,28 @@ bool nearlySame(const QString &a, const QString &b)
     return row[b.size()] <= 2;
 }
 
-// The first of the names that is nearly `key`, or an empty string.
-QString nearName(const QString &key, const QSet<QString> &names)
+// Names by their keys, each as first written.
+using Names = QHash<QString, QString>;
+
+// The first of the names (as written) whose key is nearly `key`, or an empty string.
+QString nearName(const QString &key, const Names &names)
 {
     constexpr int kMaxCompared = 2000;
     int compared = 0;
-    for (const QString &name : names) {
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
         if (++compared > kMaxCompared)
             break;
-        if (nearlySame(key, name))
-            return name;
+        if (nearlySame(key, it.key()))
+            return it.value();
     }
     return QString();
 }
 
 void checkItems(const QuestOutline &outline, Findings &findings)
 {
-    QSet<QString> given;
+    Names given;
     QStringList givenPatterns;
-    QSet<QString> taken;
+    Names taken;
     QStringList takenPatterns;
     for (const ItemCommand &command : outline.items()) {
         const bool gives = command.action == QuestOutline::ItemAction::Give;
@@ -410,7 +413,7 @@ void checkItems(const QuestOutline &outline, Findings &findings)
             (gives ? givenPatterns : takenPatterns)
                 .append(QuestOutline::targetPattern(command.item));
         else
-            (gives ? given : taken).insert(QuestScript::labelKey(command.item));
+            (gives ? given : taken).insert(QuestScript::labelKey(command.item), command.item.toString());
     }
     // The action locations of the items: "use_<item>" and "use_<item>_<action>";
     // "use_inv..." belong to the inventory as a whole.
@@ -430,19 +433,21 @@ void checkItems(const QuestOutline &outline, Findings &findings)
     }
     // The names items are used by: taken, and named by their actions (with
     // and without the action's verb).
-    QSet<QString> usedNames = taken;
+    Names usedNames = taken;
     for (const Location *use : uses) {
         const QString name = use->key.mid(4);
-        usedNames.insert(name);
+        // Lower case keeps the length of the letters quests use.
+        const QString written = use->written.size() == use->key.size() ? use->written.mid(4) : name;
+        usedNames.insert(name, written);
         for (qsizetype at = name.indexOf(u'_'); at > 0; at = name.indexOf(u'_', at + 1))
-            usedNames.insert(name.left(at));
+            usedNames.insert(name.left(at), written.left(at));
     }
     // "(дают «Ключ»)": a near name in the other list.
-    auto nearNote = [](const QString &key, const QSet<QString> &names, const char *how) {
+    auto nearNote = [](const QString &key, const Names &names, const QString &how) {
         const QString near = nearName(key, names);
-        return near.isEmpty() ? QString()
-                              : QStringLiteral(" (%1 %2 - опечатка?)")
-                                    .arg(QLatin1String(how), quoted(near));
+        return near.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" (%1 %2 - опечатка?)").arg(how, quoted(near));
     };
     auto usesItem = [](const QString &useKey, const QString &item) {
         const QStringView name = QStringView(useKey).mid(4);
@@ -452,10 +457,10 @@ void checkItems(const QuestOutline &outline, Findings &findings)
 
     // The same for an action's name, with or without its verb.
     auto nearUseNote = [&](const QString &name) {
-        QString note = nearNote(name, given, "дают");
+        QString note = nearNote(name, given, QStringLiteral("дают"));
         for (qsizetype at = name.indexOf(u'_'); at > 0 && note.isEmpty();
              at = name.indexOf(u'_', at + 1))
-            note = nearNote(name.left(at), given, "дают");
+            note = nearNote(name.left(at), given, QStringLiteral("дают"));
         return note;
     };
 
@@ -469,11 +474,11 @@ void checkItems(const QuestOutline &outline, Findings &findings)
                      command.span,
                      QStringLiteral("предмет %1 забирают, но ни одна команда inv+ его не даёт")
                              .arg(quoted(command.item))
-                         + nearNote(key, given, "дают"));
+                         + nearNote(key, given, QStringLiteral("дают")));
     }
     for (const Location *use : uses) {
         const bool known = !givenPatterns.isEmpty()
-                           || std::any_of(given.begin(), given.end(), [&](const QString &item) {
+                           || std::any_of(given.keyBegin(), given.keyEnd(), [&](const QString &item) {
                                   return usesItem(use->key, item);
                               });
         if (known)
@@ -507,7 +512,7 @@ void checkItems(const QuestOutline &outline, Findings &findings)
             continue;
         // Given and only shown in the inventory: often meant as a keepsake;
         // a slip when a near name is what the quest uses.
-        const QString note = nearNote(key, usedNames, "используют");
+        const QString note = nearNote(key, usedNames, QStringLiteral("используют"));
         if (note.isEmpty())
             findings.add(Severity::Hint,
                          "item-only-shown",

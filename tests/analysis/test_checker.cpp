@@ -474,6 +474,23 @@ TEST(QuestChecker, AStoredNameNamesTheJumpItIsFor)
               u"это имя метки для перехода proc «#%exit$» в строке 3, а метки «выход» нет"_s);
 }
 
+TEST(QuestChecker, AnItemSpelledTwoWaysNamesTheOtherSpelling)
+{
+    const QString quest = u":s\ninv+ Клочёк_бумаги\nend\n:use_Клочок_бумаги_прочесть\n"
+                          u"inv- Клочок_бумаги\nend\n"_s;
+    QStringList messages;
+    for (const CheckFinding &f : QuestChecker::check(quest))
+        messages.append(f.message);
+    EXPECT_EQ(messages,
+              (QStringList{u"предмет «Клочёк_бумаги» дают, но нигде не используют (используют "
+                           u"«Клочок_бумаги» - опечатка?)"_s,
+                           u"локация «use_Клочок_бумаги_прочесть» - действие предмета, но ни одна "
+                           u"команда inv+ не даёт предмет с таким именем (дают «Клочёк_бумаги» - "
+                           u"опечатка?)"_s,
+                           u"предмет «Клочок_бумаги» забирают, но ни одна команда inv+ его не "
+                           u"даёт (дают «Клочёк_бумаги» - опечатка?)"_s}));
+}
+
 TEST(QuestChecker, TheDialectAGameStartsInIsAnOption)
 {
     // Published for ripurq: `if ключ=1` tests the visits of :ключ, not the item.
