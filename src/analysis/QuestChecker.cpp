@@ -127,7 +127,7 @@ void checkComputedJumps(const QuestOutline &outline,
                         const QuestTargets &targets,
                         Findings &findings)
 {
-    QSet<QString> done; // written targets checked
+    QSet<QString> done;                 // written targets checked
     QSet<QPair<int, QString>> reported; // stored values reported, with the label
     for (const Jump &jump : outline.jumps()) {
         if (!jump.dynamic)
@@ -163,12 +163,13 @@ void checkComputedJumps(const QuestOutline &outline,
                 break;
         }
         if (!fits)
-            findings.add(Severity::Error,
-                         "missing-label",
-                         jump.span,
-                         QStringLiteral("%1 ведёт на %2, но ни одна метка квеста не подходит "
-                                        "под %3")
-                             .arg(jumpWord(jump.kind), quoted(written), quoted(target.masks.first())));
+            findings.add(
+                Severity::Error,
+                "missing-label",
+                jump.span,
+                QStringLiteral("%1 ведёт на %2, но ни одна метка квеста не подходит "
+                               "под %3")
+                    .arg(jumpWord(jump.kind), quoted(written), quoted(target.masks.first())));
     }
 }
 
@@ -374,7 +375,8 @@ bool nearlySame(const QString &a, const QString &b)
         int best = row[0];
         for (qsizetype j = 1; j <= b.size(); ++j) {
             const int above = row[j];
-            row[j] = qMin(qMin(row[j] + 1, row[j - 1] + 1), diagonal + (a[i - 1] == b[j - 1] ? 0 : 1));
+            row[j]
+                = qMin(qMin(row[j] + 1, row[j - 1] + 1), diagonal + (a[i - 1] == b[j - 1] ? 0 : 1));
             diagonal = above;
             best = qMin(best, row[j]);
         }
@@ -413,7 +415,8 @@ void checkItems(const QuestOutline &outline, Findings &findings)
             (gives ? givenPatterns : takenPatterns)
                 .append(QuestOutline::targetPattern(command.item));
         else
-            (gives ? given : taken).insert(QuestScript::labelKey(command.item), command.item.toString());
+            (gives ? given : taken)
+                .insert(QuestScript::labelKey(command.item), command.item.toString());
     }
     // The action locations of the items: "use_<item>" and "use_<item>_<action>";
     // "use_inv..." belong to the inventory as a whole.
@@ -445,9 +448,8 @@ void checkItems(const QuestOutline &outline, Findings &findings)
     // "(дают «Ключ»)": a near name in the other list.
     auto nearNote = [](const QString &key, const Names &names, const QString &how) {
         const QString near = nearName(key, names);
-        return near.isEmpty()
-                   ? QString()
-                   : QStringLiteral(" (%1 %2 - опечатка?)").arg(how, quoted(near));
+        return near.isEmpty() ? QString()
+                              : QStringLiteral(" (%1 %2 - опечатка?)").arg(how, quoted(near));
     };
     auto usesItem = [](const QString &useKey, const QString &item) {
         const QStringView name = QStringView(useKey).mid(4);
@@ -477,10 +479,11 @@ void checkItems(const QuestOutline &outline, Findings &findings)
                          + nearNote(key, given, QStringLiteral("дают")));
     }
     for (const Location *use : uses) {
-        const bool known = !givenPatterns.isEmpty()
-                           || std::any_of(given.keyBegin(), given.keyEnd(), [&](const QString &item) {
-                                  return usesItem(use->key, item);
-                              });
+        const bool known
+            = !givenPatterns.isEmpty()
+              || std::any_of(given.keyBegin(), given.keyEnd(), [&](const QString &item) {
+                     return usesItem(use->key, item);
+                 });
         if (known)
             continue;
         findings.add(Severity::Warning,
@@ -521,12 +524,12 @@ void checkItems(const QuestOutline &outline, Findings &findings)
                                         "забирают (inv-), не проверяют и у него нет локации use_")
                              .arg(quoted(command.item)));
         else
-            findings.add(Severity::Warning,
-                         "item-never-used",
-                         command.span,
-                         QStringLiteral("предмет %1 дают, но нигде не используют")
-                                 .arg(quoted(command.item))
-                             + note);
+            findings.add(
+                Severity::Warning,
+                "item-never-used",
+                command.span,
+                QStringLiteral("предмет %1 дают, но нигде не используют").arg(quoted(command.item))
+                    + note);
     }
 }
 

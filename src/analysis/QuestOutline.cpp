@@ -284,8 +284,8 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
     if (UrqText::key(name) == QLatin1String("urq_mode") && value.size() >= 2
         && isQuote(value.front()) && value.back() == value.front()) {
         m_nextDialect = UrqDialect::assigned(value.mid(1, value.size() - 2));
-        m_dialectSwitches.append(
-            DialectSwitch{context.line, spanOf(context.line, UrqText::trimmed(head)), m_nextDialect});
+        m_dialectSwitches.append(DialectSwitch{
+            context.line, spanOf(context.line, UrqText::trimmed(head)), m_nextDialect});
     }
     if (name.startsWith(QLatin1String("inv_"), Qt::CaseInsensitive)) {
         // `inv_Key = 2` gives the item, `inv_Key = 0` takes it away.

@@ -152,7 +152,9 @@ QuestTargets::QuestTargets(const QuestOutline &outline)
     if (!locations.isEmpty())
         m_firstLabel = locations.first().key;
 
-    auto openVariable = [this](const QString &key) { m_variables[key].open = true; };
+    auto openVariable = [this](const QString &key) {
+        m_variables[key].open = true;
+    };
     auto addValue = [this](const QString &key, QString text, TextSpan span) {
         Variable &variable = m_variables[key];
         if (variable.open)
@@ -260,7 +262,8 @@ bool QuestTargets::isOpen(const QString &key) const
 {
     if (isVisitedLocation(key))
         return false;
-    if (isSystemVariable(key) || (m_outline.splitsTokens() && key.startsWith(QLatin1String("token"))))
+    if (isSystemVariable(key)
+        || (m_outline.splitsTokens() && key.startsWith(QLatin1String("token"))))
         return true;
     const Variable *found = variable(key);
     if (found && found->open)
