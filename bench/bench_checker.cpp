@@ -1,7 +1,8 @@
 // The quest checker (F9, `tarvel-cli check`) and the quest map (`tarvel-cli
 // graph`) on a large real quest and on synthetic quests of 1 MB and 16 MB,
 // beside one pass that only splits the same text into lines: the check should
-// grow linearly with the size and stay within a few times that pass.
+// grow linearly with the size and stay within five times that pass, and hold
+// at its peak no more than eight times the size of the quest's file.
 #include "QuestGenerator.h"
 #include "RealQuests.h"
 
@@ -9,7 +10,10 @@
 #include "analysis/QuestGraph.h"
 #include "core/Text.h"
 
+#include <QFile>
 #include <QHash>
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -72,6 +76,46 @@ BENCHMARK(BM_SplitIntoLines)
     ->Arg(16 << 20)
     ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
+
+// What the check holds at its peak beyond what was there before: the peak
+// resident size is reset (Linux: /proc/self/clear_refs), the check runs once,
+// and the new peak is read, against the size of the quest's file (one byte a
+// character in Windows-1251). The text handed in is already in memory.
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void BM_CheckPeakMemory(benchmark::State &state)
+{
+    const QString &quest = syntheticQuest(state.range(0));
+    double ratio = -1;
+    for (auto _ : state) {
+        malloc_trim(0);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        clear.close();
+        const long before = statusKb("VmRSS:");
+        qsizetype findings = QuestChecker::check(quest).size();
+        benchmark::DoNotOptimize(findings);
+        const long peak = statusKb("VmHWM:");
+        if (!reset || before < 0 || peak < 0) {
+            state.SkipWithError("the peak resident size cannot be reset here");
+            return;
+        }
+        ratio = double(peak - before) * 1024 / double(quest.size());
+    }
+    state.counters["peak_over_file_size"] = ratio;
+    finish(state, quest);
+}
+BENCHMARK(BM_CheckPeakMemory)->Arg(16 << 20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GraphSyntheticQuest(benchmark::State &state)
 {

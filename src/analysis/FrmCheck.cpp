@@ -85,7 +85,9 @@ void FrmCheck::showFindings(const QList<CheckFinding> &findings)
                                           QuestChecker::severityText(finding.severity),
                                           finding.message});
         item->setIcon(1, severityIcon(this, finding.severity));
-        item->setToolTip(2, finding.message);
+        // The whole message, wrapped: a tooltip of plain text is one line,
+        // however long.
+        item->setToolTip(2, QStringLiteral("<p>%1</p>").arg(finding.message.toHtmlEscaped()));
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(0, kFindingRole, int(i));
         items.append(item);

@@ -32,7 +32,7 @@ void QuestCheckCommand::check()
                        editor.bottom() - m_window->frameGeometry().height() - editor.height() / 10);
     }
     m_checkedText = m_buffer.text();
-    m_window->showFindings(QuestChecker::check(m_checkedText, m_dialect));
+    m_window->showFindings(QuestChecker::check(m_checkedText, CheckOptions{m_dialect}));
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -49,7 +49,7 @@ void QuestCheckCommand::choose(int index)
         // nearest to the line it had. Messages may name lines that moved.
         const QString before = m_checkedText.mid(chosen.span.start, chosen.span.length);
         m_checkedText = text;
-        const QList<CheckFinding> findings = QuestChecker::check(text, m_dialect);
+        const QList<CheckFinding> findings = QuestChecker::check(text, CheckOptions{m_dialect});
         m_window->showFindings(findings);
         const CheckFinding *same = nullptr;
         for (const CheckFinding &finding : findings) {

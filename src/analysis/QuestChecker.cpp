@@ -2,6 +2,8 @@
 
 #include "analysis/QuestOutline.h"
 #include "analysis/QuestReachability.h"
+#include "analysis/QuestTargets.h"
+#include "urq/UrqSyntax.h"
 #include "urq/UrqText.h"
 #include "urq/UrqValue.h"
 
@@ -104,6 +106,73 @@ private:
     QMultiHash<QString, int> m_lines;
 };
 
+QString jumpWord(QuestOutline::JumpKind kind)
+{
+    switch (kind) {
+    case QuestOutline::JumpKind::Goto:
+        return QStringLiteral("goto");
+    case QuestOutline::JumpKind::Proc:
+        return QStringLiteral("proc");
+    case QuestOutline::JumpKind::Button:
+        return QStringLiteral("кнопка");
+    case QuestOutline::JumpKind::Link:
+        break;
+    }
+    return QStringLiteral("ссылка");
+}
+
+// Computed targets: a name stored for one that names no label is reported
+// where it is stored; a target no label can fit, where it is written.
+void checkComputedJumps(const QuestOutline &outline,
+                        const QuestTargets &targets,
+                        Findings &findings)
+{
+    QSet<QString> done;                 // written targets checked
+    QSet<QPair<int, QString>> reported; // stored values reported, with the label
+    for (const Jump &jump : outline.jumps()) {
+        if (!jump.dynamic)
+            continue;
+        const QString written = jump.written.toString();
+        if (done.contains(written))
+            continue;
+        done.insert(written);
+        const int jumpLine = findings.lineOf(jump.span.start);
+        for (const QuestTargets::Stored &stored : targets.missing(jump.written)) {
+            if (reported.contains({stored.span.start, stored.key}))
+                continue;
+            reported.insert({stored.span.start, stored.key});
+            findings.add(Severity::Error,
+                         "missing-label",
+                         stored.span,
+                         QStringLiteral("это имя метки для перехода %1 %2 в строке %3, а метки "
+                                        "%4 нет")
+                             .arg(jumpWord(jump.kind), quoted(written))
+                             .arg(jumpLine)
+                             .arg(quoted(stored.key)));
+        }
+        const QuestTargets::Target target = targets.resolve(jump.written);
+        if (!target.keys.isEmpty() || target.masks.isEmpty())
+            continue;
+        bool fits = false;
+        for (const QString &mask : target.masks) {
+            if (mask == QLatin1String("*"))
+                fits = true;
+            for (qsizetype i = 0; i < outline.locations().size() && !fits; ++i)
+                fits = UrqOps::matchesMask(outline.locations()[i].key, mask);
+            if (fits)
+                break;
+        }
+        if (!fits)
+            findings.add(
+                Severity::Error,
+                "missing-label",
+                jump.span,
+                QStringLiteral("%1 ведёт на %2, но ни одна метка квеста не подходит "
+                               "под %3")
+                    .arg(jumpWord(jump.kind), quoted(written), quoted(target.masks.first())));
+    }
+}
+
 void checkJumps(const QuestOutline &outline, QStringView text, Findings &findings)
 {
     const QuestScript &script = outline.script();
@@ -117,21 +186,7 @@ void checkJumps(const QuestOutline &outline, QStringView text, Findings &finding
         // open yet ("btn , Ударить (мало сил)"): it does nothing on purpose.
         if (chosen && jump.written.isEmpty())
             continue;
-        QString what;
-        switch (jump.kind) {
-        case QuestOutline::JumpKind::Goto:
-            what = QStringLiteral("goto");
-            break;
-        case QuestOutline::JumpKind::Proc:
-            what = QStringLiteral("proc");
-            break;
-        case QuestOutline::JumpKind::Button:
-            what = QStringLiteral("кнопка");
-            break;
-        case QuestOutline::JumpKind::Link:
-            what = QStringLiteral("ссылка");
-            break;
-        }
+        const QString what = jumpWord(jump.kind);
         QString message;
         if (jump.written.isEmpty()) {
             message = QStringLiteral("%1 без метки: переходить некуда").arg(what);
@@ -220,10 +275,12 @@ void checkLabels(const QuestOutline &outline, QStringView text, Findings &findin
             qsizetype from = written.size();
             while (from > 1 && UrqText::isSpace(written[from - 1].unicode()))
                 --from;
-            findings.add(Severity::Warning,
+            findings.add(Severity::Hint,
                          "label-trailing-blanks",
                          tail(from),
-                         QStringLiteral("имя метки %1 кончается невидимыми пробелами")
+                         QStringLiteral("имя метки %1 кончается невидимыми пробелами: плееры "
+                                        "их отрезают, но другие программы для URQ могут метку "
+                                        "не найти")
                              .arg(quoted(location.written)));
         }
     }
@@ -240,24 +297,35 @@ QString ofLocations(int count)
         .arg(one ? QStringLiteral("локации") : QStringLiteral("локаций"));
 }
 
-void checkLocations(const QuestOutline &outline, Findings &findings)
+void checkLocations(const QuestOutline &outline,
+                    const QuestReachability &reachability,
+                    Findings &findings)
 {
     const QList<Location> &locations = outline.locations();
     QSet<int> offersChoices; // locations that make buttons or links
+    // Locations whose next one is a loop (it jumps to itself): falling into
+    // it is how a location sets a loop up.
+    QSet<int> entersNext;
     for (const Jump &jump : outline.jumps()) {
         if (!jump.inCode
             && (jump.kind == QuestOutline::JumpKind::Button
                 || jump.kind == QuestOutline::JumpKind::Link))
             offersChoices.insert(jump.from);
+        if (jump.from < 0 || jump.location < 0)
+            continue;
+        if (jump.location == jump.from)
+            entersNext.insert(jump.from - 1);
     }
 
     for (qsizetype i = 0; i < locations.size(); ++i) {
         const Location &location = locations[i];
         const bool last = i + 1 == locations.size();
         // Running on into the next location is a common way to share text or
-        // set things up; it is a slip when the location offers choices, since
-        // the game then shows the next location too instead of waiting.
-        if (!location.leaves && !last && offersChoices.contains(int(i))) {
+        // set things up; it is a slip when the location offers choices and the
+        // next one shows text or choices of its own, since the game then shows
+        // both instead of waiting.
+        if (!location.leaves && !last && offersChoices.contains(int(i))
+            && !entersNext.contains(int(i)) && locations[i + 1].shows) {
             findings.add(Severity::Hint,
                          "falls-through",
                          location.lastCommand,
@@ -276,7 +344,6 @@ void checkLocations(const QuestOutline &outline, Findings &findings)
     }
 
     // Each group the game never reaches from the start, once, at its first location.
-    const QuestReachability reachability(outline);
     for (const QuestReachability::Group &group : reachability.unreachableGroups()) {
         const Location &first = locations[group.first];
         const QString message
@@ -293,11 +360,54 @@ void checkLocations(const QuestOutline &outline, Findings &findings)
 
 // ---------------------------------------------------------------- items
 
+// Two item names an author may have meant as one: the same up to two letters.
+bool nearlySame(const QString &a, const QString &b)
+{
+    if (a == b || qAbs(a.size() - b.size()) > 2 || qMin(a.size(), b.size()) < 4)
+        return false;
+    // Edit distance, stopped as soon as it must exceed 2.
+    QList<int> row(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        int best = row[0];
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j]
+                = qMin(qMin(row[j] + 1, row[j - 1] + 1), diagonal + (a[i - 1] == b[j - 1] ? 0 : 1));
+            diagonal = above;
+            best = qMin(best, row[j]);
+        }
+        if (best > 2)
+            return false;
+    }
+    return row[b.size()] <= 2;
+}
+
+// Names by their keys, each as first written.
+using Names = QHash<QString, QString>;
+
+// The first of the names (as written) whose key is nearly `key`, or an empty string.
+QString nearName(const QString &key, const Names &names)
+{
+    constexpr int kMaxCompared = 2000;
+    int compared = 0;
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+        if (++compared > kMaxCompared)
+            break;
+        if (nearlySame(key, it.key()))
+            return it.value();
+    }
+    return QString();
+}
+
 void checkItems(const QuestOutline &outline, Findings &findings)
 {
-    QSet<QString> given;
+    Names given;
     QStringList givenPatterns;
-    QSet<QString> taken;
+    Names taken;
     QStringList takenPatterns;
     for (const ItemCommand &command : outline.items()) {
         const bool gives = command.action == QuestOutline::ItemAction::Give;
@@ -305,21 +415,55 @@ void checkItems(const QuestOutline &outline, Findings &findings)
             (gives ? givenPatterns : takenPatterns)
                 .append(QuestOutline::targetPattern(command.item));
         else
-            (gives ? given : taken).insert(QuestScript::labelKey(command.item));
+            (gives ? given : taken)
+                .insert(QuestScript::labelKey(command.item), command.item.toString());
     }
     // The action locations of the items: "use_<item>" and "use_<item>_<action>";
     // "use_inv..." belong to the inventory as a whole.
+    // A `use_` location that jumps lead to is an ordinary location.
+    QSet<int> jumpedTo;
+    for (const Jump &jump : outline.jumps()) {
+        if (jump.location >= 0)
+            jumpedTo.insert(jump.location);
+    }
     QList<const Location *> uses;
-    for (const Location &location : outline.locations()) {
+    for (qsizetype i = 0; i < outline.locations().size(); ++i) {
+        const Location &location = outline.locations()[i];
         if (location.firstOf < 0 && location.key.startsWith(QLatin1String("use_"))
             && location.key != QLatin1String("use_inv")
-            && !location.key.startsWith(QLatin1String("use_inv_")))
+            && !location.key.startsWith(QLatin1String("use_inv_")) && !jumpedTo.contains(int(i)))
             uses.append(&location);
     }
+    // The names items are used by: taken, and named by their actions (with
+    // and without the action's verb).
+    Names usedNames = taken;
+    for (const Location *use : uses) {
+        const QString name = use->key.mid(4);
+        // Lower case keeps the length of the letters quests use.
+        const QString written = use->written.size() == use->key.size() ? use->written.mid(4) : name;
+        usedNames.insert(name, written);
+        for (qsizetype at = name.indexOf(u'_'); at > 0; at = name.indexOf(u'_', at + 1))
+            usedNames.insert(name.left(at), written.left(at));
+    }
+    // "(дают «Ключ»)": a near name in the other list.
+    auto nearNote = [](const QString &key, const Names &names, const QString &how) {
+        const QString near = nearName(key, names);
+        return near.isEmpty() ? QString()
+                              : QStringLiteral(" (%1 %2 - опечатка?)").arg(how, quoted(near));
+    };
     auto usesItem = [](const QString &useKey, const QString &item) {
         const QStringView name = QStringView(useKey).mid(4);
         return name == item
                || (name.startsWith(item) && name.size() > item.size() && name[item.size()] == u'_');
+    };
+
+    // The same for an action's name, with or without its verb.
+    auto nearUseNote = [&](const QString &name) {
+        QString note = nearNote(name, given, QStringLiteral("дают"));
+        for (qsizetype at = name.indexOf(u'_'); at > 0 && note.isEmpty();
+             at = name.indexOf(u'_', at + 1))
+            note = nearNote(name.left(at), given, QStringLiteral("дают"));
+        return note;
     };
 
     for (const ItemCommand &command : outline.items()) {
@@ -331,13 +475,15 @@ void checkItems(const QuestOutline &outline, Findings &findings)
                      "item-never-given",
                      command.span,
                      QStringLiteral("предмет %1 забирают, но ни одна команда inv+ его не даёт")
-                         .arg(quoted(command.item)));
+                             .arg(quoted(command.item))
+                         + nearNote(key, given, QStringLiteral("дают")));
     }
     for (const Location *use : uses) {
-        const bool known = !givenPatterns.isEmpty()
-                           || std::any_of(given.begin(), given.end(), [&](const QString &item) {
-                                  return usesItem(use->key, item);
-                              });
+        const bool known
+            = !givenPatterns.isEmpty()
+              || std::any_of(given.keyBegin(), given.keyEnd(), [&](const QString &item) {
+                     return usesItem(use->key, item);
+                 });
         if (known)
             continue;
         findings.add(Severity::Warning,
@@ -345,9 +491,13 @@ void checkItems(const QuestOutline &outline, Findings &findings)
                      use->label,
                      QStringLiteral("локация %1 - действие предмета, но ни одна команда inv+ "
                                     "не даёт предмет с таким именем")
-                         .arg(quoted(use->written)));
+                             .arg(quoted(use->written))
+                         + nearUseNote(use->key.mid(4)));
     }
 
+    // A bare `invkill` takes every item.
+    if (outline.killsAllItems())
+        return;
     QSet<QString> reported;
     for (const ItemCommand &command : outline.items()) {
         const QString key = QuestScript::labelKey(command.item);
@@ -363,12 +513,117 @@ void checkItems(const QuestOutline &outline, Findings &findings)
               || outline.reads(key);
         if (used)
             continue;
-        findings.add(Severity::Warning,
-                     "item-never-used",
-                     command.span,
-                     QStringLiteral("предмет %1 дают, но нигде не используют: его не забирают "
-                                    "(inv-), не проверяют и у него нет локации use_")
-                         .arg(quoted(command.item)));
+        // Given and only shown in the inventory: often meant as a keepsake;
+        // a slip when a near name is what the quest uses.
+        const QString note = nearNote(key, usedNames, QStringLiteral("используют"));
+        if (note.isEmpty())
+            findings.add(Severity::Hint,
+                         "item-only-shown",
+                         command.span,
+                         QStringLiteral("предмет %1 только показывают в инвентаре: его не "
+                                        "забирают (inv-), не проверяют и у него нет локации use_")
+                             .arg(quoted(command.item)));
+        else
+            findings.add(
+                Severity::Warning,
+                "item-never-used",
+                command.span,
+                QStringLiteral("предмет %1 дают, но нигде не используют").arg(quoted(command.item))
+                    + note);
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+// What a command starts with, cut short for a message.
+QString headOf(QStringView command)
+{
+    constexpr qsizetype kShown = 40;
+    QStringView word = UrqSyntax::splitWord(command).first;
+    if (word.size() <= kShown)
+        return word.toString();
+    return word.left(kShown).toString() + QStringLiteral("…");
+}
+
+// The label a command names by its first word (a target that lost its `btn`
+// or `goto`), or an empty string.
+QString labelNamedBy(const QuestOutline &outline, QStringView command)
+{
+    QStringView word = UrqSyntax::splitWord(command).first;
+    if (word.endsWith(u','))
+        word.chop(1);
+    if (word.isEmpty() || outline.locationOf(QuestScript::labelKey(word)) < 0)
+        return QString();
+    return word.toString();
+}
+
+void checkCommands(const QuestOutline &outline,
+                   const QuestReachability &reachability,
+                   QStringView text,
+                   Findings &findings)
+{
+    // A whole line of notes, not a command slipped inside a line of code.
+    auto isNote = [&](const QuestOutline::Unrecognised &u) {
+        const qsizetype lineStart = findings.lineStart(findings.lineOf(u.span.start));
+        return UrqText::trimmed(text.mid(lineStart, u.span.start - lineStart)).isEmpty()
+               && labelNamedBy(outline, text.mid(u.span.start, u.span.length)).isEmpty();
+    };
+    // Lines of locations the game never comes to are reported as such. Lines
+    // of notes that follow each other make one finding.
+    const QList<QuestOutline::Unrecognised> &all = outline.unrecognised();
+    for (qsizetype i = 0; i < all.size();) {
+        const auto &[from, span] = all[i];
+        qsizetype next = i + 1;
+        int lastLine = findings.lineOf(span.start);
+        if (isNote(all[i])) {
+            while (next < all.size() && all[next].from == from) {
+                const int line = findings.lineOf(all[next].span.start);
+                if (line <= lastLine || line > lastLine + 2 || !isNote(all[next]))
+                    break;
+                lastLine = line;
+                ++next;
+            }
+        }
+        const qsizetype count = next - i;
+        i = next;
+        if (from >= 0 && !reachability.isReachable(from))
+            continue;
+        const QStringView command = text.mid(span.start, span.length);
+        if (count > 1) {
+            findings.add(Severity::Warning,
+                         "unknown-command",
+                         span,
+                         QStringLiteral("команда не распознана: строки %1-%2 начинаются не с "
+                                        "оператора, не с метки и не с присваивания, и плеер их "
+                                        "пропускает; если это заметки, начните их с ;")
+                             .arg(findings.lineOf(span.start))
+                             .arg(lastLine));
+            continue;
+        }
+        QString message = QStringLiteral("команда не распознана: строка начинается с %1 - это не "
+                                         "оператор, не метка и не присваивание, и плеер её "
+                                         "пропускает")
+                              .arg(quoted(headOf(command)));
+        if (const QString name = labelNamedBy(outline, command); !name.isEmpty())
+            message += QStringLiteral("; %1 - имя метки: не пропущено ли btn или goto?")
+                           .arg(quoted(name));
+        findings.add(Severity::Warning, "unknown-command", span, message);
+    }
+}
+
+void checkDialects(const QuestOutline &outline, Findings &findings)
+{
+    for (const QuestOutline::DialectSwitch &change : outline.dialectSwitches()) {
+        if (change.dialect.kind() == UrqDialect::Kind::DosUrq)
+            continue;
+        findings.add(Severity::Hint,
+                     "dialect-switch",
+                     change.span,
+                     QStringLiteral("в строке %1 квест переходит на правила плеера %2: "
+                                    "встроенный плеер и проверка следуют им, а другие "
+                                    "инструменты редактора читают квест по правилам dosurq")
+                         .arg(findings.lineOf(change.span.start))
+                         .arg(quoted(change.dialect.name())));
     }
 }
 
@@ -378,17 +633,22 @@ namespace QuestChecker {
 
 QList<CheckFinding> check(QStringView text)
 {
-    return check(text, UrqDialect());
+    return check(text, CheckOptions());
 }
 
-QList<CheckFinding> check(QStringView text, UrqDialect dialect)
+QList<CheckFinding> check(QStringView text, const CheckOptions &options)
 {
-    const QuestOutline outline(text, dialect);
+    const QuestOutline outline(text, options.dialect);
+    const QuestTargets targets(outline);
     Findings findings(outline.script());
     checkJumps(outline, text, findings);
+    checkComputedJumps(outline, targets, findings);
     checkLabels(outline, text, findings);
-    checkLocations(outline, findings);
+    const QuestReachability reachability(outline, targets);
+    checkLocations(outline, reachability, findings);
     checkItems(outline, findings);
+    checkCommands(outline, reachability, text, findings);
+    checkDialects(outline, findings);
     return findings.sorted();
 }
 

@@ -24,17 +24,26 @@ struct CheckFinding
 };
 
 // The quest checker: one pass over a quest's text (any line ends) that finds
-// jumps to missing labels, labels given twice, locations the game cannot
-// reach from its start (each group of them once), label lines that the
-// interpreter and the label panel see differently, items taken but never
-// given or given but never used, and locations that run on into the next one.
+// jumps to missing labels (also through the names a computed jump reads from
+// a variable), labels given twice, locations the game cannot reach from its
+// start (each group of them once), label lines that the interpreter and the
+// label panel see differently, items taken but never given or given and never
+// used, commands the interpreter does not recognise, locations whose choices
+// run on into the next one, and switches to another player's rules.
 // Widget-free.
+// How a quest is checked.
+struct CheckOptions
+{
+    // The rules the game starts with (a quest published for another player).
+    UrqDialect dialect;
+};
+
 namespace QuestChecker {
 
-// The findings, most serious first, then in text order. `dialect`: the rules
-// the game starts in (a quest may switch with `urq_mode`).
-QList<CheckFinding> check(QStringView text, UrqDialect dialect);
+// The findings, most serious first, then in text order (from dosurq's rules
+// unless the options name another dialect; a quest may switch with `urq_mode`).
 QList<CheckFinding> check(QStringView text);
+QList<CheckFinding> check(QStringView text, const CheckOptions &options);
 
 // "ошибка", "предупреждение", "подсказка".
 QString severityText(CheckFinding::Severity severity);

@@ -5,6 +5,7 @@
 #include "urq/UrqSyntax.h"
 #include "urq/UrqText.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -15,15 +16,6 @@ using UrqSyntax::Operator;
 // code of a button) are not followed further.
 constexpr int kMaxDepth = 64;
 
-// A button's or link's target that is code rather than a label: it starts with
-// an operator or `if`, assigns, or chains several commands.
-bool looksLikeCode(QStringView target)
-{
-    if (UrqSyntax::isIf(target) || UrqSyntax::operatorOf(UrqSyntax::splitWord(target).first))
-        return true;
-    return target.contains(u'=') || target.contains(u'&');
-}
-
 bool isQuote(QChar c)
 {
     return c == u'"' || c == u'\'';
@@ -31,9 +23,17 @@ bool isQuote(QChar c)
 
 } // namespace
 
-QuestOutline::QuestOutline(QStringView text, UrqDialect dialect)
+bool QuestOutline::looksLikeCode(QStringView target)
+{
+    if (UrqSyntax::isIf(target) || UrqSyntax::operatorOf(UrqSyntax::splitWord(target).first))
+        return true;
+    return target.contains(u'=') || target.contains(u'&');
+}
+
+QuestOutline::QuestOutline(QStringView text, UrqDialect start)
     : m_script(QuestScript::load(text))
-    , m_nextDialect(dialect)
+    , m_nextDialect(start)
+    , m_startDialect(start)
 {
     for (int k = 0; k < m_script.lineCount(); ++k) {
         const QString &line = m_script.line(k);
@@ -223,10 +223,13 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
         case Operator::Quit:
             return true;
         case Operator::Button:
+            markShown(context);
             walkTarget(UrqText::trimmed(arg), JumpKind::Button, QStringView(), context);
             return false;
         case Operator::Print:
         case Operator::PrintLine:
+            if (!UrqText::trimmed(arg).isEmpty())
+                markShown(context);
             walkLinks(arg, context);
             addHtmlSources(arg, context);
             return false;
@@ -249,27 +252,54 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
                     context);
             return false;
         case Operator::InvKill:
+            if (UrqText::trimmed(arg).isEmpty())
+                m_killsAll = true;
             addItem(ItemAction::Take, UrqText::trimmed(arg), context);
             return false;
         case Operator::Tokens:
+            m_splitsTokens = true;
             readExpression(arg);
+            return false;
+        case Operator::Instr: {
+            const qsizetype eq = arg.indexOf(u'=');
+            addStore(StoreKind::Text,
+                     UrqText::trimmed(eq < 0 ? arg : arg.left(eq)),
+                     eq < 0 ? arg.mid(arg.size()) : UrqText::trimmed(arg.mid(eq + 1)),
+                     context);
+            return false;
+        }
+        case Operator::Input:
+        case Operator::AnyKey:
+            addStore(StoreKind::Asked, UrqText::trimmed(arg), QStringView(), context);
             return false;
         default:
             return false;
         }
     }
-    // A label line reached in sequence, or a line that does nothing.
+    // A label line reached in sequence, or a line that does nothing. A line
+    // of rules (dashes, stars) or a `//` line meant as a comment is no slip.
+    if (parts.kind == UrqSyntax::Head::Kind::Unknown) {
+        const QStringView command = UrqText::trimmed(head);
+        const bool left = context.from < 0 ? m_preambleLeaves : m_locations[context.from].leaves;
+        if (!left && !command.startsWith(QLatin1String("//"))
+            && std::any_of(command.begin(), command.end(), [](QChar c) { return c.isLetter(); }))
+            m_unrecognised.append(Unrecognised{context.from, spanOf(context.line, command)});
+    }
     if (parts.kind != UrqSyntax::Head::Kind::Assignment)
         return false;
     const qsizetype eq = parts.eq;
     const QStringView name = UrqText::trimmed(head.left(eq));
     const QStringView value = UrqText::trimmed(head.mid(eq + 1));
     readExpression(value);
+    addStore(StoreKind::Expression, name, value, context);
     // A quest written for another player names it: the rules change from the
     // next line on.
     if (UrqText::key(name) == QLatin1String("urq_mode") && value.size() >= 2
-        && isQuote(value.front()) && value.back() == value.front())
+        && isQuote(value.front()) && value.back() == value.front()) {
         m_nextDialect = UrqDialect::assigned(value.mid(1, value.size() - 2));
+        m_dialectSwitches.append(DialectSwitch{
+            context.line, spanOf(context.line, UrqText::trimmed(head)), m_nextDialect});
+    }
     // `image = "file"` and `music = "file"` with the name written out.
     const QString variable = UrqText::key(name);
     if ((variable == QLatin1String("image") || variable == QLatin1String("music"))
@@ -430,9 +460,29 @@ void QuestOutline::addJump(JumpKind kind,
 
 void QuestOutline::addItem(ItemAction action, QStringView item, const Context &context)
 {
+    // `inv+ "Ключ"`: the quotes only hold the name.
+    if (item.size() >= 2 && isQuote(item.front()) && item.back() == item.front())
+        item = UrqText::trimmed(item.mid(1, item.size() - 2));
     if (item.isEmpty())
         return;
     m_items.append(ItemCommand{action, item, item.contains(u'#'), spanOf(context.line, item)});
+}
+
+void QuestOutline::addStore(StoreKind kind,
+                            QStringView name,
+                            QStringView value,
+                            const Context &context)
+{
+    if (name.isEmpty())
+        return;
+    const TextSpan span = spanOf(context.line, value.isEmpty() ? name : value);
+    m_stores.append(Store{kind, name, value, context.from, span});
+}
+
+void QuestOutline::markShown(const Context &context)
+{
+    if (!context.inCode && context.from >= 0)
+        m_locations[context.from].shows = true;
 }
 
 void QuestOutline::readExpression(QStringView expression)
@@ -453,8 +503,13 @@ bool QuestOutline::reads(const QString &name) const
         if ((visitCounts && isLocation) || findNoCase(expression, key) < 0)
             continue;
         for (const QString &token : UrqExpression::tokenize(expression)) {
-            if (isQuote(token.front()))
+            // A quoted name reads the item of that name: `if "Ключ" then`.
+            if (isQuote(token.front())) {
+                if (token.size() >= 2 && token.back() == token.front()
+                    && QuestScript::labelKey(QStringView(token).mid(1, token.size() - 2)) == key)
+                    return true;
                 continue;
+            }
             const UrqVarRef ref = UrqVarRef::parse(token);
             if ((ref.kind == UrqVarRef::Kind::Plain || ref.kind == UrqVarRef::Kind::AtLeast)
                 && ref.name == key)

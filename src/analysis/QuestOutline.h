@@ -28,6 +28,7 @@ public:
         bool empty = true;    // no command between its label and the next label
         bool leaves = false;  // one of its lines certainly ends it or jumps away
         TextSpan lastCommand; // the line of its last command
+        bool shows = false;   // prints text or offers a choice (outside a button's code)
     };
 
     // Texts below are views into the outline's own copy of the quest: they live
@@ -69,8 +70,30 @@ public:
         TextSpan span;
     };
 
-    // `dialect`: the rules the game starts in.
-    explicit QuestOutline(QStringView text, UrqDialect dialect = UrqDialect());
+
+    // A value stored in a variable: `name = expression`, `instr name=text`, or
+    // one the player asks for (`input name`, `anykey name`).
+    enum class StoreKind : quint8 { Expression, Text, Asked };
+    struct Store
+    {
+        StoreKind kind = StoreKind::Expression;
+        QStringView name;  // as written, trimmed
+        QStringView value; // the expression or text, trimmed; empty when asked
+        int from = -1;     // the location it is written in
+        TextSpan span;     // the value (the name when there is none)
+    };
+
+    // A line that switches the rules (`urq_mode = "..."`).
+    struct DialectSwitch
+    {
+        int scriptLine = 0;
+        TextSpan span;
+        UrqDialect dialect;
+    };
+
+    // `start` is the dialect the game begins in (`dosurq` unless the player
+    // is told otherwise).
+    explicit QuestOutline(QStringView text, UrqDialect start = UrqDialect());
     // Its pieces are views into its own copy of the text.
     Q_DISABLE_COPY_MOVE(QuestOutline)
 
@@ -86,6 +109,22 @@ public:
     // In a dialect that counts visits in the variable named like the label, a
     // location's name read there is a visit count, not that variable.
     bool reads(const QString &name) const;
+    const QList<Store> &stores() const { return m_stores; }
+    // Commands whose head is no operator, label or assignment and holds a
+    // letter (a `//` line aside), on lines the game can come to (not after a
+    // line that certainly leaves): the interpreter runs them as nothing.
+    struct Unrecognised
+    {
+        int from = -1; // the location it is written in
+        TextSpan span;
+    };
+    const QList<Unrecognised> &unrecognised() const { return m_unrecognised; }
+    const QList<DialectSwitch> &dialectSwitches() const { return m_dialectSwitches; }
+    UrqDialect startDialect() const { return m_startDialect; }
+    // A bare `invkill` takes every item.
+    bool killsAllItems() const { return m_killsAll; }
+    // `tokens` fills `token1`, `token2`... with pieces of a text.
+    bool splitsTokens() const { return m_splitsTokens; }
     // Commands before the first label: the start runs them first.
     bool hasPreamble() const { return m_preamble; }
     // One of those commands certainly ends or jumps away (else the start runs on
@@ -97,6 +136,9 @@ public:
     // A dynamic target as a mask (see UrqOps::matchesMask): each `#...$`
     // becomes "*", the rest is kept in lower case, the ends trimmed.
     static QString targetPattern(QStringView written);
+    // A button's or link's target (trimmed) that is code rather than a label:
+    // it starts with an operator or `if`, assigns, or chains several commands.
+    static bool looksLikeCode(QStringView target);
 
 private:
     struct Context
@@ -124,6 +166,8 @@ private:
     void addHtmlSources(QStringView text, const Context &context);
     void readExpression(QStringView expression);
     void readSubstitutions(QStringView text);
+    void addStore(StoreKind kind, QStringView name, QStringView value, const Context &context);
+    void markShown(const Context &context);
 
     QuestScript m_script;
     QList<Location> m_locations;
@@ -155,6 +199,12 @@ private:
     QString m_key;              // the label key of the jump being added
     UrqDialect m_dialect;       // the rules of the line being read
     UrqDialect m_nextDialect;   // those of the next line
+    UrqDialect m_startDialect;
+    QList<Store> m_stores;
+    QList<Unrecognised> m_unrecognised;
+    QList<DialectSwitch> m_dialectSwitches;
+    bool m_killsAll = false;
+    bool m_splitsTokens = false;
     bool m_preamble = false;
     bool m_preambleLeaves = false;
     int m_depth = 0;

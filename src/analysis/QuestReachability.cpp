@@ -1,6 +1,7 @@
 #include "analysis/QuestReachability.h"
 
 #include "analysis/QuestOutline.h"
+#include "analysis/QuestTargets.h"
 #include "urq/UrqValue.h"
 
 #include <QHash>
@@ -12,32 +13,47 @@
 namespace {
 
 // The quest as a graph: its locations, then the start (the first line), then
-// one node for every distinct computed target, which leads to every location
-// it may name (so that many jumps to one pattern cost one pass over the
-// locations).
+// one node for every distinct computed target and one for every mask such a
+// target may stand for, which lead to every location they may name (so that
+// many jumps to one target cost one pass over the locations).
 class JumpGraph
 {
 public:
-    explicit JumpGraph(const QuestOutline &outline)
+    JumpGraph(const QuestOutline &outline, const QuestTargets &targets)
     {
         const QList<QuestOutline::Location> &locations = outline.locations();
         const int count = int(locations.size());
         m_nodes = count + 1;
         const int start = count;
 
-        QHash<QString, int> patterns;
+        QHash<QString, int> computed;
+        QHash<QString, int> masks;
         for (const QuestOutline::Jump &jump : outline.jumps()) {
             const int from = jump.from < 0 ? start : jump.from;
             if (jump.location >= 0) {
                 add(from, jump.location);
             } else if (jump.dynamic) {
-                auto it = patterns.constFind(jump.target);
-                if (it == patterns.constEnd()) {
-                    it = patterns.insert(jump.target, m_nodes++);
-                    for (int i = 0; i < count; ++i) {
-                        if (locations[i].firstOf < 0
-                            && UrqOps::matchesMask(locations[i].key, jump.target))
-                            add(*it, i);
+                const QString written = jump.written.toString();
+                auto it = computed.constFind(written);
+                if (it == computed.constEnd()) {
+                    it = computed.insert(written, m_nodes++);
+                    const QuestTargets::Target target = targets.resolve(jump.written);
+                    for (const QString &key : target.keys) {
+                        const int location = outline.locationOf(key);
+                        if (location >= 0)
+                            add(*it, location);
+                    }
+                    for (const QString &mask : target.masks) {
+                        auto m = masks.constFind(mask);
+                        if (m == masks.constEnd()) {
+                            m = masks.insert(mask, m_nodes++);
+                            for (int i = 0; i < count; ++i) {
+                                if (locations[i].firstOf < 0
+                                    && UrqOps::matchesMask(locations[i].key, mask))
+                                    add(*m, i);
+                            }
+                        }
+                        add(*it, *m);
                     }
                 }
                 add(from, *it);
@@ -115,10 +131,14 @@ bool QuestReachability::isEnteredByInterpreter(QStringView key)
 }
 
 QuestReachability::QuestReachability(const QuestOutline &outline)
+    : QuestReachability(outline, QuestTargets(outline))
+{}
+
+QuestReachability::QuestReachability(const QuestOutline &outline, const QuestTargets &targets)
 {
     const QList<QuestOutline::Location> &locations = outline.locations();
     const int count = int(locations.size());
-    const JumpGraph graph(outline);
+    const JumpGraph graph(outline, targets);
 
     std::vector<bool> reached(graph.nodeCount(), false);
     std::vector<int> queue;

@@ -4,12 +4,14 @@
 #include <QStringView>
 
 class QuestOutline;
+class QuestTargets;
 
 // Which locations of a quest the game can reach from its first line: over
 // every goto, proc, button and link (also inside the code of a button or
 // link), running on from a location that does not end into the next one, and
 // through the locations the interpreter enters itself (item actions `use_...`
-// and `common`). A computed target reaches every location it may name. The
+// and `common`). A computed target reaches every location it may name with
+// the values the quest stores for it (see QuestTargets). The
 // locations it cannot reach are grouped: two unreachable locations are in one
 // group when a jump or running on joins them, either way. A second label line
 // with a name already used is left out of the groups (jumps never reach it).
@@ -24,6 +26,8 @@ public:
     };
 
     explicit QuestReachability(const QuestOutline &outline);
+    // With the computed targets already narrowed.
+    QuestReachability(const QuestOutline &outline, const QuestTargets &targets);
 
     bool isReachable(int location) const { return m_reachable[location]; }
     // The unreachable groups in the order of their first locations.

@@ -137,6 +137,12 @@ QuestScript QuestScript::load(QStringView source)
     // U+2028 / U+2029 inside a line too); lines left empty vanish.
     qsizetype i = 0;
     const qsizetype n = text.size();
+    // At most one loaded line for each source line: the lists are made once.
+    const qsizetype sourceLines = script.m_sourceLineStarts.size();
+    script.m_lines.reserve(sourceLines);
+    script.m_sourceLines.reserve(sourceLines);
+    script.m_lineSegments.reserve(sourceLines);
+    script.m_segments.reserve(sourceLines);
     while (i < n) {
         while (i < n && UrqText::isSpace(text[i].unicode()))
             ++i;
@@ -158,7 +164,12 @@ QuestScript QuestScript::load(QStringView source)
             }
         }
         mapper.map(pieceStart, i, line.size(), script.m_segments);
-        line.append(QStringView(text).mid(pieceStart, i - pieceStart));
+        // A line of one piece (nearly every line) is made at its exact size;
+        // appending to an empty string would reserve room to grow.
+        if (line.isEmpty())
+            line = QStringView(text).mid(pieceStart, i - pieceStart).toString();
+        else
+            line.append(QStringView(text).mid(pieceStart, i - pieceStart));
         script.m_lines.append(line);
         script.m_sourceLines.append(sourceLineOf(script.m_segments[firstSegment].source));
         script.m_lineSegments.append({firstSegment, script.m_segments.size()});
@@ -192,15 +203,17 @@ QuestScript QuestScript::load(QStringView source)
         line.clear();
     }
 
-    script.m_runnable.reserve(script.m_lines.size());
-    script.m_uncut.reserve(script.m_lines.size());
+    script.m_changedAt.fill(-1, script.m_lines.size());
     for (qsizetype k = 0; k < script.m_lines.size(); ++k) {
         const QString &line = script.m_lines[k];
-        // Most lines run as they stand: they share the loaded text.
+        // Most lines run as they stand.
         const bool hasComment = line.contains(u';');
-        const bool asItStands = !hasComment && !line.contains(u'\t');
-        script.m_runnable.append(asItStands ? line : runnableText(line, true));
-        script.m_uncut.append(hasComment ? runnableText(line, false) : script.m_runnable.last());
+        if (hasComment || line.contains(u'\t')) {
+            script.m_changedAt[k] = int(script.m_changed.size());
+            QString runnable = runnableText(line, true);
+            QString uncut = hasComment ? runnableText(line, false) : runnable;
+            script.m_changed.append(Changed{std::move(runnable), std::move(uncut)});
+        }
         if (!line.startsWith(u':'))
             continue;
         script.m_allLabelLines.append(int(k));

@@ -22,7 +22,10 @@ public:
     // keeps it as text, the `;` comment cut.
     const QString &runnableLine(int index, bool cutComment = true) const
     {
-        return cutComment ? m_runnable[index] : m_uncut[index];
+        const int changed = m_changedAt[index];
+        if (changed < 0)
+            return m_lines[index];
+        return cutComment ? m_changed[changed].runnable : m_changed[changed].uncut;
     }
     // 1-based line of the source text where the loaded line starts.
     int sourceLine(int index) const { return m_sourceLines[index]; }
@@ -60,8 +63,15 @@ public:
 
 private:
     QList<QString> m_lines;
-    QList<QString> m_runnable;
-    QList<QString> m_uncut; // tabs as spaces, `;` kept
+    // Most lines run as they are loaded; the few with a tab or a `;` keep
+    // their runnable forms here, and m_changedAt points to them (-1: none).
+    struct Changed
+    {
+        QString runnable;
+        QString uncut; // tabs as spaces, `;` kept
+    };
+    QList<int> m_changedAt;
+    QList<Changed> m_changed;
     QList<int> m_sourceLines;
     QList<qsizetype> m_sourceLineStarts;
     QList<Segment> m_segments; // every line's stretches, line after line

@@ -4,6 +4,7 @@
 #include "RealQuests.h"
 #include "analysis/QuestChecker.h"
 #include "core/Text.h"
+#include "core/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,10 @@ TEST_P(CheckerCases, FindWhatTheTableSays)
     EXPECT_EQ(found(quest).join(u'\n').toStdString(),
               GetParam().expected.join(u'\n').toStdString());
 }
+
+// A quest that jumps by a variable named like a location.
+const QString kVisitedHall
+    = u":s\nhall = 1\nbtn hall, Зал\nend\n:hall\ngoto step#hall$\n:step1\nend\n:step2\nend\n"_s;
 
 const Case kCases[] = {
     // ------------------------------------------------ jumps to missing labels
@@ -193,10 +198,11 @@ const Case kCases[] = {
      u"end\n"
      u":hall ; большой зал\n"
      u"end\n"_s,
+     // Trailing blanks are trimmed by players: only a hint.
      {u"4:1 label-not-listed «\t:hidden»"_s,
       u"6:1 label-not-listed «/* old */ :x»"_s,
-      u"8:8 label-trailing-blanks «  »"_s,
-      u"10:7 label-comment «; большой зал»"_s}},
+      u"10:7 label-comment «; большой зал»"_s,
+      u"8:8 label-trailing-blanks «  »"_s}},
     // ------------------------------------------------ items
     {"ItemsTakenOrUsedButNeverGiven",
      u":s\n"
@@ -210,9 +216,9 @@ const Case kCases[] = {
      {u"2:6 item-never-given «Ключ»"_s,
       u"3:9 item-never-given «Меч»"_s,
       u"7:1 item-never-given «:use_Карта_прочесть»"_s}},
-    {"AnItemGivenAndNeverUsed",
+    {"AnItemGivenAndOnlyShown",
      u":s\ninv+ Камень\ninv+ Камень\nend\n"_s,
-     {u"2:6 item-never-used «Камень»"_s}},
+     {u"2:6 item-only-shown «Камень»"_s}},
     {"ItemsThatAreUsed",
      // Tested in a condition (also as "2 gold" and inv_), shown in the text,
      // taken, or having an action; a computed item may be any of them.
@@ -273,7 +279,7 @@ const Case kCases[] = {
      u":t\n"
      u"urq_mode = \"urqw\"\n"
      u"goto s ; no comment\n"_s,
-     {u"5:6 missing-label «s ; no comment»"_s}},
+     {u"5:6 missing-label «s ; no comment»"_s, u"4:1 dialect-switch «urq_mode = \"urqw\"»"_s}},
     {"AQuestForRipurqCountsVisitsInLabelNames",
      // `if ключ=1` tests the visits of :ключ there, not the item; the same
      // test in the default dialect uses the item.
@@ -290,7 +296,150 @@ const Case kCases[] = {
      u":лампа\n"
      u"btn s, Назад\n"
      u"end\n"_s,
-     {u"3:6 item-never-used «Ключ»"_s}},
+     {u"1:1 dialect-switch «urq_mode = 'ripurq'»"_s, u"3:6 item-only-shown «Ключ»"_s}},
+    // ------------------------------------------------ computed targets
+    {"AComputedTargetWithOneValue",
+     // The name stored before the jump: the other room stays unreachable.
+     u":s\nwhere = \"Room1\"\ngoto #%where$\n:room1\nend\n:room2\nend\n"_s,
+     {u"6:1 unreachable-location «:room2»"_s}},
+    {"AComputedTargetWithTwoValues",
+     // instr, a copy of another variable, a button and a link reading it;
+     // before it is set the variable reads 0.
+     u":s\n"
+     u"instr where=room1\n"
+     u"other = \"room2\"\n"
+     u"if x then where = other\n"
+     u"btn #where$, Дальше & pln [[Туда|n#n$]]\n"
+     u"n = 1\n"
+     u"end\n"
+     u":room1\nend\n:room2\nend\n:room3\nend\n:n0\nend\n:n1\nend\n:n2\nend\n"_s,
+     {u"12:1 unreachable-location «:room3»"_s, u"18:1 unreachable-location «:n2»"_s}},
+    {"AComputedTargetWithUnknownValues",
+     // Asked for, counted up, read from a substitution, never set, random:
+     // every label the fixed parts allow, and only those.
+     u":s\n"
+     u"input x\n"
+     u"goto area#x$\n"
+     u"k = k + 1 & goto k#k$\n"
+     u"instr m=#x$ & goto m#m$\n"
+     u"goto u#never_set$\n"
+     u"goto r#rnd2$\n"
+     u"end\n"
+     u":area1\nend\n:area_b\nend\n:k5\nend\n:m3\nend\n:u7\nend\n"
+     u":r1\nend\n:r2\nend\n:r3\nend\n:other\nend\n"_s,
+     {u"23:1 unreachable-location «:r3»"_s, u"25:1 unreachable-location «:other»"_s}},
+    {"AJumpBackToWhereTheGameCameFromReachesNothingNew",
+     u":s\nbtn a, A\nend\n:a\ngoto #%previous_loc$\n:lost\nend\n"_s,
+     {u"6:1 unreachable-location «:lost»"_s}},
+    {"StoredNamesOfMissingLabels",
+     // Reported where the name is stored; a name that exists, a cleared one
+     // (0 or ""), one asked for, a target built of two parts and code kept
+     // for a button stay silent.
+     u":s\n"
+     u"instr exit_trigger=выход_кабинет\n"
+     u"if a then instr exit_trigger=выход_зал\n"
+     u"proc #%exit_trigger$\n"
+     u"place = \"\" & place = 0 & place = \"зал\"\n"
+     u"if place <> 0 then goto выход_#place$\n"
+     u"input answer\n"
+     u"goto ответ_#answer$\n"
+     u"x = \"a\" & y = \"b\"\n"
+     u"goto #x$#y$\n"
+     u"act = \"inv+ Меч\" & btn #act$, Взять\n"
+     u"end\n"
+     u":выход_зал\nend\n:ab\nend\n:ответ_да\nend\n"_s,
+     {u"2:20 missing-label «выход_кабинет»"_s}},
+    {"AComputedTargetNoLabelFits",
+     u":s\ninput x\ngoto area#x$\nbtn room#x$, Комната\nend\n:room1\nend\n"_s,
+     {u"3:6 missing-label «area#x$»"_s}},
+    // ------------------------------------------------ items as players read them
+    {"QuotedItemsAreTheItems",
+     u":s\n"
+     u"inv+ \"Ключ\"\n"
+     u"inv+ 2, \"Лампа\"\n"
+     u"if \"Ключ\" then pln Есть ключ\n"
+     u"inv- Лампа\n"
+     u"inv- \"Меч\"\n"
+     u"end\n"_s,
+     {u"6:7 item-never-given «Меч»"_s}},
+    {"AUseLocationReachedByAJumpIsALocation",
+     u":s\nbtn use_лодка, Сесть в лодку\nend\n:use_лодка\nend\n:use_весло\nend\n"_s,
+     {u"6:1 item-never-given «:use_весло»"_s}},
+    {"ABareInvkillUsesEveryItem",
+     u":s\ninv+ Камень\ninv+ Перо\nbtn s, Сначала & invkill\nend\n"_s,
+     {}},
+    {"AnItemSpelledTwoWays",
+     // Given as one name, taken and acted on as another: a warning at each,
+     // naming the other spelling.
+     u":s\n"
+     u"inv+ Клочёк_бумаги\n"
+     u"inv+ Амулет\n"
+     u"end\n"
+     u":use_Клочок_бумаги_прочесть\n"
+     u"inv- Клочок_бумаги\n"
+     u"end\n"_s,
+     {u"2:6 item-never-used «Клочёк_бумаги»"_s,
+      u"5:1 item-never-given «:use_Клочок_бумаги_прочесть»"_s,
+      u"6:6 item-never-given «Клочок_бумаги»"_s,
+      u"3:6 item-only-shown «Амулет»"_s}},
+    // ------------------------------------------------ lines run as nothing
+    {"ALineThatLostItsKeyword",
+     u":s\n"
+     u"if rosa=1 then подковугному, Дать гному росинку\n"
+     u"Вы стоите у холма. & btn s, Ждать\n"
+     u"end\n"
+     u":подковугному\n"
+     u"end\n"_s,
+     {u"2:16 unknown-command «подковугному, Дать гному росинку»"_s,
+      u"3:1 unknown-command «Вы стоите у холма.»"_s,
+      u"5:1 unreachable-location «:подковугному»"_s}},
+    {"LinesThatAreMeantToDoNothingOrDoSomething",
+     // Comments, rules, a line built at run time, assignments (also to odd
+     // names and `p=5`), continued text, upper-case IF, notes after an end
+     // or in a location nothing leads to (reported as such), `then` text.
+     u":s\n"
+     u"; комментарий\n"
+     u"// старый код\n"
+     u"-----------------\n"
+     u"=== 1 ===\n"
+     u"#op$ текст\n"
+     u"a-b = 1 & p=5 & Моя переменная = 2\n"
+     u"pln Длинный\n"
+     u"_ текст\n"
+     u"IF x = 0 then pln да\n"
+     u"end\n"
+     u"Заметки автора\n"
+     u":lost\n"
+     u"Текст без pln\n"
+     u"end\n"_s,
+     {u"13:1 unreachable-location «:lost»"_s}},
+    {"NotesWrittenIntoALocationMakeOneFinding",
+     u":s\npln Привет\nсистема достижений\n\t-первое\n\t*второе\nend\n"_s,
+     {u"3:1 unknown-command «система достижений»"_s}},
+    // ------------------------------------------------ running on
+    {"RunningOnIntoALoopOrIntoNothingShown",
+     // A set-up location falling into its own loop; a location falling into
+     // one that only computes.
+     u":s\n"
+     u"hp = 10\n"
+     u"btn flee, Бежать\n"
+     u":fight\n"
+     u"pln Удар!\n"
+     u"btn fight, Бить\n"
+     u"end\n"
+     u":flee\n"
+     u"btn s, Назад\n"
+     u":calc\n"
+     u"x = x + 1\n"
+     u"end\n"_s,
+     {}},
+    // ------------------------------------------------ dialects
+    {"ARipurqVisitCounterIsNoStoredName",
+     // `hall` counts the visits of :hall there: any number, not only the 1
+     // stored in it.
+     u"urq_mode = \"ripurq\"\n"_s + kVisitedHall,
+     {u"1:1 dialect-switch «urq_mode = \"ripurq\"»"_s}},
+    {"TheSameStoredNameInTheDefaultDialect", kVisitedHall, {u"9:1 unreachable-location «:step2»"_s}},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)
@@ -302,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, CheckerCases, ::testing::ValuesIn(kCases), caseN
 
 TEST(QuestChecker, FindingsComeMostSeriousFirstThenInTextOrder)
 {
-    const QString quest = u":s\ninv- Нож\nbtn b, B\n:b\ngoto nowhere\ngoto missing\n"_s;
+    const QString quest = u":s\ninv- Нож\nbtn b, B\n:b\npln Б\ngoto nowhere\ngoto missing\n"_s;
     const QList<CheckFinding> findings = QuestChecker::check(quest);
     QStringList order;
     for (const CheckFinding &f : findings)
@@ -310,10 +459,51 @@ TEST(QuestChecker, FindingsComeMostSeriousFirstThenInTextOrder)
             u"%1 %2:%3"_s.arg(QuestChecker::severityText(f.severity)).arg(f.line).arg(f.column));
     EXPECT_EQ(order,
               (QStringList{
-                  u"ошибка 5:6"_s, u"ошибка 6:6"_s, u"предупреждение 2:6"_s, u"подсказка 3:1"_s}));
+                  u"ошибка 6:6"_s, u"ошибка 7:6"_s, u"предупреждение 2:6"_s, u"подсказка 3:1"_s}));
     EXPECT_EQ(findings[0].message, u"goto ведёт на метку «nowhere», а такой метки нет"_s);
     EXPECT_EQ(QuestChecker::severityId(findings[2].severity), u"warning"_s);
     EXPECT_EQ(QuestChecker::severityId(findings[3].severity), u"hint"_s);
+}
+
+TEST(QuestChecker, AStoredNameNamesTheJumpItIsFor)
+{
+    const QString quest = u":s\ninstr exit=выход\nproc #%exit$\nend\n"_s;
+    const QList<CheckFinding> findings = QuestChecker::check(quest);
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_EQ(findings[0].message,
+              u"это имя метки для перехода proc «#%exit$» в строке 3, а метки «выход» нет"_s);
+}
+
+TEST(QuestChecker, AnItemSpelledTwoWaysNamesTheOtherSpelling)
+{
+    const QString quest = u":s\ninv+ Клочёк_бумаги\nend\n:use_Клочок_бумаги_прочесть\n"
+                          u"inv- Клочок_бумаги\nend\n"_s;
+    QStringList messages;
+    for (const CheckFinding &f : QuestChecker::check(quest))
+        messages.append(f.message);
+    EXPECT_EQ(messages,
+              (QStringList{u"предмет «Клочёк_бумаги» дают, но нигде не используют (используют "
+                           u"«Клочок_бумаги» - опечатка?)"_s,
+                           u"локация «use_Клочок_бумаги_прочесть» - действие предмета, но ни одна "
+                           u"команда inv+ не даёт предмет с таким именем (дают «Клочёк_бумаги» - "
+                           u"опечатка?)"_s,
+                           u"предмет «Клочок_бумаги» забирают, но ни одна команда inv+ его не "
+                           u"даёт (дают «Клочёк_бумаги» - опечатка?)"_s}));
+}
+
+TEST(QuestChecker, TheDialectAGameStartsInIsAnOption)
+{
+    // Published for ripurq: `if ключ=1` tests the visits of :ключ, not the item.
+    const QString quest = u":s\ninv+ Ключ\nif ключ=1 then btn ключ, Снова\nend\n:ключ\nend\n"_s;
+    EXPECT_TRUE(QuestChecker::check(quest).isEmpty());
+    const QList<CheckFinding> findings
+        = QuestChecker::check(quest, CheckOptions{UrqDialect(UrqDialect::Kind::RipUrq)});
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_EQ(describe(quest, findings[0]), u"2:6 item-only-shown «Ключ»"_s);
+    // A location's name holds its visits there, whatever the quest stores in it.
+    EXPECT_TRUE(QuestChecker::check(kVisitedHall,
+                                    CheckOptions{UrqDialect(UrqDialect::Kind::RipUrq)})
+                    .isEmpty());
 }
 
 TEST(QuestChecker, PositionsCountTheTextAsTheEditorHoldsIt)
@@ -417,14 +607,38 @@ TEST_P(RealQuests, GiveTheFindingsKeptAfterReadingThemByHand)
 
 const RealQuest kRealQuests[] = {
     // A goto to "glava1_vorota3.31", a label written without its colon; a
-    // location reached only by a button commented out; a badge never used.
-    {"alice_in_urqland.qst",
-     {u"69 missing-label"_s, u"351 unreachable-location"_s, u"618 item-never-used"_s}},
-    // Two buttons written without "btn": their locations are never reached.
-    {"fairy_mound.qst", {u"301 unreachable-location"_s, u"306 unreachable-location"_s}},
-    {"grunk_and_cheese.qst", {}},
-    // A letter given and never looked at again.
-    {"shadow_over_rivercross.qst", {u"2715 item-never-used"_s}},
+    // location reached only by a button commented out. (Its badge, given and
+    // never used, is taken with every other item by a bare invkill.)
+    {"alice_in_urqland.qst", {u"69 missing-label"_s, u"351 unreachable-location"_s}},
+    // "ln" for "pln"; two buttons written without "btn", so their locations
+    // are never reached.
+    {"fairy_mound.qst",
+     {u"77 unknown-command"_s,
+      u"278 unknown-command"_s,
+      u"279 unknown-command"_s,
+      u"301 unreachable-location"_s,
+      u"306 unreachable-location"_s}},
+    // Two paragraphs of the story written without "pln".
+    {"grunk_and_cheese.qst", {u"75 unknown-command"_s, u"119 unknown-command"_s}},
+    // Its "goto #%previous_loc$" reaches nothing new, so locations are
+    // checked: text after "&" or "then" without "pln" (seven times), two
+    // buttons and a call in an "else" written without their keywords (two of
+    // their locations are then never reached), a colour procedure and a
+    // random number procedure never called.
+    {"shadow_over_rivercross.qst",
+     {u"2319 unknown-command"_s,
+      u"3118 unknown-command"_s,
+      u"3126 unknown-command"_s,
+      u"3129 unreachable-location"_s,
+      u"3578 unknown-command"_s,
+      u"3774 unknown-command"_s,
+      u"3864 unknown-command"_s,
+      u"3864 unknown-command"_s,
+      u"4487 unknown-command"_s,
+      u"4517 unreachable-location"_s,
+      u"5246 unknown-command"_s,
+      u"5446 unreachable-location"_s,
+      u"5718 unreachable-location"_s}},
     // A "//" line that runs (and jumps to "minigame2, Читы"); a cut scene in
     // a cafe (two entrances and the fight they lead to, one group), more
     // locations that nothing leads to, and a pair before "vietnam".
@@ -438,7 +652,8 @@ const RealQuest kRealQuests[] = {
     // Four locations written twice (the second copies can never be reached),
     // four test locations in one group (":test" is reached only from the
     // other three; the start's "//btn test, Test" is no button), left-over
-    // locations, the old copy of a monster table.
+    // locations, the old copy of a monster table; "html true" (no command of
+    // this player) twice, notes written into two locations.
     {"support.qst",
      {u"962 duplicate-label"_s,
       u"968 duplicate-label"_s,
@@ -450,8 +665,12 @@ const RealQuest kRealQuests[] = {
       u"250 unreachable-location"_s,
       u"305 unreachable-location"_s,
       u"309 unreachable-location"_s,
+      u"348 unknown-command"_s,
       u"401 unreachable-location"_s,
       u"407 unreachable-location"_s,
+      u"901 unknown-command"_s,
+      u"1066 unknown-command"_s,
+      u"4474 unknown-command"_s,
       u"4785 unreachable-location"_s,
       u"4896 unreachable-location"_s,
       u"4928 unreachable-location"_s,
@@ -465,5 +684,24 @@ std::string questName(const ::testing::TestParamInfo<RealQuest> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, RealQuests, ::testing::ValuesIn(kRealQuests), questName);
+
+// The same findings with their whole messages, as `tarvel-cli check` gives
+// them, kept in golden files after reading them against the quests.
+TEST_P(RealQuests, GiveTheMessagesOfTheGoldenFiles)
+{
+    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const QString file = QLatin1String(GetParam().file);
+    const QString quest = realQuestText(file);
+    const auto golden = readWholeFile(QStringLiteral(TARVEL_GOLDEN_DIR "/") + file.chopped(4)
+                                      + QStringLiteral(".check"));
+    ASSERT_TRUE(golden);
+    QString got;
+    for (const CheckFinding &f : QuestChecker::check(quest))
+        got += u"%1:%2: %3: %4: %5\n"_s.arg(f.line)
+                   .arg(f.column)
+                   .arg(QuestChecker::severityId(f.severity), f.kind, f.message);
+    EXPECT_EQ(got.toStdString(), QString::fromUtf8(*golden).toStdString());
+}
 
 } // namespace

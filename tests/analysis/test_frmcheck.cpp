@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -44,7 +45,8 @@ private Q_SLOTS:
         QCOMPARE(check->shortcut(), QKeySequence(Qt::Key_F9));
         QCOMPARE(check->parent(), h.child<QMenu>("MService"));
 
-        w.buffer().setText(u":s\npln Куда?\nbtn зал, В зал\n:зал\ninv- Ключ\ngoto подвал\n"_s);
+        w.buffer().setText(
+            u":s\npln Куда?\nbtn зал, В зал\n:зал\npln Зал\ninv- Ключ\ngoto подвал\n"_s);
         check->trigger();
         auto *window = w.findChild<FrmCheck *>(u"frmCheck"_s);
         QVERIFY(window);
@@ -59,14 +61,33 @@ private Q_SLOTS:
         QCOMPARE(list->headerItem()->text(2), u"Сообщение"_s);
         QCOMPARE(
             rows(list),
-            (QStringList{u"6 | ошибка | goto ведёт на метку «подвал», а такой метки нет"_s,
-                         u"5 | предупреждение | предмет «Ключ» забирают, но ни одна команда inv+ "
+            (QStringList{u"7 | ошибка | goto ведёт на метку «подвал», а такой метки нет"_s,
+                         u"6 | предупреждение | предмет «Ключ» забирают, но ни одна команда inv+ "
                          u"его не даёт"_s,
                          u"3 | подсказка | локация «s» предлагает выбор, но не кончается end: игра "
                          u"не остановится и пойдёт дальше, в локацию «зал»"_s}));
         // The main window stays usable beside it.
         QVERIFY(w.isEnabled());
         QVERIFY(w.buffer().isEnabled());
+    }
+
+    void aLongMessageIsWholeInItsRowAndWrappedInItsTooltip()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        const QString name = QString(120, u'д');
+        w.buffer().setText(u":s\ngoto %1\nend\n"_s.arg(name));
+        h.action("mCheckQ")->trigger();
+        auto *list = w.findChild<QTreeWidget *>(u"lstFindings"_s);
+        QVERIFY(list);
+        QCOMPARE(list->topLevelItemCount(), 1);
+        const QTreeWidgetItem *item = list->topLevelItem(0);
+        const QString message = u"goto ведёт на метку «%1», а такой метки нет"_s.arg(name);
+        QCOMPARE(item->text(2), message);
+        // Rich text, so that the tooltip wraps instead of running off the screen.
+        const QString tip = item->toolTip(2);
+        QVERIFY(Qt::mightBeRichText(tip));
+        QCOMPARE(QTextDocumentFragment::fromHtml(tip).toPlainText(), message);
     }
 
     void aChosenFindingIsSelectedInTheEditorAndScrolledIntoView()

@@ -77,7 +77,8 @@ TEST_F(CliEncoding, TheEncodingOptionOverridesDetection)
         EXPECT_EQ(QString::fromUtf8(run.out).toStdString(), c.out.toStdString()) << label;
     }
 
-    // Read as Windows-1251, the button back to the start finds no label.
+    // Read as Windows-1251, the button back to the start finds no label: the
+    // marked first line is no label line, and the player runs it as nothing.
     const CliRun check
         = runCli({QStringLiteral("check"), QStringLiteral("--encoding=cp1251"), utf8});
     EXPECT_EQ(check.exitCode, 1);
@@ -85,7 +86,11 @@ TEST_F(CliEncoding, TheEncodingOptionOverridesDetection)
         QString::fromUtf8(check.out),
         utf8
             + QStringLiteral(":7:5: ошибка: кнопка ведёт на метку «СЃС‚Р°СЂС‚», а такой метки "
-                             "нет\n"));
+                             "нет\n")
+            + utf8
+            + QStringLiteral(":1:1: предупреждение: команда не распознана: строка начинается с "
+                             "«п»ї:СЃС‚Р°СЂС‚» - это не оператор, не метка и не присваивание, и "
+                             "плеер её пропускает\n"));
 }
 
 TEST_F(CliEncoding, ABadEncodingIsBadUsageAndTheHelpNamesTheOption)

@@ -32,9 +32,9 @@ protected:
     QString faulty()
     {
         return quest(u"плохой.qst"_s,
-                     u":начало\nbtn зал, В зал\nbtn погреб, Вниз\n:зал\ninv- Ключ\nend\n"_s);
+                     u":начало\nbtn зал, В зал\nbtn погреб, Вниз\n:зал\npln Зал\ninv- Ключ\nend\n"_s);
     }
-    // A quest with warnings only, CR LF line ends.
+    // A quest with a hint only (an item only shown), CR LF line ends.
     QString warned() { return quest(u"warned.qst"_s, u":s\r\ninv+ Камень\r\nend\r\n"_s); }
     QString clean() { return quest(u"clean.qst"_s, u":s\r\nbtn s, Снова\r\nend\r\n"_s); }
 };
@@ -49,7 +49,7 @@ TEST_F(QuestCommands, CheckPrintsFindingsInTheFormEditorsParse)
         lines(run.out),
         (QStringList{bad + u":3:5: ошибка: кнопка ведёт на метку «погреб», а такой метки нет"_s,
                      bad
-                         + u":5:6: предупреждение: предмет «Ключ» забирают, но ни одна команда "
+                         + u":6:6: предупреждение: предмет «Ключ» забирают, но ни одна команда "
                            u"inv+ его не даёт"_s,
                      bad
                          + u":3:1: подсказка: локация «начало» предлагает выбор, но не кончается "
