@@ -3,7 +3,9 @@
 // 50 000-label quest's neighbourhood view after a caret move. Each round is
 // timed from the user's action to the drawing (manual time); `longest_block_ms`
 // is the longest stretch the window's thread went without handling events
-// meanwhile (measured by a 1 ms timer).
+// meanwhile (measured by a 1 ms timer), and `longest_block_cpu_ms` the most
+// CPU time the window's thread spent in one such stretch, which other programs
+// on a loaded machine do not inflate.
 #include "BenchWindow.h"
 #include "RealQuests.h"
 
@@ -19,9 +21,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 namespace {
 
-// Watches the window's thread: the longest gap between ticks of a 1 ms timer.
+// CPU time of the calling thread, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Watches the window's thread: the longest gap between ticks of a 1 ms timer,
+// in time on the clock and in the thread's own CPU time.
 class BlockWatch
 {
 public:
@@ -29,17 +42,25 @@ public:
     {
         m_timer.setInterval(1);
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(
-            &m_timer, &QTimer::timeout, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = qMax(m_longest, m_clock.restart());
+            const qint64 cpu = threadCpuNs();
+            m_longestCpu = qMax(m_longestCpu, cpu - m_cpu);
+            m_cpu = cpu;
+        });
         m_clock.start();
+        m_cpu = threadCpuNs();
         m_timer.start();
     }
     qint64 longest() const { return m_longest; }
+    double longestCpuMs() const { return m_longestCpu / 1e6; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    qint64 m_cpu = 0;
+    qint64 m_longestCpu = 0;
 };
 
 struct MapBench
@@ -102,6 +123,7 @@ void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
     }
     state.counters["locations"] = double(quest.count(QStringLiteral("\r\n:")));
     state.counters["longest_block_ms"] = double(watch.longest());
+    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
 }
 BENCHMARK(BM_MapOfTheLargestRealQuestShown)
     ->UseManualTime()
@@ -132,6 +154,7 @@ void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
         state.SetIterationTime(took - QuestMapCommand::kTypingPause / 1000.0);
     }
     state.counters["longest_block_ms"] = double(watch.longest());
+    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
 }
 BENCHMARK(BM_MapOfTheLargestRealQuestAfterAnEdit)
     ->UseManualTime()
@@ -172,6 +195,7 @@ void BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove(benchmark::State &state)
             state.SkipWithError("the neighbourhood was not drawn");
     }
     state.counters["longest_block_ms"] = double(watch.longest());
+    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
 }
 BENCHMARK(BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove)
     ->UseManualTime()

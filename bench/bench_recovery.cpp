@@ -37,7 +37,12 @@ void BM_RecoveryCopyWindowThread(benchmark::State &state)
     }
     state.SetLabel("the window's thread only");
 }
-BENCHMARK(BM_RecoveryCopyWindowThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each round waits for the write to disk, however little the window's thread
+// spends: a fixed number of rounds.
+BENCHMARK(BM_RecoveryCopyWindowThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 void BM_RecoveryCopyOnDisk(benchmark::State &state)
 {

@@ -61,6 +61,14 @@ FrmMap::FrmMap(QWidget *parent)
     shortcut("scFit", QKeySequence(Qt::CTRL | Qt::Key_0), &MapView::fitMap);
 }
 
+void FrmMap::setScene(MapScene *scene)
+{
+    MapScene *old = m_scene;
+    m_scene = scene;
+    m_view->setScene(scene);
+    old->discardInSlices();
+}
+
 bool FrmMap::neighbourhoodOnly() const
 {
     return m_chkNear->isChecked();

@@ -1,13 +1,19 @@
 #include "analysis/MapLayoutJob.h"
 
 #include <QProcess>
+#include <QPromise>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 MapLayoutJob::MapLayoutJob(QObject *parent)
     : QObject(parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { fail(Failure::TimedOut); });
+    connect(&m_reading,
+            &QFutureWatcher<Reading>::finished,
+            this,
+            &MapLayoutJob::takeLayout);
 }
 
 MapLayoutJob::~MapLayoutJob()
@@ -48,6 +54,7 @@ void MapLayoutJob::start(const QString &dot)
 
 void MapLayoutJob::cancel()
 {
+    ++m_run; // an output still being read is dropped
     m_timer.stop();
     if (!m_process)
         return;
@@ -70,7 +77,28 @@ void MapLayoutJob::finish()
     const bool ok = m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0;
     const QByteArray output = m_process->readAllStandardOutput();
     cancel();
-    const std::optional<MapLayout> layout = ok ? MapLayout::fromJson(output) : std::nullopt;
+    if (!ok) {
+        Q_EMIT failed(Failure::Failed);
+        return;
+    }
+    // A large map's layout takes longer to read than a frame lasts.
+    auto promise = std::make_shared<QPromise<Reading>>();
+    m_reading.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, output, run = m_run] {
+        promise->start();
+        promise->addResult(Reading{run, MapLayout::fromJson(output)});
+        promise->finish();
+    });
+}
+
+void MapLayoutJob::takeLayout()
+{
+    if (m_reading.future().resultCount() == 0)
+        return;
+    const Reading reading = m_reading.future().takeResult();
+    if (reading.run != m_run)
+        return;
+    const std::optional<MapLayout> &layout = reading.layout;
     if (!layout) {
         Q_EMIT failed(Failure::Failed);
         return;

@@ -1,49 +1,45 @@
 #include "analysis/MapScene.h"
 
-#include <QBrush>
+#include "analysis/MapDrawing.h"
+
 #include <QCursor>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
-#include <QLineF>
-#include <QPainterPath>
-#include <QPen>
-#include <QtMath>
-
-#include <optional>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTimer>
 
 namespace {
 
-constexpr qreal kCornerRadius = 6;
-constexpr qreal kInnerFrameInset = 4;
-constexpr qreal kArrowLength = 9;
-constexpr qreal kArrowHalfWidth = 3.5;
+// Items added or deleted between two looks at the clock.
+constexpr int kItemsBetweenLooks = 16;
+// The longest the window's thread spends deleting an old drawing at a time.
+constexpr int kDiscardSliceMs = 4;
+// Items (children counted) shown at each turn of the event loop: the view's
+// first painting of an item costs several times its later ones.
+constexpr qsizetype kItemsPerReveal = 300;
 
-const QColor kInk(Qt::black);
-const QColor kRed(200, 0, 0);
-const QColor kGrey(150, 150, 150);
-const QColor kPaper(Qt::white);
-const QColor kGreyPaper(232, 232, 232);
-const QColor kHighlightPaper(255, 232, 128);
+// Text under this many pixels high cannot be read.
+constexpr qreal kLegibleHeight = 4;
 
-QColor inkOf(const QuestMap::Node &node)
+// A caption or name that is not drawn while the view is zoomed out so far
+// that it could not be read: a whole large map in view would spend most of
+// its drawing time on glyphs a pixel or two high.
+class MapText : public QGraphicsSimpleTextItem
 {
-    if (node.repeated || node.kind == QuestMap::NodeKind::Missing)
-        return kRed;
-    if (node.unreachable || node.kind == QuestMap::NodeKind::Computed)
-        return kGrey;
-    return kInk;
-}
+public:
+    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
 
-QColor inkOf(const QuestMap::Edge &edge, const QuestMap::Node &from)
-{
-    if (edge.missing)
-        return kRed;
-    if (edge.computed || from.unreachable)
-        return kGrey;
-    return kInk;
-}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        const qreal scale = QStyleOptionGraphicsItem::levelOfDetailFromTransform(
+            painter->worldTransform());
+        if (scale * boundingRect().height() < kLegibleHeight)
+            return;
+        QGraphicsSimpleTextItem::paint(painter, option, widget);
+    }
+};
 
 QFont mapFont(qreal pointSize)
 {
@@ -52,119 +48,33 @@ QFont mapFont(qreal pointSize)
     return font;
 }
 
-// A text item centred on `centre`, shrunk to fit `width` when it is wider.
-QGraphicsSimpleTextItem *centredText(
-    const QString &text, const QFont &font, const QColor &colour, QPointF centre, qreal width)
+// A text item for a caption: centred on its place, shrunk to fit its width.
+QGraphicsSimpleTextItem *textItem(const MapDrawing::Caption &caption,
+                                  const QFont &font,
+                                  QGraphicsItem *parent)
 {
-    auto *item = new QGraphicsSimpleTextItem(text);
+    auto *item = new MapText(parent);
+    // The font first: the item measures its text whenever either changes.
     item->setFont(font);
-    item->setBrush(colour);
+    item->setText(caption.text);
+    item->setBrush(caption.ink);
     const QRectF box = item->boundingRect();
-    const qreal scale = width > 0 && box.width() > width ? width / box.width() : 1.0;
+    const qreal scale = caption.width > 0 && box.width() > caption.width
+                            ? caption.width / box.width()
+                            : 1.0;
     item->setScale(scale);
-    item->setPos(centre - QPointF(box.width() * scale / 2, box.height() * scale / 2));
+    item->setPos(caption.centre - QPointF(box.width() * scale / 2, box.height() * scale / 2));
     return item;
-}
-
-Qt::PenStyle penStyleOf(QuestMap::EdgeStyle style)
-{
-    switch (style) {
-    case QuestMap::EdgeStyle::Solid:
-        break;
-    case QuestMap::EdgeStyle::Dashed:
-        return Qt::DashLine;
-    case QuestMap::EdgeStyle::Dotted:
-        return Qt::DotLine;
-    }
-    return Qt::SolidLine;
-}
-
-QPainterPath splinePath(const QList<QPointF> &points)
-{
-    QPainterPath path;
-    if (points.isEmpty())
-        return path;
-    path.moveTo(points.first());
-    qsizetype k = 1;
-    for (; k + 2 < points.size(); k += 3)
-        path.cubicTo(points[k], points[k + 1], points[k + 2]);
-    for (; k < points.size(); ++k)
-        path.lineTo(points[k]);
-    return path;
-}
-
-QPolygonF arrowHead(QPointF from, QPointF tip)
-{
-    QLineF line(tip, from);
-    if (line.length() < 0.01)
-        return {};
-    line.setLength(kArrowLength);
-    const QPointF back = line.p2();
-    const QLineF normal = line.normalVector();
-    const QPointF side = (normal.p2() - normal.p1()) * (kArrowHalfWidth / kArrowLength);
-    return QPolygonF({tip, back + side, back - side, tip});
-}
-
-struct EdgeRoute
-{
-    QPainterPath path;
-    QPointF arrowFrom; // the arrow head points from here to its tip
-    std::optional<QPointF> arrowTip;
-    std::optional<QPointF> labelAt;
-};
-
-// Where the line from the middle of `box` towards `towards` leaves it.
-QPointF borderPoint(const QRectF &box, QPointF towards)
-{
-    const QPointF centre = box.center();
-    const QPointF d = towards - centre;
-    if (qFuzzyIsNull(d.x()) && qFuzzyIsNull(d.y()))
-        return centre;
-    const qreal tx = qFuzzyIsNull(d.x()) ? 1e9 : box.width() / 2 / qAbs(d.x());
-    const qreal ty = qFuzzyIsNull(d.y()) ? 1e9 : box.height() / 2 / qAbs(d.y());
-    return centre + d * qMin(qMin(tx, ty), 1.0);
-}
-
-// An edge that the layout did not route: a gentle curve between the two
-// frames (bent to one side, so that jumps there and back stay apart), or a
-// loop beside a frame that leads to itself.
-EdgeRoute shortRoute(const QRectF &from, const QRectF &to)
-{
-    EdgeRoute route;
-    if (from == to) {
-        const QPointF start(from.right(), from.center().y() - from.height() / 4);
-        const QPointF end(from.right(), from.center().y() + from.height() / 4);
-        const qreal reach = from.height();
-        route.path.moveTo(start);
-        route.path.cubicTo(
-            start + QPointF(reach, -reach / 2), end + QPointF(reach, reach / 2), end);
-        route.arrowFrom = end + QPointF(reach / 2, reach / 4);
-        route.arrowTip = end;
-        route.labelAt = QPointF(from.right() + reach * 0.8, from.center().y());
-        return route;
-    }
-    const QPointF a = from.center();
-    const QPointF b = to.center();
-    const QPointF middle = (a + b) / 2;
-    const QLineF normal = QLineF(a, b).normalVector();
-    const QPointF bend = (normal.p2() - normal.p1()) * 0.15;
-    const QPointF control = middle + bend;
-    const QPointF start = borderPoint(from, control);
-    const QPointF end = borderPoint(to, control);
-    route.path.moveTo(start);
-    route.path.quadTo(control, end);
-    route.arrowFrom = control;
-    route.arrowTip = end;
-    route.labelAt = route.path.pointAtPercent(0.5);
-    return route;
 }
 
 } // namespace
 
 MapScene::MapScene(QObject *parent)
     : QGraphicsScene(parent)
+    , m_nameFont(mapFont(10))
+    , m_captionFont(mapFont(8))
 {
-    setBackgroundBrush(kPaper);
+    setBackgroundBrush(Qt::white);
     // Thousands of static items: a linear index is quicker to build than
     // the tree, and lookups happen only on clicks.
     setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -172,100 +82,128 @@ MapScene::MapScene(QObject *parent)
 
 QBrush MapScene::nodeBrush(const QuestMap::Node &node, bool highlighted)
 {
-    if (highlighted)
-        return kHighlightPaper;
-    if (node.kind == QuestMap::NodeKind::Preamble)
-        return Qt::NoBrush;
-    return node.unreachable ? kGreyPaper : kPaper;
+    return MapDrawing::nodeBrush(node, highlighted);
 }
 
 QPen MapScene::nodePen(const QuestMap::Node &node, bool highlighted)
 {
-    if (node.kind == QuestMap::NodeKind::Preamble && !highlighted)
-        return Qt::NoPen;
-    QPen pen(inkOf(node), highlighted ? 2.5 : 1.0);
-    if (node.kind == QuestMap::NodeKind::Computed)
-        pen.setStyle(Qt::DashLine);
-    return pen;
+    return MapDrawing::nodePen(node, highlighted);
 }
 
-void MapScene::showMap(const QuestMap &map, const MapLayout &layout)
+void MapScene::showMap(std::shared_ptr<const QuestMap> map, const MapLayout &layout)
 {
     clear();
     m_nodeItems.clear();
-    m_nodes = map.nodes();
+    m_topItems.clear();
+    const MapDrawing drawing = MapDrawing::of(*map, layout);
+    begin(std::move(map), drawing);
+    qsizetype next = 0;
+    addItems(drawing, &next, QDeadlineTimer::Forever);
+    revealSome(m_topItems.size());
+}
+
+void MapScene::begin(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing)
+{
+    m_map = std::move(map);
     m_highlighted = -1;
-    const QFont nameFont = mapFont(10);
-    const QFont captionFont = mapFont(8);
+    m_nextHidden = 0;
+    setSceneRect(drawing.box);
+}
 
-    const QList<QuestMap::Node> &nodes = map.nodes();
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        const QuestMap::Node &node = nodes[i];
-        const auto placed = layout.nodes.constFind(node.id);
-        if (placed == layout.nodes.constEnd())
-            continue;
-        const QRectF box = *placed;
-        QPainterPath outline;
-        outline.addRoundedRect(box, kCornerRadius, kCornerRadius);
-        auto *frame = new QGraphicsPathItem(outline);
-        frame->setPen(nodePen(node, false));
-        frame->setBrush(nodeBrush(node, false));
-        frame->setData(kNameKey, node.name);
-        frame->setData(kNodeKey, int(i));
-        frame->setFlag(QGraphicsItem::ItemIsSelectable);
-        frame->setFlag(QGraphicsItem::ItemIsFocusable);
-        frame->setToolTip(node.name);
-        frame->setZValue(1);
-        frame->setCursor(Qt::PointingHandCursor);
-        if (node.start) {
-            QPainterPath inner;
-            const QRectF innerBox = box.adjusted(
-                kInnerFrameInset, kInnerFrameInset, -kInnerFrameInset, -kInnerFrameInset);
-            inner.addRoundedRect(innerBox, kCornerRadius - 2, kCornerRadius - 2);
-            auto *second = new QGraphicsPathItem(inner, frame);
-            second->setPen(QPen(inkOf(node), 1.0));
+bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTimer deadline)
+{
+    const qsizetype frames = drawing.frames.size();
+    const qsizetype total = frames + drawing.lines.size();
+    for (int count = 0; *next < total; ++*next, ++count) {
+        if (count == kItemsBetweenLooks) {
+            if (deadline.hasExpired())
+                return false;
+            count = 0;
         }
-        const qreal room = box.width() - 2 * (node.start ? 2 * kInnerFrameInset : kInnerFrameInset);
-        QGraphicsSimpleTextItem *name
-            = centredText(node.name, nameFont, inkOf(node), box.center(), room);
-        name->setParentItem(frame);
-        addItem(frame);
-        m_nodeItems.insert(int(i), frame);
+        if (*next < frames) {
+            const MapDrawing::Frame &shape = drawing.frames[*next];
+            const QuestMap::Node &node = m_map->nodes()[shape.node];
+            auto *frame = new QGraphicsPathItem(shape.outline);
+            frame->setPen(shape.pen);
+            frame->setBrush(shape.brush);
+            frame->setData(kNameKey, node.name);
+            frame->setData(kNodeKey, shape.node);
+            frame->setFlag(QGraphicsItem::ItemIsSelectable);
+            frame->setFlag(QGraphicsItem::ItemIsFocusable);
+            frame->setToolTip(node.name);
+            frame->setZValue(1);
+            frame->setCursor(Qt::PointingHandCursor);
+            if (!shape.inner.isEmpty()) {
+                auto *second = new QGraphicsPathItem(shape.inner, frame);
+                second->setPen(QPen(shape.ink, 1.0));
+            }
+            textItem(shape.name, m_nameFont, frame);
+            frame->setVisible(false);
+            addItem(frame);
+            m_topItems.append(frame);
+            m_nodeItems.insert(shape.node, frame);
+        } else {
+            const MapDrawing::Line &shape = drawing.lines[*next - frames];
+            auto *line = new QGraphicsPathItem(shape.path);
+            line->setPen(shape.pen);
+            line->setZValue(0);
+            if (shape.arrow) {
+                auto *head = new QGraphicsPolygonItem(*shape.arrow, line);
+                head->setPen(QPen(shape.ink, 1.0));
+                head->setBrush(shape.ink);
+            }
+            if (!shape.caption.text.isEmpty())
+                textItem(shape.caption, m_captionFont, line);
+            line->setVisible(false);
+            addItem(line);
+            m_topItems.append(line);
+        }
     }
+    return true;
+}
 
-    const QList<QuestMap::Edge> &edges = map.edges();
-    for (qsizetype i = 0; i < edges.size(); ++i) {
-        const QuestMap::Edge &edge = edges[i];
-        const QGraphicsPathItem *from = nodeItem(edge.from);
-        const QGraphicsPathItem *to = nodeItem(edge.to);
-        if (!from || !to)
-            continue;
-        // Graphviz routes the edges that shape the layout; the others go
-        // the short way.
-        const auto placed = layout.edges.constFind(int(i));
-        EdgeRoute route = placed != layout.edges.constEnd() && !placed->points.isEmpty()
-                              ? EdgeRoute{splinePath(placed->points),
-                                          placed->points.last(),
-                                          placed->arrowTip,
-                                          placed->labelAt}
-                              : shortRoute(from->path().boundingRect(), to->path().boundingRect());
-        if (!route.labelAt)
-            route.labelAt = route.path.pointAtPercent(0.5);
-        const QColor ink = inkOf(edge, nodes[edge.from]);
-        auto *line = new QGraphicsPathItem(route.path);
-        line->setPen(QPen(ink, 1.0, penStyleOf(edge.style)));
-        line->setZValue(0);
-        addItem(line);
-        if (route.arrowTip) {
-            auto *head
-                = new QGraphicsPolygonItem(arrowHead(route.arrowFrom, *route.arrowTip), line);
-            head->setPen(QPen(ink, 1.0));
-            head->setBrush(ink);
-        }
-        if (!edge.label.isEmpty() && route.labelAt)
-            centredText(edge.label, captionFont, ink, *route.labelAt, 0)->setParentItem(line);
+void MapScene::revealInSlices()
+{
+    if (m_nextHidden < 0)
+        return;
+    if (revealSome(kItemsPerReveal))
+        Q_EMIT revealed();
+    else
+        QTimer::singleShot(0, this, &MapScene::revealInSlices);
+}
+
+bool MapScene::revealSome(qsizetype items)
+{
+    for (qsizetype shown = 0; shown < items && m_nextHidden < m_topItems.size(); ++m_nextHidden) {
+        QGraphicsItem *item = m_topItems[m_nextHidden];
+        item->setVisible(true);
+        shown += 1 + item->childItems().size();
     }
-    setSceneRect(layout.box.adjusted(-10, -10, 10, 10));
+    return m_nextHidden == m_topItems.size();
+}
+
+void MapScene::discardInSlices()
+{
+    m_nodeItems.clear();
+    m_highlighted = -1;
+    m_nextHidden = -1;
+    discardSome();
+}
+
+void MapScene::discardSome()
+{
+    // From the last item added, each with its children: the scene's lists
+    // shrink from their ends, which costs least.
+    const QDeadlineTimer deadline(kDiscardSliceMs);
+    for (int count = 1; !m_topItems.isEmpty(); ++count) {
+        delete m_topItems.takeLast();
+        if (count % kItemsBetweenLooks == 0 && deadline.hasExpired())
+            break;
+    }
+    if (m_topItems.isEmpty())
+        deleteLater();
+    else
+        QTimer::singleShot(0, this, &MapScene::discardSome);
 }
 
 int MapScene::nodeOf(const QGraphicsItem *item)
@@ -280,15 +218,16 @@ int MapScene::nodeOf(const QGraphicsItem *item)
 
 void MapScene::highlight(int node)
 {
-    if (node == m_highlighted)
+    if (node == m_highlighted || !m_map)
         return;
+    const QList<QuestMap::Node> &nodes = m_map->nodes();
     if (QGraphicsPathItem *old = nodeItem(m_highlighted)) {
-        old->setPen(nodePen(m_nodes[m_highlighted], false));
-        old->setBrush(nodeBrush(m_nodes[m_highlighted], false));
+        old->setPen(nodePen(nodes[m_highlighted], false));
+        old->setBrush(nodeBrush(nodes[m_highlighted], false));
     }
     m_highlighted = node;
     if (QGraphicsPathItem *item = nodeItem(node)) {
-        item->setPen(nodePen(m_nodes[node], true));
-        item->setBrush(nodeBrush(m_nodes[node], true));
+        item->setPen(nodePen(nodes[node], true));
+        item->setBrush(nodeBrush(nodes[node], true));
     }
 }

@@ -4,11 +4,16 @@
 #include "analysis/QuestMap.h"
 
 #include <QBrush>
+#include <QDeadlineTimer>
+#include <QFont>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QPen>
 
+#include <memory>
+
 class QGraphicsPathItem;
+struct MapDrawing;
 
 // The quest map drawn as graphics items where a layout placed them. Each node
 // is a frame (a QGraphicsPathItem whose data(0) holds the name as written
@@ -16,6 +21,12 @@ class QGraphicsPathItem;
 // a second frame within the first. Edges are paths with arrow heads and their
 // captions. Missing targets and repeated labels are red, computed targets
 // grey and dashed, locations the game never reaches grey.
+//
+// A large map is put in a few items at a time (begin(), then addItems() until
+// it says all are in), hidden, and once the scene is in view shown a few
+// hundred items at a time (revealInSlices()), so that the window keeps
+// handling events meanwhile: a view spends longest on the first painting of
+// each item.
 class MapScene : public QGraphicsScene
 {
     Q_OBJECT
@@ -27,10 +38,25 @@ public:
     explicit MapScene(QObject *parent = nullptr);
 
     // Draws the nodes and edges that the layout placed, in place of what was there.
-    void showMap(const QuestMap &map, const MapLayout &layout);
+    void showMap(std::shared_ptr<const QuestMap> map, const MapLayout &layout);
 
+    // Starts drawing `map` on this empty scene, over the drawing's box.
+    void begin(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing);
+    // Adds the drawing's items from *next on (the frames, then the lines),
+    // hidden, until they are all in or the deadline passes; true once all are in.
+    bool addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTimer deadline);
+    // Shows the items added, a few hundred at each turn of the event loop;
+    // revealed() says when all are shown.
+    void revealInSlices();
+    // Deletes this scene, which no view shows any more, a few items at a
+    // time from the event loop.
+    void discardInSlices();
+
+    // The map drawn (null before the first).
+    const QuestMap *map() const { return m_map.get(); }
     // The frame of that node, or null when it is not drawn.
     QGraphicsPathItem *nodeItem(int node) const { return m_nodeItems.value(node); }
+    const QHash<int, QGraphicsPathItem *> &nodeItems() const { return m_nodeItems; }
     // The node a frame (or its name) stands for, or -1.
     static int nodeOf(const QGraphicsItem *item);
 
@@ -42,8 +68,19 @@ public:
     static QBrush nodeBrush(const QuestMap::Node &node, bool highlighted);
     static QPen nodePen(const QuestMap::Node &node, bool highlighted);
 
+Q_SIGNALS:
+    void revealed();
+
 private:
+    // Shows the next items; true once all are shown.
+    bool revealSome(qsizetype items);
+    void discardSome();
+
+    QFont m_nameFont;
+    QFont m_captionFont;
     QHash<int, QGraphicsPathItem *> m_nodeItems;
-    QList<QuestMap::Node> m_nodes;
+    QList<QGraphicsItem *> m_topItems; // in the order they were added
+    qsizetype m_nextHidden = 0;        // in m_topItems; -1 once discarded
+    std::shared_ptr<const QuestMap> m_map;
     int m_highlighted = -1;
 };

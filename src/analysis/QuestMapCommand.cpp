@@ -2,6 +2,7 @@
 
 #include "analysis/EditorJump.h"
 #include "analysis/FrmMap.h"
+#include "analysis/MapDrawing.h"
 #include "analysis/MapScene.h"
 #include "analysis/MapView.h"
 #include "analysis/QuestMap.h"
@@ -96,6 +97,13 @@ QuestMapCommand::QuestMapCommand(EditorBuffer &buffer,
     m_pause.setInterval(kTypingPause);
     connect(&m_pause, &QTimer::timeout, this, &QuestMapCommand::rebuild);
     connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &QuestMapCommand::takeMap);
+    connect(&m_preparing,
+            &QFutureWatcher<Preparing>::finished,
+            this,
+            &QuestMapCommand::takeDrawing);
+    m_slice.setSingleShot(true);
+    m_slice.setInterval(0);
+    connect(&m_slice, &QTimer::timeout, this, &QuestMapCommand::buildSome);
     connect(&m_job, &MapLayoutJob::laidOut, this, &QuestMapCommand::draw);
     connect(&m_job, &MapLayoutJob::failed, this, &QuestMapCommand::fail);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &QuestMapCommand::textEdited);
@@ -140,14 +148,14 @@ void QuestMapCommand::rebuild()
         return;
     m_window->setState(QStringLiteral("Карта строится..."));
     const quint64 generation = ++m_generation;
-    const QString text = m_buffer.text();
     // Reading a large quest takes longer than a frame: a worker does it, and
-    // only the newest text's map is taken.
+    // only the newest text's map is taken. Even the text is made there.
+    std::function<QString()> text = m_buffer.deferredText();
     auto promise = std::make_shared<QPromise<Reading>>();
     m_reading.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, generation, text] {
+    QThreadPool::globalInstance()->start([promise, generation, text = std::move(text)] {
         promise->start();
-        const QuestOutline outline(text);
+        const QuestOutline outline(text());
         Reading reading;
         reading.generation = generation;
         reading.map = std::make_shared<const QuestMap>(outline);
@@ -199,8 +207,58 @@ void QuestMapCommand::draw(const MapLayout &layout)
 {
     if (!m_window || !m_map)
         return;
+    // The items are worked out on a worker, then put in a scene a few at a
+    // time; the drawing shown stays until the new one is whole.
+    stopBuilding();
+    const quint64 generation = ++m_drawingGeneration;
+    auto promise = std::make_shared<QPromise<Preparing>>();
+    m_preparing.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, generation, map = m_map, layout] {
+        promise->start();
+        auto drawing = std::make_shared<const MapDrawing>(MapDrawing::of(*map, layout));
+        promise->addResult(Preparing{generation, map, std::move(drawing)});
+        promise->finish();
+    });
+}
+
+void QuestMapCommand::takeDrawing()
+{
+    if (!m_window || m_preparing.future().resultCount() == 0)
+        return;
+    Preparing prepared = m_preparing.future().takeResult();
+    if (prepared.generation != m_drawingGeneration)
+        return;
+    m_drawing = std::move(prepared.drawing);
+    m_building = new MapScene(m_window);
+    m_building->begin(std::move(prepared.map), *m_drawing);
+    m_nextItem = 0;
+    buildSome();
+}
+
+void QuestMapCommand::buildSome()
+{
+    if (!m_building || !m_window)
+        return;
+    if (!m_building->addItems(*m_drawing, &m_nextItem, QDeadlineTimer(kSliceMs))) {
+        m_slice.start();
+        return;
+    }
+    showDrawing();
+}
+
+void QuestMapCommand::stopBuilding()
+{
+    m_slice.stop();
+    m_drawing.reset();
+    if (m_building)
+        m_building->discardInSlices();
+    m_building = nullptr;
+}
+
+void QuestMapCommand::showDrawing()
+{
     MapView *view = m_window->view();
-    MapScene *scene = m_window->scene();
+    MapScene *shown = m_window->scene();
 
     // The place in view, pinned to the node nearest its middle, so that it
     // stays in view when the layout moves things around.
@@ -209,9 +267,7 @@ void QuestMapCommand::draw(const MapLayout &layout)
     if (!m_firstDrawing) {
         const QPointF middle = view->mapToScene(view->viewport()->rect().center());
         qreal nearest = std::numeric_limits<qreal>::max();
-        for (const QGraphicsItem *item : scene->items()) {
-            if (item->parentItem() || MapScene::nodeOf(item) < 0)
-                continue;
+        for (const QGraphicsPathItem *item : shown->nodeItems()) {
             const QPointF centre = item->boundingRect().center();
             const qreal distance = QLineF(centre, middle).length();
             if (distance < nearest) {
@@ -222,8 +278,13 @@ void QuestMapCommand::draw(const MapLayout &layout)
         }
     }
 
-    scene->showMap(*m_map, layout);
-    const int caret = caretNode();
+    MapScene *scene = m_building;
+    m_building = nullptr;
+    m_drawing.reset();
+    m_window->setScene(scene);
+    // A drawing of a map older than the one read last marks no caret: the
+    // next drawing does.
+    const int caret = scene->map() == m_map.get() ? caretNode() : -1;
     scene->highlight(caret);
     m_window->setState(QString());
 
@@ -237,7 +298,7 @@ void QuestMapCommand::draw(const MapLayout &layout)
         if (const QGraphicsPathItem *item = scene->nodeItem(m_neighbourhoodOf))
             view->centerOn(item);
     } else {
-        const QList<QuestMap::Node> &nodes = m_map->nodes();
+        const QList<QuestMap::Node> &nodes = scene->map()->nodes();
         for (qsizetype i = 0; i < nodes.size(); ++i) {
             if (nodes[i].name != anchorName)
                 continue;
@@ -246,7 +307,10 @@ void QuestMapCommand::draw(const MapLayout &layout)
             break;
         }
     }
-    Q_EMIT mapDrawn();
+    // The items are in place and the view where it should be; they are
+    // shown over the next few turns of the event loop.
+    connect(scene, &MapScene::revealed, this, &QuestMapCommand::mapDrawn);
+    scene->revealInSlices();
 }
 
 void QuestMapCommand::fail(MapLayoutJob::Failure failure)
@@ -283,6 +347,10 @@ void QuestMapCommand::caretMoved()
             layOut();
         return;
     }
+    // While a newer map is being laid out, the drawing shown numbers its
+    // nodes otherwise; the new drawing marks the caret when it comes.
+    if (m_window->scene()->map() != m_map.get())
+        return;
     m_window->scene()->highlight(node);
     m_window->view()->reveal(node);
 }
@@ -299,16 +367,22 @@ void QuestMapCommand::setNeighbourhoodOnly(bool on)
 
 void QuestMapCommand::choose(int node)
 {
-    if (!m_map || node < 0 || node >= m_map->nodes().size())
+    // The node is one of the drawing shown.
+    const QuestMap *drawn = m_window ? m_window->scene()->map() : nullptr;
+    if (!drawn || !m_map || node < 0 || node >= drawn->nodes().size())
         return;
-    if (m_textChanged) {
-        // The map is older than the text: read it again first, then go.
-        const QuestOutline outline(m_buffer.text());
-        const QString name = m_map->nodes()[node].name;
-        const QuestMap::NodeKind kind = m_map->nodes()[node].kind;
-        m_map = std::make_shared<const QuestMap>(outline);
-        m_fullDot.clear();
-        m_textChanged = false;
+    if (m_textChanged || drawn != m_map.get()) {
+        // The drawing is older than the text: find its node in the map of
+        // the text as it stands, read again first when the text changed.
+        const QString name = drawn->nodes()[node].name;
+        const QuestMap::NodeKind kind = drawn->nodes()[node].kind;
+        if (m_textChanged) {
+            const QuestOutline outline(m_buffer.text());
+            m_map = std::make_shared<const QuestMap>(outline);
+            m_fullDot.clear();
+            m_textChanged = false;
+            m_pause.start();
+        }
         node = -1;
         for (qsizetype i = 0; i < m_map->nodes().size(); ++i) {
             if (m_map->nodes()[i].kind == kind && m_map->nodes()[i].name == name) {
@@ -316,7 +390,6 @@ void QuestMapCommand::choose(int node)
                 break;
             }
         }
-        m_pause.start();
         if (node < 0)
             return;
     }

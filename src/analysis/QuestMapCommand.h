@@ -12,15 +12,19 @@
 class Dialogs;
 class EditorBuffer;
 class FrmMap;
+class MapScene;
 class QPlainTextEdit;
 class QuestMap;
+struct MapDrawing;
 struct MapLayout;
 
 // "Карта квеста" (Ctrl+M): the map of the quest in the editor, unsaved
 // changes included, in the "Карта квеста" window (made at the first use, then
 // kept). The map is read from the text on a worker thread and laid out by
-// Graphviz's dot in its own process; after an edit it is laid out again once
-// typing pauses, keeping the zoom and the place in view. A node chosen on the
+// Graphviz's dot in its own process; its items are worked out on a worker
+// too and put in a new scene a few at a time, the old drawing staying in view
+// until the new one is whole. After an edit it is laid out again once typing
+// pauses, keeping the zoom and the place in view. A node chosen on the
 // map puts the editor's caret on its label line; moving the caret into another
 // location marks its node. Quests of more than a thousand locations start in
 // the neighbourhood view: the caret's location and all within two jumps of it.
@@ -35,6 +39,9 @@ public:
     static constexpr int kNeighbourhoodSteps = 2;
     // The pause in typing after which the map is laid out again.
     static constexpr int kTypingPause = 700;
+    // The longest the window's thread spends putting items in a new drawing
+    // at a time.
+    static constexpr int kSliceMs = 5;
 
     QuestMapCommand(EditorBuffer &buffer,
                     QPlainTextEdit *editor,
@@ -66,11 +73,22 @@ private:
         std::shared_ptr<const QuestMap> map;
         QString dot; // its layout graph, for all but large quests
     };
+    // A drawing's items worked out on a worker thread.
+    struct Preparing
+    {
+        quint64 generation = 0;
+        std::shared_ptr<const QuestMap> map;
+        std::shared_ptr<const MapDrawing> drawing;
+    };
 
     void rebuild();
     void takeMap();
     void layOut();
     void draw(const MapLayout &layout);
+    void takeDrawing();
+    void buildSome();
+    void showDrawing();
+    void stopBuilding();
     void fail(MapLayoutJob::Failure failure);
     void textEdited();
     void caretMoved();
@@ -89,6 +107,13 @@ private:
     MapLayoutJob m_job;
     QTimer m_pause;
     QFutureWatcher<Reading> m_reading;
+    QFutureWatcher<Preparing> m_preparing;
+    quint64 m_drawingGeneration = 0;
+    // The drawing being put in a scene not yet shown, and the next item.
+    QPointer<MapScene> m_building;
+    std::shared_ptr<const MapDrawing> m_drawing;
+    qsizetype m_nextItem = 0;
+    QTimer m_slice;
 
     std::shared_ptr<const QuestMap> m_map;
     QString m_fullDot;          // the whole map as laid out

@@ -90,6 +90,8 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     setWindowTitle(QStringLiteral("Tarvel"));
     setWindowIcon(programIcon());
     Colours::fill(this, Colours::inactive());
+    // Recovery copies and the map take the whole text while the user types.
+    m_buffer.followChanges();
     buildControls();
     m_player = new PlayerLauncher(
         m_buffer, [this] { return m_document.curFile(); }, this);

@@ -12,10 +12,8 @@
 namespace {
 
 // Widget text, whose block breaks read as U+2029, as buffer text with CR LF.
-QString withCrLf(QStringView raw)
+QChar *writeWithCrLf(QStringView raw, QChar *dst)
 {
-    QString out(raw.size() + raw.count(QChar::ParagraphSeparator), Qt::Uninitialized);
-    QChar *dst = out.data();
     for (const QChar ch : raw) {
         if (ch == QChar::ParagraphSeparator) {
             *dst++ = u'\r';
@@ -24,7 +22,38 @@ QString withCrLf(QStringView raw)
             *dst++ = ch;
         }
     }
+    return dst;
+}
+
+QString withCrLf(QStringView raw)
+{
+    QString out(raw.size() + raw.count(QChar::ParagraphSeparator), Qt::Uninitialized);
+    writeWithCrLf(raw, out.data());
     return out;
+}
+
+QString withCrLf(const ChunkedText::Chunks &chunks)
+{
+    qsizetype size = 0;
+    for (const QString &chunk : chunks)
+        size += chunk.size() + chunk.count(QChar::ParagraphSeparator);
+    QString out(size, Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (const QString &chunk : chunks)
+        dst = writeWithCrLf(chunk, dst);
+    return out;
+}
+
+// The document's characters from `from` to `to` as they are held (block
+// breaks as U+2029); selectedText() keeps U+00A0 as it is.
+QString rawRange(QTextDocument *doc, int from, int to)
+{
+    if (from >= to)
+        return QString();
+    QTextCursor cursor(doc);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
 }
 
 } // namespace
@@ -32,6 +61,46 @@ QString withCrLf(QStringView raw)
 PlainTextEditBuffer::PlainTextEditBuffer(QPlainTextEdit *edit)
     : m_edit(edit)
 {}
+
+PlainTextEditBuffer::~PlainTextEditBuffer()
+{
+    QObject::disconnect(m_following);
+}
+
+void PlainTextEditBuffer::followChanges()
+{
+    if (m_copy)
+        return;
+    m_copy = std::make_unique<ChunkedText>();
+    m_copy->assign(m_edit->document()->toRawText());
+    m_following = QObject::connect(m_edit->document(),
+                                   &QTextDocument::contentsChange,
+                                   m_edit,
+                                   [this](int position, int removed, int added) {
+                                       takeChange(position, removed, added);
+                                   });
+}
+
+void PlainTextEditBuffer::takeChange(int position, int removed, int added)
+{
+    QTextDocument *doc = m_edit->document();
+    const qsizetype before = m_copy->size();
+    const qsizetype after = doc->characterCount() - 1;
+    // The span the document names may reach into the block break it always
+    // ends with, and a change of formats names characters that stay as they
+    // were. What lies outside the span is unchanged, so the text now inside it
+    // is as long as the lengths say, and it is read back from the document.
+    const qsizetype gone
+        = position < 0 || position > before ? 0 : std::min<qsizetype>(removed, before - position);
+    const qsizetype come = after - before + gone;
+    if (position < 0 || position > before || come < 0 || position + come > after
+        || come > added) {
+        // Not a change the copy can follow: take the whole text again.
+        m_copy->assign(doc->toRawText());
+        return;
+    }
+    m_copy->replace(position, gone, rawRange(doc, position, int(position + come)));
+}
 
 QString PlainTextEditBuffer::text() const
 {
@@ -41,6 +110,11 @@ QString PlainTextEditBuffer::text() const
 
 std::function<QString()> PlainTextEditBuffer::deferredText() const
 {
+    if (m_copy) {
+        return [chunks = m_copy->chunks()] {
+            return withCrLf(chunks);
+        };
+    }
     return [raw = m_edit->document()->toRawText()] {
         return withCrLf(raw);
     };
@@ -66,13 +140,8 @@ QString PlainTextEditBuffer::textRange(int start, int len) const
     const int first = toWidget(start);
     const int last
         = toWidget(int(std::min<qint64>(qint64(toOffset(first)) + std::max(len, 0), length())));
-    if (first >= last)
-        return QString();
-    // Reads the range only; selectedText() keeps U+00A0 as it is.
-    QTextCursor cursor(m_edit->document());
-    cursor.setPosition(first);
-    cursor.setPosition(last, QTextCursor::KeepAnchor);
-    return withCrLf(cursor.selectedText());
+    // Reads the range only.
+    return withCrLf(rawRange(m_edit->document(), first, last));
 }
 
 int PlainTextEditBuffer::selStart() const

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/ChunkedText.h"
 #include "core/EditorBuffer.h"
+
+#include <QMetaObject>
+
+#include <memory>
 
 class QPlainTextEdit;
 
@@ -15,9 +20,21 @@ class PlainTextEditBuffer : public EditorBuffer
 public:
     // The widget stays the caller's; it must outlive this buffer.
     explicit PlainTextEditBuffer(QPlainTextEdit *edit);
+    ~PlainTextEditBuffer() override;
+    PlainTextEditBuffer(const PlainTextEditBuffer &) = delete;
+    PlainTextEditBuffer &operator=(const PlainTextEditBuffer &) = delete;
+
+    // From now on keeps a copy of the document's characters in chunks, in step
+    // with every change, so that deferredText() takes the whole text in a few
+    // microseconds however long it is (at the price of a second copy of the
+    // text in memory). For the editor whose text is copied while the user
+    // types; the widget must keep its document.
+    void followChanges();
 
     QString text() const override;
-    // Copies the document's characters only; the line ends are written later.
+    // With followChanges(), shares the chunks of the kept copy; otherwise
+    // copies the document's characters. The line ends are written later, by
+    // the returned function.
     std::function<QString()> deferredText() const override;
     void setText(const QString &text) override;
     int length() const override;
@@ -44,6 +61,10 @@ public:
 private:
     // The largest block number b with position(b) + b <= offset.
     int blockOfOffset(int offset) const;
+    // Brings the kept copy up to a change of the document.
+    void takeChange(int position, int removed, int added);
 
     QPlainTextEdit *m_edit;
+    std::unique_ptr<ChunkedText> m_copy; // the document's characters, kept by followChanges()
+    QMetaObject::Connection m_following;
 };

@@ -5,6 +5,9 @@
 
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSyntaxHighlighter>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -59,6 +62,26 @@ int widgetPositionOf(const QString &text, int offset)
         --offset;
     return offset - int(QStringView(text).first(offset).count(u'\n'));
 }
+
+// Colours every word with a letter "а" in it, as a highlighter would: its
+// format changes are reported as changes of the document.
+class WordColours : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        QTextCharFormat red;
+        red.setForeground(Qt::red);
+        static const QRegularExpression words(u"\\S*а\\S*"_s);
+        for (auto it = words.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch word = it.next();
+            setFormat(int(word.capturedStart()), int(word.capturedLength()), red);
+        }
+    }
+};
 
 class PlainTextEditBufferTest : public ::testing::Test
 {
@@ -181,4 +204,99 @@ TEST_F(PlainTextEditBufferTest, EveryCp1251ByteButLineEndsSurvivesTheWidget)
     widget.setText(Cp1251::decode(bytes));
     EXPECT_EQ(Cp1251::encode(widget.text()), bytes);
     EXPECT_EQ(Cp1251::encode(widget.textRange(0, widget.length())), bytes);
+}
+
+// The copy kept by followChanges() is the document's text, whatever edits come:
+// typing, deleting, pastes over several lines and chunks, undo and redo, whole
+// new texts, with a highlighter colouring as the text changes.
+TEST_F(PlainTextEditBufferTest, AFollowedCopyStaysTheDocumentsText)
+{
+    QRandomGenerator rng(2026);
+    QString start;
+    for (int line = 0; line < 3000; ++line)
+        start += randomText(rng, 12) + u"\r\n"_s;
+    widget.setText(start);
+    WordColours colours(edit.document());
+    widget.followChanges();
+    ASSERT_EQ(widget.deferredText()(), widget.text());
+
+    const std::function<QString()> early = widget.deferredText();
+    const QString earlyText = widget.text();
+    for (int step = 0; step < 1500; ++step) {
+        QTextCursor cursor = edit.textCursor();
+        const int characters = edit.document()->characterCount() - 1;
+        cursor.setPosition(int(rng.bounded(characters + 1)));
+        if (rng.bounded(3) == 0) // a selection, often over line ends and chunks
+            cursor.setPosition(std::min(characters, cursor.position() + int(rng.bounded(40000))),
+                               QTextCursor::KeepAnchor);
+        QString op;
+        switch (rng.bounded(12)) {
+        case 0:
+        case 1:
+        case 2:
+            op = u"type"_s;
+            cursor.insertText(randomText(rng, 3));
+            break;
+        case 3:
+            op = u"backspace"_s;
+            cursor.deletePreviousChar();
+            break;
+        case 4:
+            op = u"delete"_s;
+            cursor.deleteChar();
+            break;
+        case 5:
+            op = u"paste"_s;
+            edit.setTextCursor(cursor);
+            edit.insertPlainText(randomText(rng, 400).repeated(int(rng.bounded(1, 60))));
+            break;
+        case 6: // several changes as one step of undo
+            op = u"edit block"_s;
+            cursor.beginEditBlock();
+            cursor.insertText(randomText(rng, 20));
+            cursor.movePosition(QTextCursor::StartOfBlock);
+            cursor.insertText(u"; "_s);
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 3);
+            cursor.removeSelectedText();
+            cursor.endEditBlock();
+            break;
+        case 7:
+        case 8:
+            op = u"undo"_s;
+            for (int n = int(rng.bounded(1, 4)); n > 0; --n)
+                edit.undo();
+            break;
+        case 9:
+            op = u"redo"_s;
+            for (int n = int(rng.bounded(1, 4)); n > 0; --n)
+                edit.redo();
+            break;
+        case 10:
+            op = u"setSelText"_s;
+            widget.setSelStart(int(rng.bounded(widget.length() + 1)));
+            widget.setSelLength(int(rng.bounded(300)));
+            widget.setSelText(randomText(rng, 30));
+            break;
+        default:
+            if (rng.bounded(10) == 0) {
+                op = u"setText"_s;
+                widget.setText(rng.bounded(4) == 0 ? QString() : start + randomText(rng, 50));
+            } else {
+                op = u"cut"_s;
+                cursor.removeSelectedText();
+            }
+            break;
+        }
+        SCOPED_TRACE(testing::Message() << "step " << step << ": " << op.toStdString());
+        ASSERT_EQ(widget.deferredText()(), widget.text());
+    }
+    // A copy taken earlier still makes the text as it was then.
+    EXPECT_EQ(early(), earlyText);
+
+    // Whole texts one after another, some as long as the one they replace.
+    for (const QString &text :
+         {u"abc"_s, u"xyz"_s, QString(), QString(), u"q\r\nw"_s, u"e\r\nr"_s, u"e\r\nr"_s}) {
+        widget.setText(text);
+        ASSERT_EQ(widget.deferredText()(), text);
+    }
 }
