@@ -53,6 +53,9 @@
 #include <QTimer>
 
 namespace {
+// The largest text whose names the completion list reads as it opens.
+constexpr int FreshWordsLimit = 1'000'000;
+
 int px(double twips)
 {
     return Twips::toPixels(twips);
@@ -664,7 +667,11 @@ void FrmMain::buildEditingAids()
     m_liveCheck = new LiveCheck(m_txt1, m_buffer, this);
     m_completion = new EditorCompletion(
         m_txt1,
-        [this] {
+        [this]() -> std::optional<EditorCompletion::Words> {
+            // A large quest is not read on a keystroke: the names the last
+            // check read serve.
+            if (m_buffer.length() > FreshWordsLimit)
+                return std::nullopt;
             const QString text = m_buffer.text();
             return EditorCompletion::Words{QuestCompletion::labelNames(text),
                                            QuestCompletion::itemNames(text)};
@@ -675,7 +682,8 @@ void FrmMain::buildEditingAids()
             &LiveCheck::wordsRead,
             m_completion,
             [this](const QStringList &labels, const QStringList &items, bool current) {
-                m_completion->setWords({labels, items}, current ? m_completion->generation() : 0);
+                m_completion->setSortedWords({labels, items},
+                                             current ? m_completion->generation() : 0);
             });
     connect(m_txt1, &EditorWidget::zoomChanged, this, [this](int zoom) {
         if (zoom == m_editorOptions.zoom)

@@ -3,13 +3,14 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTextBlock>
 
 EditorCompletion::EditorCompletion(QPlainTextEdit *edit,
-                                   std::function<Words()> freshWords,
+                                   std::function<std::optional<Words>()> freshWords,
                                    QObject *parent)
     : QObject(parent)
     , m_edit(edit)
@@ -25,6 +26,9 @@ EditorCompletion::EditorCompletion(QPlainTextEdit *edit,
     m_completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
     m_completer->setMaxVisibleItems(12);
     m_completer->popup()->setObjectName(QStringLiteral("completer"));
+    // Rows of one height are laid out without measuring each.
+    if (auto *list = qobject_cast<QListView *>(m_completer->popup()))
+        list->setUniformItemSizes(true);
     connect(m_completer,
             qOverload<const QString &>(&QCompleter::activated),
             this,
@@ -32,10 +36,8 @@ EditorCompletion::EditorCompletion(QPlainTextEdit *edit,
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { ++m_generation; });
 }
 
-void EditorCompletion::setWords(Words words, quint64 generation)
+void EditorCompletion::setSortedWords(Words words, quint64 generation)
 {
-    QuestCompletion::sortForLookup(words.labels);
-    QuestCompletion::sortForLookup(words.items);
     m_words = std::move(words);
     m_wordsGeneration = generation;
     m_modelKind = QuestCompletion::Kind::None;
@@ -88,7 +90,11 @@ void EditorCompletion::update()
         return;
     }
     if (!popup->isVisible() && m_wordsGeneration != m_generation && m_freshWords) {
-        setWords(m_freshWords(), m_generation);
+        if (std::optional<Words> fresh = m_freshWords()) {
+            QuestCompletion::sortForLookup(fresh->labels);
+            QuestCompletion::sortForLookup(fresh->items);
+            setSortedWords(std::move(*fresh), m_generation);
+        }
     }
     setModelWords(m_context.kind);
     m_completer->setCompletionPrefix(m_context.prefix);
@@ -99,10 +105,16 @@ void EditorCompletion::update()
         popup->hide();
         return;
     }
+    // As wide as the names it shows first: measuring every name of a long
+    // list would keep the author waiting.
+    QAbstractItemModel *model = m_completer->completionModel();
+    const QFontMetrics metrics = popup->fontMetrics();
+    int width = 0;
+    for (int row = 0; row < std::min(count, 50); ++row)
+        width = std::max(width, metrics.horizontalAdvance(model->index(row, 0).data().toString()));
     QRect rect = m_edit->cursorRect();
     rect.moveLeft(rect.left() - m_edit->fontMetrics().horizontalAdvance(m_context.prefix));
-    rect.setWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width()
-                  + 8);
+    rect.setWidth(std::max(width + 24, 120) + popup->verticalScrollBar()->sizeHint().width());
     m_completer->complete(rect);
     popup->setCurrentIndex(m_completer->completionModel()->index(0, 0));
 }

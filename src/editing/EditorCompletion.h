@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QCompleter;
 class QKeyEvent;
@@ -27,13 +28,14 @@ public:
         QStringList items;
     };
     // `freshWords` reads the names from the text as it stands; it is asked when
-    // a list opens and the names known are older than the text.
-    EditorCompletion(QPlainTextEdit *edit, std::function<Words()> freshWords,
+    // a list opens and the names known are older than the text, and may give
+    // nothing (a text too large to read on a keystroke) to keep them.
+    EditorCompletion(QPlainTextEdit *edit, std::function<std::optional<Words>()> freshWords,
                      QObject *parent = nullptr);
 
     // Names read elsewhere (by the check that runs when typing pauses) for the
-    // text as it stood at `generation` changes.
-    void setWords(Words words, quint64 generation);
+    // text as it stood at `generation` changes, sorted by sortForLookup().
+    void setSortedWords(Words words, quint64 generation);
     // Counts the text's changes, as setWords() gets them.
     quint64 generation() const { return m_generation; }
 
@@ -52,7 +54,7 @@ private:
     void setModelWords(QuestCompletion::Kind kind);
 
     QPlainTextEdit *m_edit;
-    std::function<Words()> m_freshWords;
+    std::function<std::optional<Words>()> m_freshWords;
     QCompleter *m_completer;
     QStringListModel *m_model;
     Words m_words;

@@ -28,6 +28,9 @@ public:
     static constexpr int PauseMs = 700;
     // Marks beyond this many are not shown: the most serious come first.
     static constexpr int MaxMarks = 2000;
+    // The snapshot is copied from the editor this many characters at a time,
+    // one piece per turn of the event loop, so typing never waits for it.
+    static constexpr int SnapshotPiece = 1 << 17;
 
     LiveCheck(QPlainTextEdit *edit, PlainTextEditBuffer &buffer, QObject *parent = nullptr);
     ~LiveCheck() override;
@@ -50,8 +53,8 @@ public:
 Q_SIGNALS:
     // New marks are shown (after a check whose text was still current).
     void marksShown();
-    // The label and item names the check read; `current` when the text has
-    // not changed since.
+    // The label and item names the check read, sorted for the completion
+    // list; `current` when the text has not changed since.
     void wordsRead(const QStringList &labels, const QStringList &items, bool current);
 
 protected:
@@ -59,14 +62,20 @@ protected:
 
 private:
     void textChanged();
+    void copyPiece();
+    void startWorker();
+    // Hands the editor the marks that stand in or near its view: each one it
+    // holds costs it a layout of that line whenever the marks change.
+    void showMarksInView();
     struct Result
     {
         QList<CheckFinding> findings;
-        QStringList labels;
+        QList<std::pair<int, int>> places; // each finding's [from, to) in the editor
+        QStringList labels; // in the completion list's order
         QStringList items;
     };
     void finished(quint64 generation, const Result &result);
-    void showMarks(const QList<CheckFinding> &findings);
+    void showMarks(const Result &result);
     void clearMarks();
 
     QPlainTextEdit *m_edit;
@@ -77,7 +86,21 @@ private:
     quint64 m_generation = 0; // counts the text's changes
     QTimer m_pause;
     QList<CheckFinding> m_findings;
-    QList<QTextEdit::ExtraSelection> m_marks;
+    // Where each finding stands in the editor now, moved along with the edits.
+    struct Mark
+    {
+        int start = 0;
+        int end = 0;
+        CheckFinding::Severity severity = CheckFinding::Severity::Hint;
+        QString message;
+    };
+    void moveMarks(int position, int removed, int added);
+    QList<Mark> m_marks;
+    QList<int> m_marksInView; // indices into m_marks the editor holds
+    QString m_snapshot;       // copied so far, block breaks as U+2029
+    int m_copied = -1;        // where the copy goes on; -1 when none is made
+    quint64 m_snapshotGeneration = 0;
+    QTimer m_copyTurn;
     // Cleared when this object goes, so a late result is not delivered.
     std::shared_ptr<std::atomic<bool>> m_alive;
 };
