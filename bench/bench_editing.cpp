@@ -3,6 +3,7 @@
 // long the window's thread is held by the check that runs while typing. Times
 // are the CPU time of the window's thread (the machine may be busy).
 #include "BenchMain.h"
+#include "BlockWatch.h"
 #include "QuestGenerator.h"
 #include "RealQuests.h"
 
@@ -223,27 +224,6 @@ void BM_CompletionListOn50000Labels(benchmark::State &state)
 BENCHMARK(BM_CompletionListOn50000Labels)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-
-// Watches the window's thread: the longest gap between ticks of a 1 ms timer.
-class BlockWatch
-{
-public:
-    BlockWatch()
-    {
-        m_timer.setInterval(1);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(
-            &m_timer, &QTimer::timeout, [this] { m_longest = qMax(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longest() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 // The check while typing on the 16 MB quest: the window's thread takes the
 // snapshot and later shows the marks; the checker runs on a worker. The

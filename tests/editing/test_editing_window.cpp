@@ -1,6 +1,7 @@
 // Quest-aware editing on the real main window: colours as display formats,
 // check marks while typing, completion, zoom, line numbers and the switches
 // of the "Вид" menu kept in tarvel.conf.
+#include "ModalDialog.h"
 #include "PrintQString.h"
 #include "Typing.h"
 #include "WindowHarness.h"
@@ -12,6 +13,8 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -247,6 +250,32 @@ private Q_SLOTS:
         QTest::keyClick(popup, Qt::Key_Escape);
         QVERIFY(!popup->isVisible());
         QCOMPARE(edit->textCursor().block().text(), QStringLiteral("inv- м"));
+    }
+
+    void theLinkEditorOffersTheLabels()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.buffer().setText(QStringLiteral(":start\r\n:Room\r\n:roof\r\n:другое\r\n"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList listed;
+        const auto run = ModalDialog::whenShown(QStringLiteral("frmBTN"), [&](QDialog *d) {
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("txtBTNname"));
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("RO"));
+            QAbstractItemView *popup = name->completer()->popup();
+            QCOMPARE(popup->objectName(), QStringLiteral("completer"));
+            QTRY_VERIFY(popup->isVisible());
+            for (int row = 0; row < popup->model()->rowCount(); ++row)
+                listed.append(popup->model()->index(row, 0).data().toString());
+            popup->hide();
+            d->reject();
+        });
+        h.action("mRedBtn")->trigger();
+        QVERIFY(run->shown);
+        QCOMPARE(listed, (QStringList{QStringLiteral("roof"), QStringLiteral("Room")}));
     }
 
     void zoomKeysAndWheelChangeTheFontSize()
