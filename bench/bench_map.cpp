@@ -7,6 +7,7 @@
 // CPU time the window's thread spent in one such stretch, which other programs
 // on a loaded machine do not inflate.
 #include "BenchWindow.h"
+#include "BlockWatch.h"
 #include "RealQuests.h"
 
 #include "analysis/FrmMap.h"
@@ -21,47 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 namespace {
-
-// CPU time of the calling thread, in nanoseconds.
-qint64 threadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// Watches the window's thread: the longest gap between ticks of a 1 ms timer,
-// in time on the clock and in the thread's own CPU time.
-class BlockWatch
-{
-public:
-    BlockWatch()
-    {
-        m_timer.setInterval(1);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = qMax(m_longest, m_clock.restart());
-            const qint64 cpu = threadCpuNs();
-            m_longestCpu = qMax(m_longestCpu, cpu - m_cpu);
-            m_cpu = cpu;
-        });
-        m_clock.start();
-        m_cpu = threadCpuNs();
-        m_timer.start();
-    }
-    qint64 longest() const { return m_longest; }
-    double longestCpuMs() const { return m_longestCpu / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-    qint64 m_cpu = 0;
-    qint64 m_longestCpu = 0;
-};
 
 struct MapBench
 {

@@ -2,14 +2,40 @@
 
 #include <QPlainTextEdit>
 
+class EditorCompletion;
+class QuestHighlighter;
+
 // The quest editing area `txt1`: a plain-text edit in one font that pastes only
-// plain text and shows whether it has the focus by its background.
+// plain text and shows whether it has the focus by its background. It colours
+// the quest, can show line numbers in a margin, and zooms its font.
 class EditorWidget : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
     explicit EditorWidget(QWidget *parent = nullptr);
+
+    QuestHighlighter *highlighter() const { return m_highlighter; }
+    // The completion list that follows the typing; the editor leaves the keys
+    // of the open list to it.
+    void setCompletion(EditorCompletion *completion) { m_completion = completion; }
+
+    void setLineNumbersShown(bool shown);
+    bool lineNumbersShown() const { return m_lineNumbersShown; }
+    // The width of the line number margin (0 while hidden).
+    int lineNumberWidth() const;
+
+    // The font the author chose; the editor shows it enlarged or reduced by
+    // the zoom, in whole points.
+    QFont chosenFont() const { return m_chosenFont; }
+    void setChosenFont(const QFont &font);
+    int zoom() const { return m_zoom; }
+    void setZoom(int points);
+    // Ctrl+= and Ctrl+wheel up: one point larger; Ctrl+- and wheel down:
+    // smaller; Ctrl+0: the chosen font.
+    void zoomBy(int points) { setZoom(m_zoom + points); }
+    static constexpr int MinPointSize = 4;
+    static constexpr int MaxPointSize = 72;
 
     // The font's character set as the settings file stores it (204 is Cyrillic).
     int charset() const { return m_charset; }
@@ -23,8 +49,15 @@ public:
     // same key types "М").
     static bool isPasteKey(const QKeyEvent &event);
 
+Q_SIGNALS:
+    void zoomChanged(int points);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -32,6 +65,19 @@ protected:
 
 private:
     void setBackground(const QColor &colour);
+    void handleKey(QKeyEvent *event);
+    void updateMargin();
+    void paintLineNumbers(QPaintEvent *event);
+    void scrollLineNumbers(const QRect &rect, int dy);
+    // The number of the last block that shows in the viewport.
+    int lastVisibleBlock() const;
+    friend class LineNumberMargin;
 
     int m_charset = 204;
+    QuestHighlighter *m_highlighter = nullptr;
+    EditorCompletion *m_completion = nullptr;
+    QWidget *m_lineNumbers = nullptr;
+    bool m_lineNumbersShown = true;
+    QFont m_chosenFont;
+    int m_zoom = 0;
 };

@@ -20,6 +20,9 @@
 #include "document/EncodingMenu.h"
 #include "document/KeyboardLayout.h"
 #include "document/RecentFilesMenu.h"
+#include "editing/EditorCompletion.h"
+#include "editing/LiveCheck.h"
+#include "editing/QuestHighlighter.h"
 #include "insert/DateTimeMenu.h"
 #include "insert/InsertionDialogs.h"
 #include "insert/KeywordToolBar.h"
@@ -51,6 +54,9 @@
 #include <QTimer>
 
 namespace {
+// The largest text whose names the completion list reads as it opens.
+constexpr int FreshWordsLimit = 1'000'000;
+
 int px(double twips)
 {
     return Twips::toPixels(twips);
@@ -101,6 +107,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     buildMenus();
     buildPanels();
     connectTextTools();
+    buildEditingAids();
 
     // Restored size and place; the window itself starts maximized.
     resize(px(8880), px(6510));
@@ -177,7 +184,7 @@ void FrmMain::buildControls()
 
     m_txt1->setParent(client);
     m_txt1->setObjectName(QStringLiteral("txt1"));
-    m_txt1->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_txt1->setChosenFont(QFont(QStringLiteral("Courier New"), 9));
     m_txt1->setCharset(204);
 
     m_linv = new QListWidget(client);
@@ -358,6 +365,17 @@ void FrmMain::buildMenus()
             this,
             &FrmMain::chooseFont);
     new EncodingMenu(m_document, mView);
+    separator(mView, "s14");
+    m_mHighlight = check(item(mView, "mHighlight", QStringLiteral("Подсветка синтаксиса")), true);
+    m_mCheckTyping
+        = check(item(mView, "mCheckTyping", QStringLiteral("Проверять при наборе")), true);
+    m_mLineNumbers = check(item(mView, "mLineNumbers", QStringLiteral("Номера строк")), true);
+    for (QAction *option : {m_mHighlight, m_mCheckTyping, m_mLineNumbers}) {
+        connect(option, &QAction::triggered, this, [this] {
+            applyEditorOptions();
+            saveEditorOptions();
+        });
+    }
 
     QMenu *mText = menu("MText", QStringLiteral("&Текст"));
     item(mText, "mComment", QStringLiteral("Закомментировать"));
@@ -655,23 +673,80 @@ void FrmMain::readSettings()
             m_settings = SettingsFile::read(SettingsFile::decode(*bytes));
     }
     m_mWatch->setChecked(m_settings.statusIndicator);
+    m_editorOptions = EditorOptions::read(settingsFolder() + u'/' + EditorOptions::FileName.toString());
+    m_mHighlight->setChecked(m_editorOptions.highlighting);
+    m_mCheckTyping->setChecked(m_editorOptions.checkWhileTyping);
+    m_mLineNumbers->setChecked(m_editorOptions.lineNumbers);
+    applyEditorOptions();
+}
+
+void FrmMain::buildEditingAids()
+{
+    m_liveCheck = new LiveCheck(m_txt1, m_buffer, this);
+    m_completion = new EditorCompletion(
+        m_txt1,
+        [this]() -> std::optional<EditorCompletion::Words> {
+            // A large quest is not read on a keystroke: the names the last
+            // check read serve.
+            if (m_buffer.length() > FreshWordsLimit)
+                return std::nullopt;
+            const QString text = m_buffer.text();
+            return EditorCompletion::Words{QuestCompletion::labelNames(text),
+                                           QuestCompletion::itemNames(text)};
+        },
+        this);
+    m_txt1->setCompletion(m_completion);
+    connect(m_liveCheck,
+            &LiveCheck::wordsRead,
+            m_completion,
+            [this](const QStringList &labels, const QStringList &items, bool current) {
+                m_completion->setSortedWords({labels, items},
+                                             current ? m_completion->generation() : 0);
+            });
+    connect(m_txt1, &EditorWidget::zoomChanged, this, [this](int zoom) {
+        if (zoom == m_editorOptions.zoom)
+            return;
+        m_editorOptions.zoom = zoom;
+        saveEditorOptions();
+    });
+}
+
+void FrmMain::applyEditorOptions()
+{
+    m_editorOptions.highlighting = m_mHighlight->isChecked();
+    m_editorOptions.checkWhileTyping = m_mCheckTyping->isChecked();
+    m_editorOptions.lineNumbers = m_mLineNumbers->isChecked();
+    m_txt1->highlighter()->setEnabled(m_editorOptions.highlighting);
+    m_liveCheck->setEnabled(m_editorOptions.checkWhileTyping);
+    m_txt1->setLineNumbersShown(m_editorOptions.lineNumbers);
+}
+
+void FrmMain::saveEditorOptions()
+{
+    const QString folder = settingsFolder();
+    if (folder != m_context.programDir)
+        QDir().mkpath(folder);
+    // Like tarvel.ini, a file that cannot be written leaves the program as it is.
+    m_editorOptions.write(folder + u'/' + EditorOptions::FileName.toString());
 }
 
 void FrmMain::applyEditorFont()
 {
     // Each value separately; one the editor cannot take leaves its initial value.
-    QFont font = m_txt1->font();
+    QFont font = m_txt1->chosenFont();
     if (!m_settings.parWF.isEmpty())
         font.setFamily(m_settings.parWF);
     if (m_settings.parWS > 0)
         font.setPointSize(m_settings.parWS);
-    m_txt1->setFont(font);
+    m_txt1->setChosenFont(font);
+    m_txt1->setZoom(m_editorOptions.zoom);
     m_txt1->setCharset(m_settings.parWC);
 }
 
 void FrmMain::SaveTarvelSettings()
 {
-    const QFont font = m_txt1->font();
+    // The font chosen, without the zoom (which tarvel.conf keeps).
+    const QFont font = m_txt1->chosenFont();
     m_settings.parWF = font.family();
     m_settings.parWS = roundHalfEven(font.pointSizeF());
     m_settings.parWC = m_txt1->charset();
@@ -699,7 +774,7 @@ void FrmMain::chooseFont()
     // The dialog starts at the font the editor really shows: a family asked for
     // but not installed would make the dialog pick another, and changing only
     // the size would then change the family too.
-    const QFontInfo shown(m_txt1->font());
+    const QFontInfo shown(m_txt1->chosenFont());
     m_dlgCD.FontName = shown.family();
     m_dlgCD.FontSize = shown.pointSizeF();
     if (!m_dlgCD.ShowFont())
@@ -708,7 +783,7 @@ void FrmMain::chooseFont()
     QFont chosen(m_dlgCD.FontName);
     if (m_dlgCD.FontSize > 0)
         chosen.setPointSizeF(m_dlgCD.FontSize);
-    m_txt1->setFont(chosen);
+    m_txt1->setChosenFont(chosen);
     m_txt1->setCharset(204);
     SaveTarvelSettings();
 }

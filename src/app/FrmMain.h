@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about/AboutHost.h"
+#include "app/EditorOptions.h"
 #include "app/Settings.h"
 #include "core/CommonDialog.h"
 #include "core/PlainTextEditBuffer.h"
@@ -21,7 +22,9 @@
 #include <memory>
 
 class DateTimeMenu;
+class EditorCompletion;
 class EditorWidget;
+class LiveCheck;
 class InventoryPanel;
 class LabelPanel;
 class LabelReferenceMenu;
@@ -96,6 +99,8 @@ public:
     void SaveTarvelSettings();
     // The folder that holds tarvel.ini.
     QString settingsFolder() const;
+    // The editor's switches and zoom, kept in tarvel.conf beside tarvel.ini.
+    const EditorOptions &editorOptions() const { return m_editorOptions; }
     // Writes the label count and the text's size into the status line.
     void UpdateStatusLine();
     // Places every control for the window's current size.
@@ -162,6 +167,9 @@ private:
     void onEditorChanged();
     void setInventoryShown(bool shown);
     void connectTextTools();
+    void buildEditingAids();
+    void applyEditorOptions();
+    void saveEditorOptions();
 
     Context m_context;
     CommonDialog m_dlgCD;
@@ -181,6 +189,12 @@ private:
     QAction *m_mvInv = nullptr;  // "инвентарь": the inventory panel is shown
     QAction *m_mSortL = nullptr; // "Сортировать метки"
     QAction *m_mWatch = nullptr; // "Индикатор изменений текста"
+    QAction *m_mHighlight = nullptr;   // "Подсветка синтаксиса"
+    QAction *m_mCheckTyping = nullptr; // "Проверять при наборе"
+    QAction *m_mLineNumbers = nullptr; // "Номера строк"
+    EditorOptions m_editorOptions;
+    LiveCheck *m_liveCheck = nullptr;         // check marks while typing
+    EditorCompletion *m_completion = nullptr; // label and item completion
 
     PlainTextEditBuffer m_buffer;
     QuestDocument m_document;

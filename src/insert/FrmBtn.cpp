@@ -1,10 +1,14 @@
 #include "insert/FrmBtn.h"
 
 #include "core/Twips.h"
+#include "editing/QuestCompletion.h"
 #include "insert/LinkWriter.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +30,7 @@ FrmBtn::FrmBtn(EditorBuffer &buffer, InsertionHost &host, QWidget *parent)
     , m_cmdOK(new QPushButton(QStringLiteral("ГОТОВО"), this))
     , m_txtNextLab(new QPlainTextEdit(this))
     , m_body(m_txtNextLab)
+    , m_labels(new QStringListModel(this))
 {
     setObjectName(QStringLiteral("frmBTN"));
     m_txtNameLab = fixedText(QStringLiteral(":<имя метки>"), QRect(120, 1560, 2295, 285));
@@ -67,6 +72,13 @@ FrmBtn::FrmBtn(EditorBuffer &buffer, InsertionHost &host, QWidget *parent)
     for (QLineEdit *edit : {m_txtBTNname, m_txtLabName})
         selectAllOnEntry(edit);
 
+    // The quest's labels are offered as the name is typed, case ignored.
+    auto *completer = new QCompleter(m_labels, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
+    completer->popup()->setObjectName(QStringLiteral("completer"));
+    m_txtBTNname->setCompleter(completer);
+
     connect(m_txtBTNname, &QLineEdit::textChanged, this, [this](const QString &name) {
         m_txtNameLab->setText(LinkWriter::labelLine(name));
     });
@@ -74,6 +86,14 @@ FrmBtn::FrmBtn(EditorBuffer &buffer, InsertionHost &host, QWidget *parent)
     connect(m_cmdOK, &QPushButton::clicked, this, &FrmBtn::write);
     showNewLocation(false);
     useNarrowFont();
+}
+
+void FrmBtn::showEvent(QShowEvent *event)
+{
+    QStringList labels = QuestCompletion::labelNames(m_buffer.text());
+    QuestCompletion::sortForLookup(labels);
+    m_labels->setStringList(labels);
+    TitlelessDialog::showEvent(event);
 }
 
 void FrmBtn::showNewLocation(bool shown)

@@ -8,6 +8,7 @@ class InsertionHost;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStringListModel;
 class QRadioButton;
 
 // The link editor `frmBTN`: reads like the command it writes ("btn", the label
@@ -26,6 +27,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showNewLocation(bool shown);
@@ -40,4 +42,5 @@ private:
     QPlainTextEdit *m_txtNextLab;
     QLineEdit *m_txtNameLab = nullptr;
     PlainTextEditBuffer m_body; // the text of m_txtNextLab with CR LF
+    QStringListModel *m_labels; // the quest's labels, offered as the name is typed
 };

@@ -1,0 +1,34 @@
+#include "app/EditorOptions.h"
+
+#include <QSettings>
+
+namespace {
+const QString kHighlighting = QStringLiteral("View/highlighting");
+const QString kCheckWhileTyping = QStringLiteral("View/checkWhileTyping");
+const QString kLineNumbers = QStringLiteral("View/lineNumbers");
+const QString kZoom = QStringLiteral("Editor/zoom");
+} // namespace
+
+EditorOptions EditorOptions::read(const QString &path)
+{
+    EditorOptions options;
+    const QSettings file(path, QSettings::IniFormat);
+    options.highlighting = file.value(kHighlighting, options.highlighting).toBool();
+    options.checkWhileTyping = file.value(kCheckWhileTyping, options.checkWhileTyping).toBool();
+    options.lineNumbers = file.value(kLineNumbers, options.lineNumbers).toBool();
+    bool ok = false;
+    const int zoom = file.value(kZoom, 0).toInt(&ok);
+    options.zoom = ok ? zoom : 0;
+    return options;
+}
+
+bool EditorOptions::write(const QString &path) const
+{
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(kHighlighting, highlighting);
+    file.setValue(kCheckWhileTyping, checkWhileTyping);
+    file.setValue(kLineNumbers, lineNumbers);
+    file.setValue(kZoom, zoom);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The editor's own switches, kept in tarvel.conf beside tarvel.ini (Qt's INI
+// form, UTF-8). tarvel.ini keeps its fixed lines; versions that know nothing
+// of these switches simply leave the second file alone.
+struct EditorOptions
+{
+    static constexpr QStringView FileName = u"tarvel.conf";
+
+    bool highlighting = true;     // "Подсветка синтаксиса"
+    bool checkWhileTyping = true; // "Проверять при наборе"
+    bool lineNumbers = true;      // "Номера строк"
+    int zoom = 0;                 // points added to the chosen editor font
+
+    bool operator==(const EditorOptions &other) const = default;
+
+    // The options a file holds; a missing file or key keeps its default.
+    static EditorOptions read(const QString &path);
+    // False when the file could not be written.
+    bool write(const QString &path) const;
+};

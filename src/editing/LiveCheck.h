@@ -1,0 +1,106 @@
+#pragma once
+
+#include "analysis/QuestChecker.h"
+
+#include <QList>
+#include <QObject>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+class PlainTextEditBuffer;
+class QPlainTextEdit;
+
+// Checks the quest while the author types: when typing pauses, the quest
+// checker reads a snapshot of the text on a worker thread, and its findings
+// are marked in the editor (a red wavy line for an error, amber for a warning,
+// dotted grey for a hint), with the message shown on pointing at a mark. A
+// result for a text that has changed meanwhile is dropped; the marks follow
+// the text as it is edited until the next check replaces them.
+class LiveCheck : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long typing pauses before the check runs.
+    static constexpr int PauseMs = 700;
+    // Marks beyond this many are not shown: the most serious come first.
+    static constexpr int MaxMarks = 2000;
+    // The snapshot is copied from the editor this many characters at a time,
+    // one piece per turn of the event loop, so typing never waits for it.
+    static constexpr int SnapshotPiece = 1 << 17;
+
+    LiveCheck(QPlainTextEdit *edit, PlainTextEditBuffer &buffer, QObject *parent = nullptr);
+    ~LiveCheck() override;
+
+    bool isEnabled() const { return m_enabled; }
+    // Off stops checking and takes the marks away; on checks the text soon.
+    void setEnabled(bool enabled);
+
+    // The findings marked now, in the checker's order.
+    const QList<CheckFinding> &findings() const { return m_findings; }
+    // The message of the mark over a widget position, "" where there is none.
+    QString messageAt(int position) const;
+    // Starts a check of the text as it stands, without waiting for a pause.
+    void checkNow();
+    bool isChecking() const { return m_running; }
+
+    // The look of a finding's mark.
+    static QTextCharFormat format(CheckFinding::Severity severity);
+
+Q_SIGNALS:
+    // New marks are shown (after a check whose text was still current).
+    void marksShown();
+    // The label and item names the check read, sorted for the completion
+    // list; `current` when the text has not changed since.
+    void wordsRead(const QStringList &labels, const QStringList &items, bool current);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void textChanged();
+    void copyPiece();
+    void startWorker();
+    // Hands the editor the marks that stand in or near its view: each one it
+    // holds costs it a layout of that line whenever the marks change.
+    void showMarksInView();
+    struct Result
+    {
+        QList<CheckFinding> findings;
+        QList<std::pair<int, int>> places; // each finding's [from, to) in the editor
+        QStringList labels; // in the completion list's order
+        QStringList items;
+    };
+    void finished(quint64 generation, const Result &result);
+    void showMarks(const Result &result);
+    void clearMarks();
+
+    QPlainTextEdit *m_edit;
+    PlainTextEditBuffer &m_buffer;
+    bool m_enabled = true;
+    bool m_running = false;
+    bool m_again = false;
+    quint64 m_generation = 0; // counts the text's changes
+    QTimer m_pause;
+    QList<CheckFinding> m_findings;
+    // Where each finding stands in the editor now, moved along with the edits.
+    struct Mark
+    {
+        int start = 0;
+        int end = 0;
+        CheckFinding::Severity severity = CheckFinding::Severity::Hint;
+        QString message;
+    };
+    void moveMarks(int position, int removed, int added);
+    QList<Mark> m_marks;
+    QList<int> m_marksInView; // indices into m_marks the editor holds
+    QString m_snapshot;       // copied so far, block breaks as U+2029
+    int m_copied = -1;        // where the copy goes on; -1 when none is made
+    quint64 m_snapshotGeneration = 0;
+    QTimer m_copyTurn;
+    // Cleared when this object goes, so a late result is not delivered.
+    std::shared_ptr<std::atomic<bool>> m_alive;
+};
