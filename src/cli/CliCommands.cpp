@@ -3,6 +3,7 @@
 #include "cli/PlayCommand.h"
 #include "cli/QuestArguments.h"
 #include "cli/QuestCommands.h"
+#include "cli/TestCommand.h"
 
 #ifndef TARVEL_VERSION
 #define TARVEL_VERSION "0"
@@ -89,6 +90,10 @@ const QList<Command> &commands()
          QStringLiteral("сыграть квест без окна и напечатать протокол игры"),
          PlayCommand::helpText(),
          &PlayCommand::run},
+        {QStringLiteral("test"),
+         QStringLiteral("проверить квест его прохождениями (*.walk)"),
+         TestCommand::helpText(),
+         &TestCommand::run},
     };
     return table;
 }
@@ -122,7 +127,8 @@ QString helpText()
     lines.append(
         QStringLiteral("Код выхода: 0 - всё в порядке, 1 - check нашёл ошибки, report не"));
     lines.append(
-        QStringLiteral("нашёл текста или play остановился на ошибке в квесте, 2 - неверные"));
+        QStringLiteral("нашёл текста, play остановился на ошибке в квесте или прохождение test"));
+    lines.append(QStringLiteral("не прошло, 2 - неверные"));
     lines.append(QStringLiteral("параметры или файл не читается."));
     return lines.join(u'\n');
 }
