@@ -86,17 +86,26 @@ QString WalkReplay::notAtChoice() const
     return QString();
 }
 
+bool WalkReplay::keyComes(const QList<WalkStep> &steps, qsizetype index)
+{
+    for (qsizetype i = index; i < steps.size(); ++i) {
+        if (steps[i].isAction())
+            return steps[i].kind == WalkStep::Kind::Key;
+    }
+    return false;
+}
+
 void WalkReplay::clickedChoice()
 {
     m_text.clear();
 }
 
-bool WalkReplay::apply(const WalkStep &step, QString *failure)
+bool WalkReplay::apply(const WalkStep &step, QString *failure, bool keyComes)
 {
     settle();
     const UrqReport &report = m_engine.report();
     // An `anykey` the walk does not answer with `key` is a press of Enter.
-    for (int i = 0; step.kind != WalkStep::Kind::Key && i < kMaxWaits
+    for (int i = 0; step.kind != WalkStep::Kind::Key && !keyComes && i < kMaxWaits
                     && report.stop == UrqReport::Stop::AnyKey;
          ++i) {
         m_engine.answerKey(13);
@@ -211,7 +220,7 @@ bool WalkReplay::choose(const WalkStep &step, QString *failure)
                                   : QStringLiteral("кнопка #%1").arg(index + 1));
             *failure = QStringLiteral("надпись %1 неоднозначна: это %2; выберите по номеру "
                                       "(choose #N или choose LN)")
-                           .arg(quoted(step.argument), names.join(QLatin1String(" и ")));
+                           .arg(quoted(step.argument), names.join(QStringLiteral(" и ")));
             return false;
         }
         const auto [link, index] = found.first();
@@ -313,8 +322,9 @@ WalkResult run(const QuestScript &script, const Walkthrough &walk, UrqEngine::Op
         return result;
     };
     QString failure;
-    for (const WalkStep &step : walk.steps) {
-        if (!replay.apply(step, &failure))
+    for (qsizetype i = 0; i < walk.steps.size(); ++i) {
+        const WalkStep &step = walk.steps[i];
+        if (!replay.apply(step, &failure, WalkReplay::keyComes(walk.steps, i)))
             return failed(step.line, failure);
         if (step.isAction())
             ++result.steps;

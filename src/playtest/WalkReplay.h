@@ -8,7 +8,7 @@
 
 // Plays the steps of a walk on an engine without a window, one at a time, and
 // checks its expectations: pauses are waited out at once, and an `anykey` gets
-// Enter (13) unless the next step is a `key`. A step that does not fit the game - a
+// Enter (13) unless the walk answers it with a `key` before its next action. A step that does not fit the game - a
 // caption not on the screen or on it twice, an answer the game does not ask
 // for, an expectation not met - fails with a message saying what was expected
 // and what the game showed.
@@ -22,7 +22,11 @@ public:
     // an answer, a key) or ends.
     void settle();
     // Plays or checks one step; false, with `failure` set, when it does not fit.
-    bool apply(const WalkStep &step, QString *failure);
+    // `keyComes`: a `key` follows before the next action (see keyComes()), so a
+    // waiting `anykey` is left for it.
+    bool apply(const WalkStep &step, QString *failure, bool keyComes = false);
+    // Whether the first action from `index` on is a `key`.
+    static bool keyComes(const QList<WalkStep> &steps, qsizetype index);
     // After the last step: false when the game stopped on an error of the quest.
     bool finish(QString *failure);
 
