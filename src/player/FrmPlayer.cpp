@@ -1,12 +1,18 @@
 #include "player/FrmPlayer.h"
 
+#include "core/Dialogs.h"
+#include "core/TextFile.h"
 #include "core/WindowTitle.h"
 #include "player/PlayerBrowser.h"
 #include "player/QuestFolder.h"
 #include "player/UrqFaults.h"
+#include "playtest/SavedGame.h"
+#include "playtest/WalkFiles.h"
+#include "playtest/WalkReplay.h"
 #include "urq/UrqText.h"
 
 #include <QDate>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +34,8 @@ namespace {
 constexpr int kItemIndexRole = Qt::UserRole;  // inventory entry: the item name, "" for all
 constexpr int kNoticeLineRole = Qt::UserRole; // notice: its source line
 constexpr int kMaxPauseMs = 24 * 60 * 60 * 1000;
+const QString kErrorTitle = QStringLiteral("О Ш И Б К А");
+const QString kWarningTitle = QStringLiteral("П Р Е Д У П Р Е Ж Д Е Н И Е");
 
 // The player's own link anchors become links the window can tell apart.
 QString displayHtml(const QString &screen)
@@ -83,6 +91,7 @@ FrmPlayer::~FrmPlayer() = default;
 void FrmPlayer::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
+    buildMenus(layout);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     m_txtScreen = new PlayerBrowser(splitter);
@@ -163,8 +172,48 @@ void FrmPlayer::buildControls()
     m_lstNotices->hide();
 }
 
+void FrmPlayer::buildMenus(QVBoxLayout *layout)
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("mnuPlayer"));
+    layout->setMenuBar(bar);
+    QMenu *game = bar->addMenu(QStringLiteral("&Игра"));
+    game->setObjectName(QStringLiteral("MGame"));
+    auto item = [this](QMenu *menu, const char *name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    m_mBack = item(game, "mBack", QStringLiteral("Назад"));
+    m_mBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(m_mBack, &QAction::triggered, this, [this] {
+        if (!stepBack())
+            m_lblStatus->setText(QStringLiteral("Это начало игры: назад некуда"));
+    });
+    game->addSeparator();
+    connect(item(game, "mSaveGame", QStringLiteral("Сохранить игру...")),
+            &QAction::triggered,
+            this,
+            &FrmPlayer::askSaveGame);
+    connect(item(game, "mLoadGame", QStringLiteral("Загрузить игру...")),
+            &QAction::triggered,
+            this,
+            &FrmPlayer::askLoadGame);
+    game->addSeparator();
+    connect(item(game, "mRecordWalk", QStringLiteral("Записать прохождение...")),
+            &QAction::triggered,
+            this,
+            &FrmPlayer::askRecordWalk);
+    connect(item(game, "mExpectText", QStringLiteral("Ожидать этот текст")),
+            &QAction::triggered,
+            this,
+            &FrmPlayer::expectSelectedText);
+}
+
 void FrmPlayer::play(const QString &questText, const QString &questFile, int fromSourceLine)
 {
+    m_questText = questText;
+    m_questFile = questFile;
     QuestScript script = QuestScript::load(questText);
     m_startLabel = fromSourceLine > 0 ? script.labelLineAtSource(fromSourceLine) : -1;
     m_engine = std::make_unique<UrqEngine>(std::move(script), m_options);
@@ -194,6 +243,8 @@ void FrmPlayer::restart()
     showButtons(UrqReport());
     m_lstInv->clear();
     m_shownDialect = m_options.dialect;
+    m_steps.clear();
+    m_textSinceChoice.clear();
     run();
 }
 
@@ -223,6 +274,8 @@ void FrmPlayer::runSlice()
 void FrmPlayer::showReport()
 {
     const UrqReport &report = m_engine->report();
+    for (const QString &line : report.textLines)
+        m_textSinceChoice.append(UrqText::htmlToPlainText(line));
     showScreen();
     showInventory();
     for (const UrqNotice &missing : report.missingLabels)
@@ -347,28 +400,43 @@ void FrmPlayer::addNotice(const QString &text, int sourceLine)
     m_lstNotices->scrollToItem(item);
 }
 
+void FrmPlayer::took(const WalkStep &step, bool choice)
+{
+    m_steps.append(step);
+    if (choice)
+        m_textSinceChoice.clear();
+    run();
+}
+
 void FrmPlayer::chooseButton(int index)
 {
-    if (m_engine && m_engine->clickButton(index))
-        run();
+    if (!m_engine || m_engine->isRunning())
+        return;
+    const WalkStep step = WalkReplay::choiceStep(m_engine->report(), false, index);
+    if (m_engine->clickButton(index))
+        took(step, true);
 }
 
 void FrmPlayer::followLink(const QUrl &url)
 {
-    if (!m_engine || url.scheme() != QLatin1String("urq"))
+    if (!m_engine || m_engine->isRunning() || url.scheme() != QLatin1String("urq"))
         return;
     bool ok = false;
-    const int number = url.path().toInt(&ok);
-    if (ok && m_engine->clickLinkNumber(number))
-        run();
+    const int index = m_engine->linkIndex(url.path().toInt(&ok));
+    if (!ok || index < 0)
+        return;
+    const WalkStep step = WalkReplay::choiceStep(m_engine->report(), true, index);
+    if (m_engine->clickLink(index))
+        took(step, true);
 }
 
 void FrmPlayer::submitInput()
 {
     if (!m_engine || m_engine->report().stop != UrqReport::Stop::Input || m_engine->isRunning())
         return;
-    m_engine->answerInput(m_txtInput->text());
-    run();
+    const QString answer = m_txtInput->text();
+    m_engine->answerInput(answer);
+    took(WalkStep{WalkStep::Kind::Input, answer}, false);
 }
 
 bool FrmPlayer::waitsForKey() const
@@ -408,7 +476,10 @@ void FrmPlayer::keyPressEvent(QKeyEvent *event)
                          ? 13
                          : event->key() & 0xFFFF;
     m_engine->answerKey(code);
-    run();
+    WalkStep step;
+    step.kind = WalkStep::Kind::Key;
+    step.number = code;
+    took(step, false);
 }
 
 void FrmPlayer::offerActions(QListWidgetItem *item)
@@ -424,9 +495,10 @@ void FrmPlayer::offerActions(QListWidgetItem *item)
             continue;
         QAction *action = m_mnuUses->addAction(buttonText(uses[i].caption));
         action->setObjectName(QStringLiteral("mUse(%1)").arg(i));
-        connect(action, &QAction::triggered, this, [this, i] {
+        const QString caption = WalkReplay::plainCaption(uses[i].caption);
+        connect(action, &QAction::triggered, this, [this, i, caption] {
             if (m_engine && m_engine->useAction(int(i)))
-                run();
+                took(WalkStep{WalkStep::Kind::Use, caption}, true);
         });
     }
     if (m_mnuUses->isEmpty()) {
@@ -435,4 +507,262 @@ void FrmPlayer::offerActions(QListWidgetItem *item)
     }
     const QRect rect = m_lstInv->visualItemRect(item);
     m_mnuUses->popup(m_lstInv->viewport()->mapToGlobal(rect.bottomLeft()));
+}
+
+// ---------------------------------------------------------------- the game's record
+
+qsizetype FrmPlayer::replay(const QList<WalkStep> &steps, QString *failure)
+{
+    m_sliceTimer.stop();
+    m_pauseTimer.stop();
+    if (m_startLabel >= 0)
+        m_engine->startAt(m_startLabel);
+    else
+        m_engine->start();
+    WalkReplay replay(*m_engine);
+    m_steps.clear();
+    QString why;
+    qsizetype i = 0;
+    for (; i < steps.size(); ++i) {
+        // Expectations are the author's notes for a walk, not moves of the game.
+        if (steps[i].isAction() && !replay.apply(steps[i], &why, WalkReplay::keyComes(steps, i)))
+            break;
+        m_steps.append(steps[i]);
+    }
+    replay.settle();
+    if (failure)
+        *failure = why;
+    m_textSinceChoice.clear();
+    m_lstNotices->clear();
+    m_lstNotices->hide();
+    m_lblStatus->clear();
+    clearWaits();
+    m_shownDialect = m_options.dialect;
+    // The text of the last report was shown already: the screen shows it whole.
+    const QStringList shown = replay.textSinceChoice();
+    showReport();
+    m_textSinceChoice = shown;
+    return i;
+}
+
+bool FrmPlayer::stepBack()
+{
+    if (!m_engine)
+        return false;
+    qsizetype last = m_steps.size() - 1;
+    while (last >= 0 && !m_steps[last].isChoice())
+        --last;
+    if (last < 0)
+        return false;
+    replay(m_steps.mid(0, last));
+    m_lblStatus->setText(QStringLiteral("Шаг назад"));
+    return true;
+}
+
+QString FrmPlayer::questBaseName() const
+{
+    QString name = QFileInfo(m_questFile).completeBaseName();
+    return name.isEmpty() ? QStringLiteral("quest") : name;
+}
+
+Walkthrough FrmPlayer::recordedWalk() const
+{
+    Walkthrough walk;
+    walk.seed = m_options.seed;
+    walk.mode = m_options.dialect;
+    walk.steps = m_steps;
+    for (WalkStep &step : walk.steps)
+        step.line = 0;
+    return walk;
+}
+
+bool FrmPlayer::saveGame(const QString &path)
+{
+    if (!m_engine)
+        return false;
+    SavedGame game;
+    game.quest = QFileInfo(m_questFile).fileName();
+    game.md5 = SavedGame::md5Of(m_questText);
+    game.mode = m_options.dialect;
+    game.encoding = m_questEncoding;
+    game.seed = m_options.seed;
+    if (m_startLabel >= 0)
+        game.start = m_engine->script().labelNameOf(m_startLabel);
+    for (const WalkStep &step : std::as_const(m_steps)) {
+        if (step.isAction())
+            game.steps.append(step);
+    }
+    if (!writeWholeFile(path, game.toJson())) {
+        if (m_dialogs)
+            m_dialogs->message(QStringLiteral("Не удалось записать игру в файл \"%1\".").arg(path),
+                               Dialogs::Buttons::Ok,
+                               Dialogs::Icon::Error,
+                               kErrorTitle);
+        return false;
+    }
+    m_lblStatus->setText(QStringLiteral("Игра сохранена: %1").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+bool FrmPlayer::loadGame(const QString &path)
+{
+    if (!m_engine)
+        return false;
+    auto refuse = [&](const QString &why) {
+        if (m_dialogs)
+            m_dialogs->message(QStringLiteral("Игру из файла \"%1\" не загрузить: %2.")
+                                   .arg(QFileInfo(path).fileName(), why),
+                               Dialogs::Buttons::Ok,
+                               Dialogs::Icon::Error,
+                               kErrorTitle);
+        m_lblStatus->setText(QStringLiteral("Игра не загружена: %1").arg(why));
+        return false;
+    };
+    ReadFailure readFailure = ReadFailure::None;
+    const std::optional<QByteArray> bytes = readWholeFile(path, &readFailure);
+    if (!bytes)
+        return refuse(readFailure == ReadFailure::TooLarge ? QStringLiteral("файл слишком велик")
+                                                           : QStringLiteral("файл не читается"));
+    QString error;
+    const std::optional<SavedGame> game = SavedGame::fromJson(*bytes, &error);
+    if (!game)
+        return refuse(error);
+    const QString quest = QFileInfo(m_questFile).fileName();
+    if (game->quest != quest)
+        return refuse(QStringLiteral("это игра квеста \"%1\", а играется %2")
+                          .arg(game->quest,
+                               quest.isEmpty() ? QStringLiteral("квест без файла")
+                                               : QStringLiteral("\"%1\"").arg(quest)));
+    int startLabel = -1;
+    if (!game->start.isEmpty()) {
+        startLabel = m_engine->script().labelLine(QuestScript::labelKey(game->start));
+        if (startLabel < 0)
+            return refuse(
+                QStringLiteral("в квесте больше нет метки \"%1\", с которой начата игра").arg(game->start));
+    }
+
+    // The game is played again with the save's own seed and rules.
+    m_options.seed = game->seed;
+    m_options.dialect = game->mode;
+    QuestScript script = m_engine->script();
+    m_engine = std::make_unique<UrqEngine>(std::move(script), m_options);
+    m_startLabel = startLabel;
+    QString failure;
+    const qsizetype fitted = replay(game->steps, &failure);
+    const bool changed = game->md5 != SavedGame::md5Of(m_questText);
+    if (fitted < game->steps.size()) {
+        const QString text
+            = QStringLiteral("Квест изменился после сохранения: шаг %1 из %2 (%3) сделать нельзя - "
+                             "%4. Игра остановлена после последнего шага, который удался.")
+                  .arg(fitted + 1)
+                  .arg(game->steps.size())
+                  .arg(game->steps[fitted].text(), failure);
+        m_lblStatus->setText(QStringLiteral("Игра загружена не до конца: шаг %1 (%2) не удался")
+                                 .arg(fitted + 1)
+                                 .arg(game->steps[fitted].text()));
+        if (m_dialogs)
+            m_dialogs->message(text, Dialogs::Buttons::Ok, Dialogs::Icon::Warning, kWarningTitle);
+        return true;
+    }
+    m_lblStatus->setText(changed ? QStringLiteral("Игра загружена; квест изменился после "
+                                                  "сохранения, но все шаги удались")
+                                 : QStringLiteral("Игра загружена"));
+    return true;
+}
+
+bool FrmPlayer::recordWalk(const QString &path)
+{
+    auto refuse = [this](const QString &text) {
+        if (m_dialogs)
+            m_dialogs->message(text, Dialogs::Buttons::Ok, Dialogs::Icon::Error, kErrorTitle);
+        return false;
+    };
+    if (!m_engine)
+        return false;
+    if (m_startLabel >= 0)
+        return refuse(QStringLiteral("Прохождение записывается только для игры с начала квеста "
+                                     "(\"Играть в Tarvel\"), а эта начата с локации."));
+    const QString header = QStringLiteral("# %1: прохождение, записанное в Tarvel\n")
+                               .arg(QFileInfo(m_questFile).fileName());
+    if (!WalkFiles::write(path, recordedWalk(), header))
+        return refuse(QStringLiteral("Не удалось записать прохождение в файл \"%1\".").arg(path));
+    m_lblStatus->setText(
+        QStringLiteral("Прохождение записано: %1").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+bool FrmPlayer::expectSelectedText()
+{
+    QString selected = m_txtScreen->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    selected.replace(QChar::Nbsp, u' ');
+    QStringList expected;
+    for (const QString &line : selected.split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            expected.append(line.trimmed());
+    }
+    if (expected.isEmpty()) {
+        m_lblStatus->setText(QStringLiteral("Выделите на экране текст, который должен быть показан"));
+        return false;
+    }
+    const QString since = m_textSinceChoice.join(u'\n').replace(QChar::Nbsp, u' ');
+    for (const QString &line : std::as_const(expected)) {
+        if (!since.contains(line)) {
+            m_lblStatus->setText(
+                QStringLiteral("Текст \"%1\" показан до последнего выбора: его не ожидать").arg(line));
+            return false;
+        }
+    }
+    for (const QString &line : std::as_const(expected))
+        m_steps.append(WalkStep{WalkStep::Kind::ExpectText, line});
+    m_lblStatus->setText(QStringLiteral("В прохождение добавлено: expect text %1")
+                             .arg(expected.join(QLatin1String(" / "))));
+    return true;
+}
+
+void FrmPlayer::askSaveGame()
+{
+    if (!m_dialogs || !m_engine)
+        return;
+    const QString folder = m_questFile.isEmpty() ? QString() : QFileInfo(m_questFile).absolutePath();
+    const std::optional<QString> path = m_dialogs->saveFile(
+        {QStringLiteral("Сохранить игру"),
+         QStringLiteral("Сохранённые игры (*.json)|*.json|Все файлы (*.*)|*.*|"),
+         folder,
+         questBaseName() + QStringLiteral("-игра.json")});
+    if (path && mayOverwrite(*m_dialogs, *path))
+        saveGame(*path);
+}
+
+void FrmPlayer::askLoadGame()
+{
+    if (!m_dialogs || !m_engine)
+        return;
+    const QString folder = m_questFile.isEmpty() ? QString() : QFileInfo(m_questFile).absolutePath();
+    const std::optional<QString> path = m_dialogs->openFile(
+        {QStringLiteral("Загрузить игру"),
+         QStringLiteral("Сохранённые игры (*.json)|*.json|Все файлы (*.*)|*.*|"),
+         folder,
+         QString()});
+    if (path)
+        loadGame(*path);
+}
+
+void FrmPlayer::askRecordWalk()
+{
+    if (!m_dialogs || !m_engine)
+        return;
+    const QString folder = m_questFile.isEmpty() ? QString() : QFileInfo(m_questFile).absolutePath();
+    const std::optional<QString> chosen = m_dialogs->saveFile(
+        {QStringLiteral("Записать прохождение"),
+         QStringLiteral("Прохождения (*.walk)|*.walk|"),
+         folder,
+         questBaseName() + QStringLiteral(".walk")});
+    if (!chosen)
+        return;
+    QString path = *chosen;
+    if (!path.endsWith(QLatin1String(".walk"), Qt::CaseInsensitive))
+        path += QLatin1String(".walk");
+    if (mayOverwrite(*m_dialogs, path))
+        recordWalk(path);
 }

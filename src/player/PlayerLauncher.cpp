@@ -30,6 +30,8 @@ FrmPlayer *PlayerLauncher::showWindow()
         // First shown over the middle of the editor; later where the user left it.
         m_window->move(m_mainWindow->frameGeometry().center() - m_window->rect().center());
     }
+    m_window->setDialogs(m_dialogs);
+    m_window->setQuestEncoding(m_encodingName ? m_encodingName() : QString());
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

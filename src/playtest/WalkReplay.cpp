@@ -32,6 +32,26 @@ QString WalkReplay::plainCaption(const QString &caption)
     return UrqText::htmlToPlainText(caption).trimmed();
 }
 
+WalkStep WalkReplay::choiceStep(const UrqReport &report, bool link, int index)
+{
+    const QStringList &own = link ? report.links : report.buttons;
+    const QString caption = plainCaption(own.value(index));
+    int same = 0;
+    for (const QStringList *list : {&report.buttons, &report.links}) {
+        for (const QString &other : *list)
+            same += plainCaption(other) == caption ? 1 : 0;
+    }
+    const std::optional<WalkStep> byCaption
+        = Walkthrough::parseStep(QStringLiteral("choose ") + caption);
+    if (same == 1 && byCaption && byCaption->kind == WalkStep::Kind::Choose
+        && byCaption->argument == caption)
+        return *byCaption;
+    WalkStep step;
+    step.kind = link ? WalkStep::Kind::ChooseLink : WalkStep::Kind::ChooseButton;
+    step.number = index + 1;
+    return step;
+}
+
 void WalkReplay::settle()
 {
     int waits = 0;

@@ -37,6 +37,10 @@ public:
 
     // A caption as a walk names it: the HTML as plain text, spaces trimmed.
     static QString plainCaption(const QString &caption);
+    // What a walk records for a click on button `index` (on link `index` when
+    // `link`) of `report`: `choose CAPTION` when the caption names that entry
+    // alone, `choose #N` or `choose LN` otherwise.
+    static WalkStep choiceStep(const UrqReport &report, bool link, int index);
 
 private:
     bool choose(const WalkStep &step, QString *failure);
