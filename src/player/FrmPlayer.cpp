@@ -136,7 +136,9 @@ void FrmPlayer::buildControls()
     cmdInput->setObjectName(QStringLiteral("cmdInput"));
     inputLayout->addWidget(m_txtInput, 1);
     inputLayout->addWidget(cmdInput);
-    connect(m_txtInput, &QLineEdit::returnPressed, this, &FrmPlayer::submitInput);
+    // Enter in the line is taken there (see eventFilter), so that it cannot go on
+    // to answer an `anykey` that follows the answer.
+    m_txtInput->installEventFilter(this);
     connect(cmdInput, &QPushButton::clicked, this, &FrmPlayer::submitInput);
     layout->addWidget(m_wInput);
 
@@ -447,6 +449,13 @@ bool FrmPlayer::waitsForKey() const
 
 bool FrmPlayer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_txtInput && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            submitInput();
+            return true;
+        }
+    }
     // While `anykey` waits, a key pressed in the text or on a list answers it too.
     if (event->type() == QEvent::KeyPress && waitsForKey()) {
         keyPressEvent(static_cast<QKeyEvent *>(event));

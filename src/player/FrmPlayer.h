@@ -53,7 +53,7 @@ public:
     // that need them do nothing).
     void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
     // The quest file's encoding, as a saved game names it.
-    void setQuestEncoding(const QString &walkName) { m_questEncoding = walkName; }
+    void setQuestEncoding(const QString &name) { m_questEncoding = name; }
 
     // Every choice, answer and key of this game so far, and the text
     // expectations added on the way: what "Записать прохождение..." writes.
