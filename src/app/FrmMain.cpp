@@ -94,6 +94,8 @@ FrmMain::FrmMain(Context context, QWidget *parent)
         m_buffer, [this] { return m_document.curFile(); }, this);
     m_player->setDialogs(m_context.dialogs);
     m_player->setEncodingName([this] { return m_document.encoding().name(); });
+    m_player->setSettingsFile(
+        [this] { return QDir(settingsFolder()).filePath(QStringLiteral("tarvel.conf")); });
     m_questCheck = new QuestCheckCommand(m_buffer, this);
     m_questMap = new QuestMapCommand(m_buffer, m_txt1, *m_context.dialogs, this);
     buildMenus();

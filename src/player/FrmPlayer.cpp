@@ -5,6 +5,8 @@
 #include "core/WindowTitle.h"
 #include "player/PlayerBrowser.h"
 #include "player/QuestFolder.h"
+#include "player/StatePanel.h"
+#include "playtest/GameState.h"
 #include "player/UrqFaults.h"
 #include "playtest/SavedGame.h"
 #include "playtest/WalkFiles.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QTime>
 #include <QVBoxLayout>
@@ -114,10 +117,15 @@ void FrmPlayer::buildControls()
     connect(m_lstInv, &QListWidget::itemActivated, this, &FrmPlayer::offerActions);
     m_mnuUses = new QMenu(this);
     m_mnuUses->setObjectName(QStringLiteral("mnuUses"));
+    m_statePanel = new StatePanel(splitter);
+    m_statePanel->hide();
+    connect(m_statePanel, &StatePanel::lineRequested, this, &FrmPlayer::lineRequested);
     splitter->addWidget(m_txtScreen);
     splitter->addWidget(inventory);
+    splitter->addWidget(m_statePanel);
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 2);
     layout->addWidget(splitter, 1);
 
     m_wButtons = new QWidget(this);
@@ -210,6 +218,41 @@ void FrmPlayer::buildMenus(QVBoxLayout *layout)
             &QAction::triggered,
             this,
             &FrmPlayer::expectSelectedText);
+
+    QMenu *view = bar->addMenu(QStringLiteral("&Вид"));
+    view->setObjectName(QStringLiteral("MView"));
+    m_mState = item(view, "mState", QStringLiteral("Состояние"));
+    m_mState->setCheckable(true);
+    connect(m_mState, &QAction::toggled, this, [this](bool shown) {
+        showStatePanel(shown);
+        if (!m_settingsFile.isEmpty()) {
+            QSettings settings(m_settingsFile, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Player/StatePanel"), shown);
+        }
+    });
+}
+
+void FrmPlayer::setSettingsFile(const QString &path)
+{
+    m_settingsFile = path;
+    if (path.isEmpty())
+        return;
+    const QSettings settings(path, QSettings::IniFormat);
+    const bool shown = settings.value(QStringLiteral("Player/StatePanel"), false).toBool();
+    const QSignalBlocker quiet(m_mState);
+    m_mState->setChecked(shown);
+    showStatePanel(shown);
+}
+
+void FrmPlayer::showStatePanel(bool shown)
+{
+    if (m_mState->isChecked() != shown) {
+        const QSignalBlocker quiet(m_mState);
+        m_mState->setChecked(shown);
+    }
+    m_statePanel->setVisible(shown);
+    if (shown && m_engine && !m_engine->isRunning())
+        m_statePanel->update(GameState::of(*m_engine));
 }
 
 void FrmPlayer::play(const QString &questText, const QString &questFile, int fromSourceLine)
@@ -247,6 +290,7 @@ void FrmPlayer::restart()
     m_shownDialect = m_options.dialect;
     m_steps.clear();
     m_textSinceChoice.clear();
+    m_statePanel->clear();
     run();
 }
 
@@ -280,6 +324,8 @@ void FrmPlayer::showReport()
         m_textSinceChoice.append(UrqText::htmlToPlainText(line));
     showScreen();
     showInventory();
+    if (m_statePanel->isVisible())
+        m_statePanel->update(GameState::of(*m_engine));
     for (const UrqNotice &missing : report.missingLabels)
         addNotice(UrqFaults::missingLabelText(missing), missing.sourceLine);
     QStringList notes;

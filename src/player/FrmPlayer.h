@@ -19,6 +19,7 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
+class StatePanel;
 
 // The player window: plays the quest of the editor the way a URQ player does,
 // with the text and its links, the buttons, the inventory and its actions, a
@@ -52,6 +53,11 @@ public:
     // The boxes and file dialogs the window asks through (none: the commands
     // that need them do nothing).
     void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
+    // tarvel.conf: where the window keeps whether "Состояние" is shown.
+    void setSettingsFile(const QString &path);
+    // The state panel, shown or hidden with "Вид" -> "Состояние".
+    StatePanel *statePanel() const { return m_statePanel; }
+    void showStatePanel(bool shown);
     // The quest file's encoding, as a saved game names it.
     void setQuestEncoding(const QString &name) { m_questEncoding = name; }
 
@@ -126,6 +132,9 @@ private:
     QPushButton *m_cmdRestart = nullptr;
 
     QAction *m_mBack = nullptr;
+    QAction *m_mState = nullptr;
+    StatePanel *m_statePanel = nullptr;
+    QString m_settingsFile;
     Dialogs *m_dialogs = nullptr;
     QString m_questText;
     QString m_questFile;

@@ -30,6 +30,8 @@ public:
 
     // The boxes and file dialogs the window asks through (saved games, walks).
     void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
+    // tarvel.conf, where the window keeps its own settings.
+    void setSettingsFile(std::function<QString()> path) { m_settingsFile = std::move(path); }
     // The name of the quest file's encoding, as saved games note it.
     void setEncodingName(std::function<QString()> name) { m_encodingName = std::move(name); }
 
@@ -43,4 +45,5 @@ private:
     QPointer<FrmPlayer> m_window;
     Dialogs *m_dialogs = nullptr;
     std::function<QString()> m_encodingName;
+    std::function<QString()> m_settingsFile;
 };

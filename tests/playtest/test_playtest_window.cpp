@@ -5,12 +5,17 @@
 #include "core/Cp1251.h"
 #include "core/TextFile.h"
 #include "player/FrmPlayer.h"
+#include "player/GameStateModel.h"
+#include "player/StatePanel.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -116,6 +121,28 @@ struct Game
     }
 };
 
+// The entries of one group of the state panel as the tree view shows them:
+// "name = value", with a "*" after the ones the last step changed.
+QStringList stateGroup(QTreeView *view, const QString &groupPrefix)
+{
+    QAbstractItemModel *model = view->model();
+    for (int g = 0; g < model->rowCount(); ++g) {
+        const QModelIndex group = model->index(g, 0);
+        if (!group.data().toString().startsWith(groupPrefix))
+            continue;
+        QStringList entries;
+        for (int row = 0; row < model->rowCount(group); ++row) {
+            const QModelIndex name = model->index(row, 0, group);
+            entries.append(name.data().toString() + QStringLiteral(" = ")
+                           + model->index(row, 1, group).data().toString()
+                           + (name.data(GameStateModel::ChangedRole).toBool() ? QStringLiteral("*")
+                                                                              : QString()));
+        }
+        return entries;
+    }
+    return {QStringLiteral("<no group %1>").arg(groupPrefix)};
+}
+
 } // namespace
 
 class TestPlaytestWindow : public QObject
@@ -123,6 +150,73 @@ class TestPlaytestWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void theStatePanelShowsTheGameAfterTwoChoices()
+    {
+        QTemporaryDir dir;
+        const QString conf = dir.filePath(QStringLiteral("tarvel.conf"));
+        Game g(writeQuest(dir, QStringLiteral("hall.qst"), kQuest));
+        g.window.setSettingsFile(conf);
+        auto *panel = g.child<StatePanel>(QStringLiteral("wState"));
+        QVERIFY(!panel->isVisible());
+        g.trigger("mState");
+        QVERIFY(panel->isVisible());
+        QCOMPARE(QSettings(conf, QSettings::IniFormat).value(QStringLiteral("Player/StatePanel")),
+                 QVariant(true));
+
+        g.click(QStringLiteral("Ждать"));
+        g.click(QStringLiteral("В лавку"));
+        g.answer(QStringLiteral("Вася"));
+        auto *view = g.child<QTreeView>(QStringLiteral("tvState"));
+        QCOMPARE(stateGroup(view, QStringLiteral("Локация")),
+                 (QStringList{QStringLiteral("current_loc = \"shop\""),
+                              QStringLiteral("previous_loc = \"start\"")}));
+        QCOMPARE(stateGroup(view, QStringLiteral("Инвентарь")),
+                 QStringList{QStringLiteral("Лампа = 1")});
+        QCOMPARE(stateGroup(view, QStringLiteral("Посещения")),
+                 (QStringList{QStringLiteral("start = 1"), QStringLiteral("shop = 1")}));
+        // The answer is the last step: only the name it set stands out.
+        const QStringList variables = stateGroup(view, QStringLiteral("Переменные"));
+        QVERIFY2(variables.contains(QStringLiteral("name = \"Вася\"*")), qPrintable(variables.join(u'|')));
+        QVERIFY2(variables.contains(QStringLiteral("лампа = 1")), qPrintable(variables.join(u'|')));
+        QVERIFY(variables.filter(QStringLiteral("*")).size() == 1);
+        QVERIFY(std::any_of(variables.begin(), variables.end(), [](const QString &v) {
+            return v.startsWith(QStringLiteral("gold = ")) && v != QStringLiteral("gold = 0");
+        }));
+
+        // The filter narrows every group by name.
+        auto *filter = g.child<QLineEdit>(QStringLiteral("txtStateFilter"));
+        filter->setText(QStringLiteral("NAM"));
+        QCOMPARE(stateGroup(view, QStringLiteral("Переменные")),
+                 QStringList{QStringLiteral("name = \"Вася\"*")});
+        QCOMPARE(stateGroup(view, QStringLiteral("Инвентарь")), QStringList{QStringLiteral("<no group Инвентарь>")});
+
+        // A double-click on a variable asks for the line that set it last.
+        QSignalSpy lines(&g.window, &FrmPlayer::lineRequested);
+        const QModelIndex group = view->model()->index(0, 0);
+        const QModelIndex name = view->model()->index(0, 0, group);
+        QCOMPARE(name.data().toString(), QStringLiteral("name"));
+        QCOMPARE(name.data(GameStateModel::LineRole).toInt(), 10);
+        view->scrollTo(name);
+        QTRY_VERIFY(view->visualRect(name).isValid());
+        // As a user does it: a click, then a double click.
+        const QPoint centre = view->visualRect(name).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0][0].toInt(), 10); // input name
+
+        // Hidden again, and a new window remembers it.
+        g.trigger("mState");
+        QVERIFY(!panel->isVisible());
+        FrmPlayer second;
+        second.setSettingsFile(conf);
+        QVERIFY(!second.findChild<QAction *>(QStringLiteral("mState"))->isChecked());
+        QSettings(conf, QSettings::IniFormat).setValue(QStringLiteral("Player/StatePanel"), true);
+        FrmPlayer third;
+        third.setSettingsFile(conf);
+        QVERIFY(third.findChild<QAction *>(QStringLiteral("mState"))->isChecked());
+    }
+
     void steppingBackThreeTimesAndForwardAgainShowsTheSameGame()
     {
         QTemporaryDir dir;
