@@ -30,6 +30,7 @@
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
 #include "player/PlayerLauncher.h"
+#include "playtest/WalkSuiteCommand.h"
 #include "run/CompileIndicator.h"
 #include "texttools/FindCommands.h"
 
@@ -378,6 +379,13 @@ void FrmMain::buildMenus()
         &QAction::triggered,
         m_questMap,
         &QuestMapCommand::show);
+    auto *walks = new WalkSuiteCommand(
+        m_buffer, [this] { return m_document.curFile(); }, this);
+    walks->setObjectName(QStringLiteral("walkSuite"));
+    connect(item(mService, "mRunWalks", QStringLiteral("Прогнать прохождения")),
+            &QAction::triggered,
+            walks,
+            &WalkSuiteCommand::run);
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",
