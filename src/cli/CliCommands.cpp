@@ -24,25 +24,14 @@ const QString kEncodingHelp = QStringLiteral(
 // stderr, on a bad value.
 bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString arg = arguments[i];
-        if (arg == QLatin1String("--"))
-            break;
-        QString value;
-        if (arg.startsWith(QLatin1String("--encoding="))) {
-            value = arg.mid(11);
-            arguments.removeAt(i);
-        } else if (arg == QLatin1String("--encoding")) {
-            if (i + 1 >= arguments.size()) {
-                QuestArguments::usage(
-                    command, QStringLiteral("после --encoding нужно auto, cp1251 или utf8"), io);
-                return false;
-            }
-            value = arguments[i + 1];
-            arguments.remove(i, 2);
-        } else {
-            continue;
-        }
+    const std::optional<QStringList> values
+        = QuestArguments::takeOption(arguments, QStringLiteral("--encoding"));
+    if (!values) {
+        QuestArguments::usage(
+            command, QStringLiteral("после --encoding нужно auto, cp1251 или utf8"), io);
+        return false;
+    }
+    for (const QString &value : *values) {
         if (value == QLatin1String("auto")) {
             io.setQuestEncoding(std::nullopt);
         } else if (value == QLatin1String("cp1251")) {
@@ -56,7 +45,6 @@ bool takeEncoding(const QString &command, QStringList &arguments, CliIo &io)
                 io);
             return false;
         }
-        --i;
     }
     return true;
 }

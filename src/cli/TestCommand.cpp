@@ -59,26 +59,13 @@ namespace {
 // False, with a message, on a bad or missing value.
 bool takeMode(QStringList &arguments, std::optional<UrqDialect> *mode, CliIo &io)
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString arg = arguments[i];
-        if (arg == QLatin1String("--"))
-            break;
-        QString value;
-        if (arg.startsWith(QLatin1String("--mode="))) {
-            value = arg.mid(7);
-            arguments.removeAt(i);
-        } else if (arg == QLatin1String("--mode")) {
-            if (i + 1 >= arguments.size()) {
-                QuestArguments::usage(QStringLiteral("test"),
-                                      QStringLiteral("после --mode нужен режим"),
-                                      io);
-                return false;
-            }
-            value = arguments[i + 1];
-            arguments.remove(i, 2);
-        } else {
-            continue;
-        }
+    const std::optional<QStringList> values
+        = QuestArguments::takeOption(arguments, QStringLiteral("--mode"));
+    if (!values) {
+        QuestArguments::usage(QStringLiteral("test"), QStringLiteral("после --mode нужен режим"), io);
+        return false;
+    }
+    for (const QString &value : *values) {
         *mode = UrqDialect::fromName(value);
         if (!*mode) {
             QuestArguments::usage(QStringLiteral("test"),
@@ -87,7 +74,6 @@ bool takeMode(QStringList &arguments, std::optional<UrqDialect> *mode, CliIo &io
                                   io);
             return false;
         }
-        --i;
     }
     return true;
 }

@@ -39,6 +39,8 @@ constexpr int kNoticeLineRole = Qt::UserRole; // notice: its source line
 constexpr int kMaxPauseMs = 24 * 60 * 60 * 1000;
 const QString kErrorTitle = QStringLiteral("О Ш И Б К А");
 const QString kWarningTitle = QStringLiteral("П Р Е Д У П Р Е Ж Д Е Н И Е");
+const QString kSavedGames
+    = QStringLiteral("Сохранённые игры (*.json)|*.json|Все файлы (*.*)|*.*|");
 
 // The player's own link anchors become links the window can tell apart.
 QString displayHtml(const QString &screen)
@@ -775,16 +777,24 @@ bool FrmPlayer::expectSelectedText()
     return true;
 }
 
+Dialogs::FileRequest
+FrmPlayer::fileRequest(const QString &title, const QString &filter, const QString &fileName) const
+{
+    // Games and walks are kept beside the quest.
+    return {title,
+            filter,
+            m_questFile.isEmpty() ? QString() : QFileInfo(m_questFile).absolutePath(),
+            fileName};
+}
+
 void FrmPlayer::askSaveGame()
 {
     if (!m_dialogs || !m_engine)
         return;
-    const QString folder = m_questFile.isEmpty() ? QString() : QFileInfo(m_questFile).absolutePath();
     const std::optional<QString> path = m_dialogs->saveFile(
-        {QStringLiteral("Сохранить игру"),
-         QStringLiteral("Сохранённые игры (*.json)|*.json|Все файлы (*.*)|*.*|"),
-         folder,
-         questBaseName() + QStringLiteral("-игра.json")});
+        fileRequest(QStringLiteral("Сохранить игру"),
+                    kSavedGames,
+                    questBaseName() + QStringLiteral("-игра.json")));
     if (path && mayOverwrite(*m_dialogs, *path))
         saveGame(*path);
 }
@@ -793,12 +803,8 @@ void FrmPlayer::askLoadGame()
 {
     if (!m_dialogs || !m_engine)
         return;
-    const QString folder = m_questFile.isEmpty() ? QString() : QFileInfo(m_questFile).absolutePath();
-    const std::optional<QString> path = m_dialogs->openFile(
-        {QStringLiteral("Загрузить игру"),
-         QStringLiteral("Сохранённые игры (*.json)|*.json|Все файлы (*.*)|*.*|"),
-         folder,
-         QString()});
+    const std::optional<QString> path
+        = m_dialogs->openFile(fileRequest(QStringLiteral("Загрузить игру"), kSavedGames));
     if (path)
         loadGame(*path);
 }
@@ -807,12 +813,10 @@ void FrmPlayer::askRecordWalk()
 {
     if (!m_dialogs || !m_engine)
         return;
-    const QString folder = m_questFile.isEmpty() ? QString() : QFileInfo(m_questFile).absolutePath();
-    const std::optional<QString> chosen = m_dialogs->saveFile(
-        {QStringLiteral("Записать прохождение"),
-         QStringLiteral("Прохождения (*.walk)|*.walk|"),
-         folder,
-         questBaseName() + QStringLiteral(".walk")});
+    const std::optional<QString> chosen
+        = m_dialogs->saveFile(fileRequest(QStringLiteral("Записать прохождение"),
+                                          QStringLiteral("Прохождения (*.walk)|*.walk|"),
+                                          questBaseName() + QStringLiteral(".walk")));
     if (!chosen)
         return;
     QString path = *chosen;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Dialogs.h"
 #include "player/UrqEngine.h"
 #include "playtest/Walkthrough.h"
 
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class Dialogs;
 class PlayerBrowser;
 class QAction;
 class QLabel;
@@ -118,6 +118,8 @@ private:
     void askLoadGame();
     void askRecordWalk();
     QString questBaseName() const;
+    Dialogs::FileRequest
+    fileRequest(const QString &title, const QString &filter, const QString &fileName = {}) const;
 
     PlayerBrowser *m_txtScreen = nullptr;
     QWidget *m_wButtons = nullptr;
