@@ -34,6 +34,7 @@
 #include "panels/ShadowLine.h"
 #include "player/PlayerLauncher.h"
 #include "publish/GameCommands.h"
+#include "playtest/WalkSuiteCommand.h"
 #include "run/CompileIndicator.h"
 #include "texttools/FindCommands.h"
 
@@ -101,6 +102,10 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     buildControls();
     m_player = new PlayerLauncher(
         m_buffer, [this] { return m_document.curFile(); }, this);
+    m_player->setDialogs(m_context.dialogs);
+    m_player->setEncodingName([this] { return m_document.encoding().name(); });
+    m_player->setSettingsFile(
+        [this] { return QDir(settingsFolder()).filePath(QStringLiteral("tarvel.conf")); });
     m_questCheck = new QuestCheckCommand(m_buffer, this);
     m_questMap = new QuestMapCommand(m_buffer, m_txt1, *m_context.dialogs, this);
     m_game = new GameCommands(m_document, *m_context.dialogs, this);
@@ -410,6 +415,13 @@ void FrmMain::buildMenus()
         &QAction::triggered,
         m_questMap,
         &QuestMapCommand::show);
+    auto *walks = new WalkSuiteCommand(
+        m_buffer, [this] { return m_document.curFile(); }, this);
+    walks->setObjectName(QStringLiteral("walkSuite"));
+    connect(item(mService, "mRunWalks", QStringLiteral("Прогнать прохождения")),
+            &QAction::triggered,
+            walks,
+            &WalkSuiteCommand::run);
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",

@@ -4,6 +4,7 @@
 #include "cli/PublishCommands.h"
 #include "cli/QuestArguments.h"
 #include "cli/QuestCommands.h"
+#include "cli/TestCommand.h"
 
 #include <functional>
 
@@ -152,6 +153,10 @@ const QList<Command> &commands()
          QStringLiteral("собрать игру в zip для веб-плеера URQ"),
          PublishCommands::packageHelp(),
          &PublishCommands::package},
+        {QStringLiteral("test"),
+         QStringLiteral("проверить квест его прохождениями (*.walk)"),
+         TestCommand::helpText(),
+         &TestCommand::run},
     };
     return table;
 }
@@ -187,9 +192,9 @@ QString helpText()
     lines.append(
         QStringLiteral("Код выхода: 0 - всё в порядке, 1 - check нашёл ошибки, report не"));
     lines.append(
-        QStringLiteral("нашёл текста, play остановился на ошибке в квесте или package не"));
-    lines.append(QStringLiteral("нашёл названных квестом файлов, 2 - неверные параметры или"));
-    lines.append(QStringLiteral("файл не читается."));
+        QStringLiteral("нашёл текста, play остановился на ошибке в квесте, прохождение test"));
+    lines.append(QStringLiteral("не прошло или package не нашёл названных квестом файлов, 2 -"));
+    lines.append(QStringLiteral("неверные параметры или файл не читается."));
     return lines.join(u'\n');
 }
 

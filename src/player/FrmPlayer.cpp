@@ -1,13 +1,21 @@
 #include "player/FrmPlayer.h"
 
+#include "core/Dialogs.h"
+#include "core/TextFile.h"
 #include "core/WindowTitle.h"
 #include "player/PlayerBrowser.h"
 #include "player/QuestFolder.h"
+#include "player/StatePanel.h"
+#include "playtest/GameState.h"
 #include "player/UrqFaults.h"
 #include "publish/GameFolder.h"
+#include "playtest/SavedGame.h"
+#include "playtest/WalkFiles.h"
+#include "playtest/WalkReplay.h"
 #include "urq/UrqText.h"
 
 #include <QDate>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +26,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QTime>
 #include <QVBoxLayout>
@@ -29,6 +38,10 @@ namespace {
 constexpr int kItemIndexRole = Qt::UserRole;  // inventory entry: the item name, "" for all
 constexpr int kNoticeLineRole = Qt::UserRole; // notice: its source line
 constexpr int kMaxPauseMs = 24 * 60 * 60 * 1000;
+const QString kErrorTitle = QStringLiteral("О Ш И Б К А");
+const QString kWarningTitle = QStringLiteral("П Р Е Д У П Р Е Ж Д Е Н И Е");
+const QString kSavedGames
+    = QStringLiteral("Сохранённые игры (*.json)|*.json|Все файлы (*.*)|*.*|");
 
 // The player's own link anchors become links the window can tell apart.
 QString displayHtml(const QString &screen)
@@ -84,6 +97,7 @@ FrmPlayer::~FrmPlayer() = default;
 void FrmPlayer::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
+    buildMenus(layout);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     m_txtScreen = new PlayerBrowser(splitter);
@@ -106,10 +120,15 @@ void FrmPlayer::buildControls()
     connect(m_lstInv, &QListWidget::itemActivated, this, &FrmPlayer::offerActions);
     m_mnuUses = new QMenu(this);
     m_mnuUses->setObjectName(QStringLiteral("mnuUses"));
+    m_statePanel = new StatePanel(splitter);
+    m_statePanel->hide();
+    connect(m_statePanel, &StatePanel::lineRequested, this, &FrmPlayer::lineRequested);
     splitter->addWidget(m_txtScreen);
     splitter->addWidget(inventory);
+    splitter->addWidget(m_statePanel);
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 2);
     layout->addWidget(splitter, 1);
 
     m_wButtons = new QWidget(this);
@@ -128,7 +147,9 @@ void FrmPlayer::buildControls()
     cmdInput->setObjectName(QStringLiteral("cmdInput"));
     inputLayout->addWidget(m_txtInput, 1);
     inputLayout->addWidget(cmdInput);
-    connect(m_txtInput, &QLineEdit::returnPressed, this, &FrmPlayer::submitInput);
+    // Enter in the line is taken there (see eventFilter), so that it cannot go on
+    // to answer an `anykey` that follows the answer.
+    m_txtInput->installEventFilter(this);
     connect(cmdInput, &QPushButton::clicked, this, &FrmPlayer::submitInput);
     layout->addWidget(m_wInput);
 
@@ -164,8 +185,83 @@ void FrmPlayer::buildControls()
     m_lstNotices->hide();
 }
 
+void FrmPlayer::buildMenus(QVBoxLayout *layout)
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("mnuPlayer"));
+    layout->setMenuBar(bar);
+    QMenu *game = bar->addMenu(QStringLiteral("&Игра"));
+    game->setObjectName(QStringLiteral("MGame"));
+    auto item = [this](QMenu *menu, const char *name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    m_mBack = item(game, "mBack", QStringLiteral("Назад"));
+    m_mBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(m_mBack, &QAction::triggered, this, [this] {
+        if (!stepBack())
+            m_lblStatus->setText(QStringLiteral("Это начало игры: назад некуда"));
+    });
+    game->addSeparator();
+    connect(item(game, "mSaveGame", QStringLiteral("Сохранить игру...")),
+            &QAction::triggered,
+            this,
+            &FrmPlayer::askSaveGame);
+    connect(item(game, "mLoadGame", QStringLiteral("Загрузить игру...")),
+            &QAction::triggered,
+            this,
+            &FrmPlayer::askLoadGame);
+    game->addSeparator();
+    connect(item(game, "mRecordWalk", QStringLiteral("Записать прохождение...")),
+            &QAction::triggered,
+            this,
+            &FrmPlayer::askRecordWalk);
+    connect(item(game, "mExpectText", QStringLiteral("Ожидать этот текст")),
+            &QAction::triggered,
+            this,
+            &FrmPlayer::expectSelectedText);
+
+    QMenu *view = bar->addMenu(QStringLiteral("&Вид"));
+    view->setObjectName(QStringLiteral("MView"));
+    m_mState = item(view, "mState", QStringLiteral("Состояние"));
+    m_mState->setCheckable(true);
+    connect(m_mState, &QAction::toggled, this, [this](bool shown) {
+        showStatePanel(shown);
+        if (!m_settingsFile.isEmpty()) {
+            QSettings settings(m_settingsFile, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Player/StatePanel"), shown);
+        }
+    });
+}
+
+void FrmPlayer::setSettingsFile(const QString &path)
+{
+    m_settingsFile = path;
+    if (path.isEmpty())
+        return;
+    const QSettings settings(path, QSettings::IniFormat);
+    const bool shown = settings.value(QStringLiteral("Player/StatePanel"), false).toBool();
+    const QSignalBlocker quiet(m_mState);
+    m_mState->setChecked(shown);
+    showStatePanel(shown);
+}
+
+void FrmPlayer::showStatePanel(bool shown)
+{
+    if (m_mState->isChecked() != shown) {
+        const QSignalBlocker quiet(m_mState);
+        m_mState->setChecked(shown);
+    }
+    m_statePanel->setVisible(shown);
+    if (shown && m_engine && !m_engine->isRunning())
+        m_statePanel->update(GameState::of(*m_engine));
+}
+
 void FrmPlayer::play(const QString &questText, const QString &questFile, int fromSourceLine)
 {
+    m_questText = questText;
+    m_questFile = questFile;
     QuestScript script = QuestScript::load(questText);
     // The game starts in the rules its manifest names.
     m_options.dialect = questFile.isEmpty()
@@ -199,6 +295,9 @@ void FrmPlayer::restart()
     showButtons(UrqReport());
     m_lstInv->clear();
     m_shownDialect = m_options.dialect;
+    m_steps.clear();
+    m_textSinceChoice.clear();
+    m_statePanel->clear();
     run();
 }
 
@@ -228,8 +327,12 @@ void FrmPlayer::runSlice()
 void FrmPlayer::showReport()
 {
     const UrqReport &report = m_engine->report();
+    for (const QString &line : report.textLines)
+        m_textSinceChoice.append(UrqText::htmlToPlainText(line));
     showScreen();
     showInventory();
+    if (m_statePanel->isVisible())
+        m_statePanel->update(GameState::of(*m_engine));
     for (const UrqNotice &missing : report.missingLabels)
         addNotice(UrqFaults::missingLabelText(missing), missing.sourceLine);
     QStringList notes;
@@ -352,28 +455,43 @@ void FrmPlayer::addNotice(const QString &text, int sourceLine)
     m_lstNotices->scrollToItem(item);
 }
 
+void FrmPlayer::took(const WalkStep &step, bool choice)
+{
+    m_steps.append(step);
+    if (choice)
+        m_textSinceChoice.clear();
+    run();
+}
+
 void FrmPlayer::chooseButton(int index)
 {
-    if (m_engine && m_engine->clickButton(index))
-        run();
+    if (!m_engine || m_engine->isRunning())
+        return;
+    const WalkStep step = WalkReplay::choiceStep(m_engine->report(), false, index);
+    if (m_engine->clickButton(index))
+        took(step, true);
 }
 
 void FrmPlayer::followLink(const QUrl &url)
 {
-    if (!m_engine || url.scheme() != QLatin1String("urq"))
+    if (!m_engine || m_engine->isRunning() || url.scheme() != QLatin1String("urq"))
         return;
     bool ok = false;
-    const int number = url.path().toInt(&ok);
-    if (ok && m_engine->clickLinkNumber(number))
-        run();
+    const int index = m_engine->linkIndex(url.path().toInt(&ok));
+    if (!ok || index < 0)
+        return;
+    const WalkStep step = WalkReplay::choiceStep(m_engine->report(), true, index);
+    if (m_engine->clickLink(index))
+        took(step, true);
 }
 
 void FrmPlayer::submitInput()
 {
     if (!m_engine || m_engine->report().stop != UrqReport::Stop::Input || m_engine->isRunning())
         return;
-    m_engine->answerInput(m_txtInput->text());
-    run();
+    const QString answer = m_txtInput->text();
+    m_engine->answerInput(answer);
+    took(WalkStep{WalkStep::Kind::Input, answer}, false);
 }
 
 bool FrmPlayer::waitsForKey() const
@@ -384,6 +502,13 @@ bool FrmPlayer::waitsForKey() const
 
 bool FrmPlayer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_txtInput && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            submitInput();
+            return true;
+        }
+    }
     // While `anykey` waits, a key pressed in the text or on a list answers it too.
     if (event->type() == QEvent::KeyPress && waitsForKey()) {
         keyPressEvent(static_cast<QKeyEvent *>(event));
@@ -413,7 +538,10 @@ void FrmPlayer::keyPressEvent(QKeyEvent *event)
                          ? 13
                          : event->key() & 0xFFFF;
     m_engine->answerKey(code);
-    run();
+    WalkStep step;
+    step.kind = WalkStep::Kind::Key;
+    step.number = code;
+    took(step, false);
 }
 
 void FrmPlayer::offerActions(QListWidgetItem *item)
@@ -429,9 +557,10 @@ void FrmPlayer::offerActions(QListWidgetItem *item)
             continue;
         QAction *action = m_mnuUses->addAction(buttonText(uses[i].caption));
         action->setObjectName(QStringLiteral("mUse(%1)").arg(i));
-        connect(action, &QAction::triggered, this, [this, i] {
+        const QString caption = WalkReplay::plainCaption(uses[i].caption);
+        connect(action, &QAction::triggered, this, [this, i, caption] {
             if (m_engine && m_engine->useAction(int(i)))
-                run();
+                took(WalkStep{WalkStep::Kind::Use, caption}, true);
         });
     }
     if (m_mnuUses->isEmpty()) {
@@ -440,4 +569,264 @@ void FrmPlayer::offerActions(QListWidgetItem *item)
     }
     const QRect rect = m_lstInv->visualItemRect(item);
     m_mnuUses->popup(m_lstInv->viewport()->mapToGlobal(rect.bottomLeft()));
+}
+
+// ---------------------------------------------------------------- the game's record
+
+qsizetype FrmPlayer::replay(const QList<WalkStep> &steps, QString *failure)
+{
+    m_sliceTimer.stop();
+    m_pauseTimer.stop();
+    if (m_startLabel >= 0)
+        m_engine->startAt(m_startLabel);
+    else
+        m_engine->start();
+    WalkReplay replay(*m_engine);
+    m_steps.clear();
+    QString why;
+    qsizetype i = 0;
+    for (; i < steps.size(); ++i) {
+        // Expectations are the author's notes for a walk, not moves of the game.
+        if (steps[i].isAction() && !replay.apply(steps[i], &why, WalkReplay::keyComes(steps, i)))
+            break;
+        m_steps.append(steps[i]);
+    }
+    replay.settle();
+    if (failure)
+        *failure = why;
+    m_textSinceChoice.clear();
+    m_lstNotices->clear();
+    m_lstNotices->hide();
+    m_lblStatus->clear();
+    clearWaits();
+    m_shownDialect = m_options.dialect;
+    // The text of the last report was shown already: the screen shows it whole.
+    const QStringList shown = replay.textSinceChoice();
+    showReport();
+    m_textSinceChoice = shown;
+    return i;
+}
+
+bool FrmPlayer::stepBack()
+{
+    if (!m_engine)
+        return false;
+    qsizetype last = m_steps.size() - 1;
+    while (last >= 0 && !m_steps[last].isChoice())
+        --last;
+    if (last < 0)
+        return false;
+    replay(m_steps.mid(0, last));
+    m_lblStatus->setText(QStringLiteral("Шаг назад"));
+    return true;
+}
+
+QString FrmPlayer::questBaseName() const
+{
+    QString name = QFileInfo(m_questFile).completeBaseName();
+    return name.isEmpty() ? QStringLiteral("quest") : name;
+}
+
+Walkthrough FrmPlayer::recordedWalk() const
+{
+    Walkthrough walk;
+    walk.seed = m_options.seed;
+    walk.mode = m_options.dialect;
+    walk.steps = m_steps;
+    for (WalkStep &step : walk.steps)
+        step.line = 0;
+    return walk;
+}
+
+bool FrmPlayer::saveGame(const QString &path)
+{
+    if (!m_engine)
+        return false;
+    SavedGame game;
+    game.quest = QFileInfo(m_questFile).fileName();
+    game.md5 = SavedGame::md5Of(m_questText);
+    game.mode = m_options.dialect;
+    game.encoding = m_questEncoding;
+    game.seed = m_options.seed;
+    if (m_startLabel >= 0)
+        game.start = m_engine->script().labelNameOf(m_startLabel);
+    for (const WalkStep &step : std::as_const(m_steps)) {
+        if (step.isAction())
+            game.steps.append(step);
+    }
+    if (!writeWholeFile(path, game.toJson())) {
+        if (m_dialogs)
+            m_dialogs->message(QStringLiteral("Не удалось записать игру в файл \"%1\".").arg(path),
+                               Dialogs::Buttons::Ok,
+                               Dialogs::Icon::Error,
+                               kErrorTitle);
+        return false;
+    }
+    m_lblStatus->setText(QStringLiteral("Игра сохранена: %1").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+bool FrmPlayer::loadGame(const QString &path)
+{
+    if (!m_engine)
+        return false;
+    auto refuse = [&](const QString &why) {
+        if (m_dialogs)
+            m_dialogs->message(QStringLiteral("Игру из файла \"%1\" не загрузить: %2.")
+                                   .arg(QFileInfo(path).fileName(), why),
+                               Dialogs::Buttons::Ok,
+                               Dialogs::Icon::Error,
+                               kErrorTitle);
+        m_lblStatus->setText(QStringLiteral("Игра не загружена: %1").arg(why));
+        return false;
+    };
+    ReadFailure readFailure = ReadFailure::None;
+    const std::optional<QByteArray> bytes = readWholeFile(path, &readFailure);
+    if (!bytes)
+        return refuse(readFailure == ReadFailure::TooLarge ? QStringLiteral("файл слишком велик")
+                                                           : QStringLiteral("файл не читается"));
+    QString error;
+    const std::optional<SavedGame> game = SavedGame::fromJson(*bytes, &error);
+    if (!game)
+        return refuse(error);
+    const QString quest = QFileInfo(m_questFile).fileName();
+    if (game->quest != quest)
+        return refuse(QStringLiteral("это игра квеста \"%1\", а играется %2")
+                          .arg(game->quest,
+                               quest.isEmpty() ? QStringLiteral("квест без файла")
+                                               : QStringLiteral("\"%1\"").arg(quest)));
+    int startLabel = -1;
+    if (!game->start.isEmpty()) {
+        startLabel = m_engine->script().labelLine(QuestScript::labelKey(game->start));
+        if (startLabel < 0)
+            return refuse(
+                QStringLiteral("в квесте больше нет метки \"%1\", с которой начата игра").arg(game->start));
+    }
+
+    // The game is played again with the save's own seed and rules.
+    m_options.seed = game->seed;
+    m_options.dialect = game->mode;
+    QuestScript script = m_engine->script();
+    m_engine = std::make_unique<UrqEngine>(std::move(script), m_options);
+    m_startLabel = startLabel;
+    QString failure;
+    const qsizetype fitted = replay(game->steps, &failure);
+    const bool changed = game->md5 != SavedGame::md5Of(m_questText);
+    if (fitted < game->steps.size()) {
+        const QString text
+            = QStringLiteral("Квест изменился после сохранения: шаг %1 из %2 (%3) сделать нельзя - "
+                             "%4. Игра остановлена после последнего шага, который удался.")
+                  .arg(fitted + 1)
+                  .arg(game->steps.size())
+                  .arg(game->steps[fitted].text(), failure);
+        m_lblStatus->setText(QStringLiteral("Игра загружена не до конца: шаг %1 (%2) не удался")
+                                 .arg(fitted + 1)
+                                 .arg(game->steps[fitted].text()));
+        if (m_dialogs)
+            m_dialogs->message(text, Dialogs::Buttons::Ok, Dialogs::Icon::Warning, kWarningTitle);
+        return true;
+    }
+    m_lblStatus->setText(changed ? QStringLiteral("Игра загружена; квест изменился после "
+                                                  "сохранения, но все шаги удались")
+                                 : QStringLiteral("Игра загружена"));
+    return true;
+}
+
+bool FrmPlayer::recordWalk(const QString &path)
+{
+    auto refuse = [this](const QString &text) {
+        if (m_dialogs)
+            m_dialogs->message(text, Dialogs::Buttons::Ok, Dialogs::Icon::Error, kErrorTitle);
+        return false;
+    };
+    if (!m_engine)
+        return false;
+    if (m_startLabel >= 0)
+        return refuse(QStringLiteral("Прохождение записывается только для игры с начала квеста "
+                                     "(\"Играть в Tarvel\"), а эта начата с локации."));
+    const QString header = QStringLiteral("# %1: прохождение, записанное в Tarvel\n")
+                               .arg(QFileInfo(m_questFile).fileName());
+    if (!WalkFiles::write(path, recordedWalk(), header))
+        return refuse(QStringLiteral("Не удалось записать прохождение в файл \"%1\".").arg(path));
+    m_lblStatus->setText(
+        QStringLiteral("Прохождение записано: %1").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+bool FrmPlayer::expectSelectedText()
+{
+    QString selected = m_txtScreen->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    selected.replace(QChar::Nbsp, u' ');
+    QStringList expected;
+    for (const QString &line : selected.split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            expected.append(line.trimmed());
+    }
+    if (expected.isEmpty()) {
+        m_lblStatus->setText(QStringLiteral("Выделите на экране текст, который должен быть показан"));
+        return false;
+    }
+    const QString since = m_textSinceChoice.join(u'\n').replace(QChar::Nbsp, u' ');
+    for (const QString &line : std::as_const(expected)) {
+        if (!since.contains(line)) {
+            m_lblStatus->setText(
+                QStringLiteral("Текст \"%1\" показан до последнего выбора: его не ожидать").arg(line));
+            return false;
+        }
+    }
+    for (const QString &line : std::as_const(expected))
+        m_steps.append(WalkStep{WalkStep::Kind::ExpectText, line});
+    m_lblStatus->setText(QStringLiteral("В прохождение добавлено: expect text %1")
+                             .arg(expected.join(QLatin1String(" / "))));
+    return true;
+}
+
+Dialogs::FileRequest
+FrmPlayer::fileRequest(const QString &title, const QString &filter, const QString &fileName) const
+{
+    // Games and walks are kept beside the quest.
+    return {title,
+            filter,
+            m_questFile.isEmpty() ? QString() : QFileInfo(m_questFile).absolutePath(),
+            fileName};
+}
+
+void FrmPlayer::askSaveGame()
+{
+    if (!m_dialogs || !m_engine)
+        return;
+    const std::optional<QString> path = m_dialogs->saveFile(
+        fileRequest(QStringLiteral("Сохранить игру"),
+                    kSavedGames,
+                    questBaseName() + QStringLiteral("-игра.json")));
+    if (path && mayOverwrite(*m_dialogs, *path))
+        saveGame(*path);
+}
+
+void FrmPlayer::askLoadGame()
+{
+    if (!m_dialogs || !m_engine)
+        return;
+    const std::optional<QString> path
+        = m_dialogs->openFile(fileRequest(QStringLiteral("Загрузить игру"), kSavedGames));
+    if (path)
+        loadGame(*path);
+}
+
+void FrmPlayer::askRecordWalk()
+{
+    if (!m_dialogs || !m_engine)
+        return;
+    const std::optional<QString> chosen
+        = m_dialogs->saveFile(fileRequest(QStringLiteral("Записать прохождение"),
+                                          QStringLiteral("Прохождения (*.walk)|*.walk|"),
+                                          questBaseName() + QStringLiteral(".walk")));
+    if (!chosen)
+        return;
+    QString path = *chosen;
+    if (!path.endsWith(QLatin1String(".walk"), Qt::CaseInsensitive))
+        path += QLatin1String(".walk");
+    if (mayOverwrite(*m_dialogs, path))
+        recordWalk(path);
 }

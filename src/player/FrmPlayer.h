@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Dialogs.h"
 #include "player/UrqEngine.h"
+#include "playtest/Walkthrough.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -9,6 +11,7 @@
 #include <memory>
 
 class PlayerBrowser;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -16,6 +19,7 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
+class StatePanel;
 
 // The player window: plays the quest of the editor the way a URQ player does,
 // with the text and its links, the buttons, the inventory and its actions, a
@@ -46,6 +50,41 @@ public:
     bool isBusy() const;
     const UrqEngine *engine() const { return m_engine.get(); }
 
+    // The boxes and file dialogs the window asks through (none: the commands
+    // that need them do nothing).
+    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
+    // tarvel.conf: where the window keeps whether "Состояние" is shown.
+    void setSettingsFile(const QString &path);
+    // The state panel, shown or hidden with "Вид" -> "Состояние".
+    StatePanel *statePanel() const { return m_statePanel; }
+    void showStatePanel(bool shown);
+    // The quest file's encoding, as a saved game names it.
+    void setQuestEncoding(const QString &name) { m_questEncoding = name; }
+
+    // Every choice, answer and key of this game so far, and the text
+    // expectations added on the way: what "Записать прохождение..." writes.
+    const QList<WalkStep> &recordedSteps() const { return m_steps; }
+    Walkthrough recordedWalk() const;
+
+    // "Назад": the game as it was just before its last choice, played again
+    // from the start with the same seed. False at the start of the game.
+    bool stepBack();
+    // Writes the game to `path` (see SavedGame); false, said in a box, when it
+    // cannot be written.
+    bool saveGame(const QString &path);
+    // Reads a saved game and plays it again. A file that is not a saved game of
+    // this quest leaves the game as it was; a save the quest no longer fits
+    // stops at the last step that fits and says which one did not. False when
+    // the game was left as it was.
+    bool loadGame(const QString &path);
+    // Writes the recorded game as a walkthrough (UTF-8); false, said in a box,
+    // when it cannot be written or the game did not start at the first line.
+    bool recordWalk(const QString &path);
+    // "Ожидать этот текст": adds `expect text` for each line of the text
+    // selected on the screen; false (said in the status line) when nothing is
+    // selected or the text was shown before the last choice.
+    bool expectSelectedText();
+
 Q_SIGNALS:
     // The user asked to see a line of the quest text (1-based).
     void lineRequested(int sourceLine);
@@ -69,6 +108,18 @@ private:
     void submitInput();
     void offerActions(QListWidgetItem *item);
     bool waitsForKey() const;
+    void buildMenus(QVBoxLayout *layout);
+    // Takes a step the player made: records it and runs the game on.
+    void took(const WalkStep &step, bool choice);
+    // Plays `steps` again from the start; the index of the first action that
+    // does not fit (steps.size() when all do), with `failure` saying why.
+    qsizetype replay(const QList<WalkStep> &steps, QString *failure = nullptr);
+    void askSaveGame();
+    void askLoadGame();
+    void askRecordWalk();
+    QString questBaseName() const;
+    Dialogs::FileRequest
+    fileRequest(const QString &title, const QString &filter, const QString &fileName = {}) const;
 
     PlayerBrowser *m_txtScreen = nullptr;
     QWidget *m_wButtons = nullptr;
@@ -81,6 +132,17 @@ private:
     QListWidget *m_lstNotices = nullptr;
     QLabel *m_lblStatus = nullptr;
     QPushButton *m_cmdRestart = nullptr;
+
+    QAction *m_mBack = nullptr;
+    QAction *m_mState = nullptr;
+    StatePanel *m_statePanel = nullptr;
+    QString m_settingsFile;
+    Dialogs *m_dialogs = nullptr;
+    QString m_questText;
+    QString m_questFile;
+    QString m_questEncoding;
+    QList<WalkStep> m_steps;        // the game so far
+    QStringList m_textSinceChoice; // plain text shown since the last choice
 
     UrqEngine::Options m_options;
     std::unique_ptr<UrqEngine> m_engine;

@@ -27,9 +27,13 @@ FrmPlayer *PlayerLauncher::showWindow()
     if (!m_window) {
         m_window = new FrmPlayer(m_mainWindow);
         connect(m_window, &FrmPlayer::lineRequested, this, &PlayerLauncher::showLine);
+        if (m_settingsFile)
+            m_window->setSettingsFile(m_settingsFile());
         // First shown over the middle of the editor; later where the user left it.
         m_window->move(m_mainWindow->frameGeometry().center() - m_window->rect().center());
     }
+    m_window->setDialogs(m_dialogs);
+    m_window->setQuestEncoding(m_encodingName ? m_encodingName() : QString());
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class Dialogs;
 class EditorBuffer;
 class FrmPlayer;
 class QWidget;
@@ -27,6 +28,13 @@ public:
     // The window, once a game was started.
     FrmPlayer *window() const;
 
+    // The boxes and file dialogs the window asks through (saved games, walks).
+    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
+    // tarvel.conf, where the window keeps its own settings.
+    void setSettingsFile(std::function<QString()> path) { m_settingsFile = std::move(path); }
+    // The name of the quest file's encoding, as saved games note it.
+    void setEncodingName(std::function<QString()> name) { m_encodingName = std::move(name); }
+
 private:
     FrmPlayer *showWindow();
     void showLine(int sourceLine);
@@ -35,4 +43,7 @@ private:
     std::function<QString()> m_questFile;
     QWidget *m_mainWindow;
     QPointer<FrmPlayer> m_window;
+    Dialogs *m_dialogs = nullptr;
+    std::function<QString()> m_encodingName;
+    std::function<QString()> m_settingsFile;
 };

@@ -133,7 +133,6 @@ void UrqEngine::reset()
     m_musicLoops = false;
     m_levels = {Level{}};
     m_position = 0;
-    m_sourceLine = m_script.sourceLine(0);
     m_run = Run::Running;
     m_linesThisStep = 0;
     m_workThisStep = 0;
@@ -145,10 +144,13 @@ void UrqEngine::reset()
     const QString first = m_script.firstLabel();
     const UrqValue location
         = m_script.labelNames().isEmpty() ? UrqValue::number(0) : UrqValue::string(first);
+    // What the player sets itself comes from no line of the quest.
+    m_sourceLine = 0;
     storeSlot(m_currentLocSlot, location);
     storeSlot(m_previousLocSlot, location);
     storeVar(QStringLiteral("urq_mode"), UrqValue::string(m_dialect.name()));
     storeVar(QStringLiteral("tokens_delim"), UrqValue::string(QStringLiteral(" ,\"?!")));
+    m_sourceLine = m_script.sourceLine(0);
 }
 
 void UrqEngine::start()
@@ -876,6 +878,41 @@ UrqValue UrqEngine::variable(const QString &name)
     return read(UrqVarRef::parse(name));
 }
 
+UrqValue UrqEngine::peek(const QString &expression, bool *bad)
+{
+    UrqExpression compiled = UrqExpression::compile(expression);
+    if (bad)
+        *bad = compiled.isBad();
+    if (compiled.isBad())
+        return UrqValue();
+    const Mulberry32 random = m_random;
+    bool tooLong = false;
+    UrqValue value = compiled.evaluate(*this, m_options.maxString, &tooLong);
+    m_random = random;
+    return value;
+}
+
+QList<UrqEngine::VariableState> UrqEngine::variables() const
+{
+    QList<VariableState> list;
+    list.reserve(m_setVariables);
+    for (const Variable &v : m_slots) {
+        if (v.set)
+            list.append(VariableState{v.name, v.value.isNothing() ? UrqValue::number(0) : v.value,
+                                      v.line});
+    }
+    return list;
+}
+
+int UrqEngine::linkIndex(int number) const
+{
+    for (qsizetype i = 0; i < m_links.size(); ++i) {
+        if (m_links[i].number == number)
+            return int(i);
+    }
+    return -1;
+}
+
 void UrqEngine::setVar(const QString &name, UrqValue value)
 {
     storeVar(UrqText::key(name), std::move(value));
@@ -925,6 +962,7 @@ void UrqEngine::storeSlot(int slot, UrqValue value)
     }
     Variable &v = m_slots[slot];
     v.value = std::move(value);
+    v.line = m_sourceLine;
     if (v.set)
         return;
     v.set = true;

@@ -95,6 +95,26 @@ public:
     // The dialect whose rules the next line runs by.
     UrqDialect dialect() const { return m_nextDialect; }
 
+    // The value of an expression in the game's state now, for tools that watch
+    // a game: the game is left as it was (`rnd` draws from a copy of the
+    // generator). Nothing, with *bad set, for an expression that cannot run.
+    UrqValue peek(const QString &expression, bool *bad = nullptr);
+    // A variable the game has set, with the source line (1-based) of the
+    // command that set it last (0 when the player set it itself).
+    struct VariableState
+    {
+        QString name; // lower case, as the game keeps it
+        UrqValue value;
+        int line = 0;
+    };
+    // Every variable the game has set, in the order they were first named.
+    QList<VariableState> variables() const;
+    // The source line (1-based) the game last ran.
+    int sourceLine() const { return m_sourceLine; }
+    // The index in report().links of the live link whose anchor carries
+    // `number`, or -1.
+    int linkIndex(int number) const;
+
 private:
     enum class Run : quint8 { Running, Choice, Pause, Input, AnyKey, Quit, Failed };
     struct Level
@@ -201,6 +221,7 @@ private:
         UrqValue value;
         bool set = false;
         bool special = false; // read by name: its value may come from the player
+        int line = 0;         // the source line of the last assignment
     };
     QList<Variable> m_slots;
     QHash<QString, int> m_slotIndex;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+struct GameState;
+class GameStateModel;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QTreeView;
+
+// "Состояние": the game's location, inventory, visits and variables beside the
+// player's screen, a filter by name above them, and what the last step changed
+// marked. A double-click on an entry asks for the quest line that set it last.
+class StatePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StatePanel(QWidget *parent = nullptr);
+
+    void update(const GameState &state);
+    void clear();
+    GameStateModel *model() const { return m_model; }
+    QTreeView *view() const { return m_view; }
+
+Q_SIGNALS:
+    void lineRequested(int sourceLine);
+
+private:
+    GameStateModel *m_model = nullptr;
+    QSortFilterProxyModel *m_proxy = nullptr;
+    QLineEdit *m_txtFilter = nullptr;
+    QTreeView *m_view = nullptr;
+};

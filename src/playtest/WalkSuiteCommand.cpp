@@ -1,0 +1,95 @@
+#include "playtest/WalkSuiteCommand.h"
+
+#include "analysis/EditorJump.h"
+#include "core/EditorBuffer.h"
+#include "core/Text.h"
+#include "playtest/FrmWalks.h"
+#include "playtest/WalkFiles.h"
+
+#include <QDesktopServices>
+#include <QPointer>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+
+WalkSuiteCommand::WalkSuiteCommand(EditorBuffer &buffer,
+                                   std::function<QString()> questFile,
+                                   QWidget *mainWindow)
+    : QObject(mainWindow)
+    , m_buffer(buffer)
+    , m_questFile(std::move(questFile))
+    , m_mainWindow(mainWindow)
+{}
+
+FrmWalks *WalkSuiteCommand::window() const
+{
+    return m_window;
+}
+
+void WalkSuiteCommand::run()
+{
+    if (m_running)
+        return;
+    if (!m_window) {
+        m_window = new FrmWalks(m_mainWindow);
+        connect(m_window, &FrmWalks::questLineChosen, this, &WalkSuiteCommand::showLine);
+        connect(m_window, &FrmWalks::walkChosen, this, [](const QString &path) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        });
+        const QRect editor = m_mainWindow->frameGeometry();
+        m_window->resize(qMin(m_window->width(), m_mainWindow->width()), m_window->height());
+        m_window->move(editor.center().x() - m_window->width() / 2,
+                       editor.bottom() - m_window->frameGeometry().height() - editor.height() / 10);
+    }
+    m_window->show();
+    m_window->raise();
+    const QString questFile = m_questFile();
+    if (questFile.isEmpty()) {
+        m_window->setWindowTitle(QStringLiteral("Прохождения"));
+        m_window->showMessage(QStringLiteral(
+            "Квест не записан в файл: прохождения ищутся в его папке (ИМЯ*.walk)"));
+        Q_EMIT finished();
+        return;
+    }
+    const QStringList walks = WalkFiles::find(questFile);
+    if (walks.isEmpty()) {
+        m_window->setWindowTitle(QStringLiteral("Прохождения"));
+        m_window->showMessage(QStringLiteral("Прохождений нет: запишите их в окне игры "
+                                             "(\"Игра\" - \"Записать прохождение...\")"));
+        Q_EMIT finished();
+        return;
+    }
+
+    // A long quest or many walks must not stop the editor: they play in a
+    // thread of their own on a copy of the text.
+    m_running = true;
+    m_window->showRunning(int(walks.size()));
+    auto outcomes = std::make_shared<QList<WalkOutcome>>();
+    QThread *thread = QThread::create([outcomes, text = m_buffer.text(), walks] {
+        *outcomes = WalkSuite::run(text, walks);
+    });
+    connect(thread, &QThread::finished, this, [this, thread, outcomes] {
+        thread->deleteLater();
+        m_running = false;
+        if (m_window)
+            m_window->showOutcomes(*outcomes);
+        Q_EMIT finished();
+    });
+    thread->start();
+}
+
+void WalkSuiteCommand::showLine(int sourceLine)
+{
+    if (sourceLine < 1)
+        return;
+    const QString text = m_buffer.text();
+    const QList<qsizetype> starts = lineStarts(text);
+    const qsizetype line = std::min<qsizetype>(sourceLine, starts.size()) - 1;
+    const qsizetype start = starts[line];
+    qsizetype end = text.indexOf(QLatin1String("\r\n"), start);
+    if (end < 0)
+        end = text.size();
+    jumpToSpan(m_buffer, m_mainWindow, int(start), int(end - start));
+}

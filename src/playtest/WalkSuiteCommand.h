@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class EditorBuffer;
+class FrmWalks;
+class QWidget;
+
+// "Прогнать прохождения": plays the quest's walks (the `*.walk` files beside
+// its file whose names start with the quest's) on the text in the editor,
+// unsaved changes included, in a thread of their own, and lists the outcomes
+// in the "Прохождения" window. A failure chosen there puts the caret on the
+// quest's line; a walk chosen is opened.
+class WalkSuiteCommand : public QObject
+{
+    Q_OBJECT
+
+public:
+    WalkSuiteCommand(EditorBuffer &buffer, std::function<QString()> questFile, QWidget *mainWindow);
+
+    void run();
+    FrmWalks *window() const;
+    bool isRunning() const { return m_running; }
+
+Q_SIGNALS:
+    // The outcomes are shown.
+    void finished();
+
+private:
+    void showLine(int sourceLine);
+
+    EditorBuffer &m_buffer;
+    std::function<QString()> m_questFile;
+    QWidget *m_mainWindow;
+    QPointer<FrmWalks> m_window;
+    bool m_running = false;
+};
