@@ -3,6 +3,7 @@
 #include "cli/PlayCommand.h"
 #include "cli/QuestArguments.h"
 #include "cli/QuestCommands.h"
+#include "cli/RandomTestCommand.h"
 
 #ifndef TARVEL_VERSION
 #define TARVEL_VERSION "0"
@@ -89,6 +90,10 @@ const QList<Command> &commands()
          QStringLiteral("сыграть квест без окна и напечатать протокол игры"),
          PlayCommand::helpText(),
          &PlayCommand::run},
+        {QStringLiteral("randomtest"),
+         QStringLiteral("сыграть много случайных игр: покрытие, концовки, ошибки"),
+         RandomTestCommand::helpText(),
+         &RandomTestCommand::run},
     };
     return table;
 }

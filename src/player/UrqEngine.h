@@ -95,6 +95,20 @@ public:
     // The dialect whose rules the next line runs by.
     UrqDialect dialect() const { return m_nextDialect; }
 
+    // For tools that play many games in a row on one engine (random play-testing).
+    // Starts over from the first line with `rnd` seeded anew; the commands and
+    // expressions parsed so far are kept.
+    void restart(qint64 seed);
+    // Counts each line run, by its index in the script, into `counts` (an array
+    // of script().lineCount() entries the caller owns); nullptr stops counting.
+    void setLineCounter(quint32 *counts) { m_lineCounts = counts; }
+    // The source line (1-based) of the command that ran last.
+    int sourceLine() const { return m_sourceLine; }
+    // Where the button or the live link with that index leads, as written: a
+    // label or code; "" for no such entry.
+    QString buttonTarget(int index) const;
+    QString linkTarget(int index) const;
+
 private:
     enum class Run : quint8 { Running, Choice, Pause, Input, AnyKey, Quit, Failed };
     struct Level
@@ -251,4 +265,5 @@ private:
     QList<std::shared_ptr<const Compiled>> m_uncutLineCommands;
     UrqDialect m_dialect;     // the rules of the line running
     UrqDialect m_nextDialect; // those of the next line (`urq_mode` switches here)
+    quint32 *m_lineCounts = nullptr; // see setLineCounter()
 };
