@@ -30,6 +30,7 @@
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
 #include "player/PlayerLauncher.h"
+#include "playtest/RandomTestLauncher.h"
 #include "run/CompileIndicator.h"
 #include "texttools/FindCommands.h"
 
@@ -93,6 +94,8 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_player = new PlayerLauncher(
         m_buffer, [this] { return m_document.curFile(); }, this);
     m_questCheck = new QuestCheckCommand(m_buffer, this);
+    m_randomTest = new RandomTestLauncher(
+        m_buffer, [this] { return m_document.curFile(); }, this);
     m_questMap = new QuestMapCommand(m_buffer, m_txt1, *m_context.dialogs, this);
     buildMenus();
     buildPanels();
@@ -374,6 +377,10 @@ void FrmMain::buildMenus()
         &QAction::triggered,
         m_questMap,
         &QuestMapCommand::show);
+    connect(item(mService, "mRandomTest", QStringLiteral("Случайные прогоны")),
+            &QAction::triggered,
+            m_randomTest,
+            &RandomTestLauncher::start);
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",

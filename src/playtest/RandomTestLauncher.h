@@ -1,0 +1,65 @@
+#pragma once
+
+#include "playtest/RandomTest.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class EditorBuffer;
+class FrmPlayer;
+class FrmRandomTest;
+class QWidget;
+
+// "Случайные прогоны": plays random games of the editor's text (unsaved changes
+// included) on worker threads while the editor stays usable, shows the progress
+// and then the report in the "Случайные прогоны" window; an entry chosen there
+// puts the editor's caret on its line, and "Воспроизвести" replays a fault's
+// game in a player window, up to the fault.
+class RandomTestLauncher : public QObject
+{
+    Q_OBJECT
+
+public:
+    RandomTestLauncher(EditorBuffer &buffer,
+                       std::function<QString()> questFile,
+                       QWidget *mainWindow);
+    ~RandomTestLauncher() override;
+
+    // Starts a run on the text as it stands (a run under way is cancelled first).
+    void start();
+    void cancel();
+    bool isRunning() const;
+
+    // The settings of the next run (the editor uses the defaults).
+    RandomTest::Options &options() { return m_options; }
+
+    FrmRandomTest *window() const;
+    FrmPlayer *player() const;
+
+Q_SIGNALS:
+    // A run's report is shown.
+    void finished();
+
+private:
+    void takeReport();
+    void showLine(int sourceLine);
+    void replay(int faultIndex);
+
+    EditorBuffer &m_buffer;
+    std::function<QString()> m_questFile;
+    QWidget *m_mainWindow;
+    RandomTest::Options m_options;
+    QString m_runText; // the text the shown report belongs to
+    QString m_runningText;
+    std::shared_ptr<RandomTest::Control> m_control;
+    QFutureWatcher<RandomTest::Report> m_watcher;
+    QTimer m_progress;
+    QPointer<FrmRandomTest> m_window;
+    QPointer<FrmPlayer> m_player;
+};
