@@ -94,8 +94,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_player = new PlayerLauncher(
         m_buffer, [this] { return m_document.curFile(); }, this);
     m_questCheck = new QuestCheckCommand(m_buffer, this);
-    m_randomTest = new RandomTestLauncher(
-        m_buffer, [this] { return m_document.curFile(); }, this);
+    m_randomTest = new RandomTestLauncher(m_buffer, *m_player, this);
     m_questMap = new QuestMapCommand(m_buffer, m_txt1, *m_context.dialogs, this);
     buildMenus();
     buildPanels();

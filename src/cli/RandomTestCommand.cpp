@@ -1,6 +1,7 @@
 #include "cli/RandomTestCommand.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
 #include "cli/QuestArguments.h"
 #include "core/TextFile.h"
 #include "playtest/RandomTest.h"
@@ -52,15 +53,7 @@ QString helpText()
 
 namespace {
 
-bool readInteger(const QString &text, qint64 min, qint64 max, qint64 *value)
-{
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok);
-    if (!ok || v < min || v > max)
-        return false;
-    *value = v;
-    return true;
-}
+using CliOptions::readInteger;
 
 QString encodingName(const CliIo &io)
 {
@@ -83,49 +76,28 @@ int run(const QStringList &arguments, CliIo &io)
         return QuestArguments::usage(QStringLiteral("randomtest"), message, io);
     };
 
-    bool onlyFiles = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString arg = arguments[i];
-        if (onlyFiles || !arg.startsWith(QLatin1String("--"))) {
-            if (!settings.questPath.isEmpty())
-                return usage(QStringLiteral("лишний параметр \"%1\"").arg(arg));
-            settings.questPath = arg;
-            continue;
-        }
-        if (arg == QLatin1String("--")) {
-            onlyFiles = true;
-            continue;
-        }
-        QString value;
-        bool hasValue = false;
-        const qsizetype eq = arg.indexOf(u'=');
-        if (eq > 0) {
-            value = arg.mid(eq + 1);
-            arg = arg.left(eq);
-            hasValue = true;
-        }
+    QString error;
+    const std::optional<CliOptions::Parsed> parsed
+        = CliOptions::parse(arguments,
+                            {QStringLiteral("--guided")},
+                            {QStringLiteral("--runs"),
+                             QStringLiteral("--steps"),
+                             QStringLiteral("--seed"),
+                             QStringLiteral("--jobs"),
+                             QStringLiteral("--inputs"),
+                             QStringLiteral("--key"),
+                             QStringLiteral("--max-lines"),
+                             QStringLiteral("--mode"),
+                             QStringLiteral("--format"),
+                             QStringLiteral("--save-walks")},
+                            &error);
+    if (!parsed)
+        return usage(error);
+    settings.questPath = parsed->quest;
+    for (const auto &[arg, value] : parsed->options) {
         if (arg == QLatin1String("--guided")) {
-            if (hasValue)
-                return usage(QStringLiteral("у --guided нет значения"));
             options.guided = true;
             continue;
-        }
-        static const QStringList valued{QStringLiteral("--runs"),
-                                        QStringLiteral("--steps"),
-                                        QStringLiteral("--seed"),
-                                        QStringLiteral("--jobs"),
-                                        QStringLiteral("--inputs"),
-                                        QStringLiteral("--key"),
-                                        QStringLiteral("--max-lines"),
-                                        QStringLiteral("--mode"),
-                                        QStringLiteral("--format"),
-                                        QStringLiteral("--save-walks")};
-        if (!valued.contains(arg))
-            return usage(QStringLiteral("неизвестный параметр \"%1\"").arg(arg));
-        if (!hasValue) {
-            if (++i >= arguments.size())
-                return usage(QStringLiteral("после %1 нужно значение").arg(arg));
-            value = arguments[i];
         }
         qint64 number = 0;
         if (arg == QLatin1String("--runs")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/FrmPlayer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <functional>
 
 class EditorBuffer;
-class FrmPlayer;
 class QWidget;
 
 // Starts the player window on the editor's current text ("Играть в Tarvel",
@@ -23,6 +24,8 @@ public:
     void playFromStart();
     // From the location the caret stands in, with empty variables and inventory.
     void playFromCaret();
+    // A game of `questText` made again up to where its moves end.
+    void replay(const QString &questText, const FrmPlayer::Replay &moves);
 
     // The window, once a game was started.
     FrmPlayer *window() const;

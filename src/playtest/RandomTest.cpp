@@ -530,38 +530,27 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     return report;
 }
 
+namespace {
+
+// Each kind's text for a person and key for data, in the order of Fault::Kind.
+const std::pair<const char16_t *, const char *> kKinds[] = {
+    {u"бесконечный цикл", "endless-loop"},
+    {u"нет метки", "missing-label"},
+    {u"конец квеста без end", "past-last-line"},
+    {u"ошибка в выражении", "bad-expression"},
+    {u"предел ресурсов", "resource-limit"},
+};
+
+} // namespace
+
 QString kindText(Fault::Kind kind)
 {
-    switch (kind) {
-    case Fault::Kind::EndlessLoop:
-        return QStringLiteral("бесконечный цикл");
-    case Fault::Kind::MissingLabel:
-        return QStringLiteral("нет метки");
-    case Fault::Kind::PastLastLine:
-        return QStringLiteral("конец квеста без end");
-    case Fault::Kind::BadExpression:
-        return QStringLiteral("ошибка в выражении");
-    case Fault::Kind::ResourceLimit:
-        break;
-    }
-    return QStringLiteral("предел ресурсов");
+    return QString::fromUtf16(kKinds[int(kind)].first);
 }
 
 QString kindKey(Fault::Kind kind)
 {
-    switch (kind) {
-    case Fault::Kind::EndlessLoop:
-        return QStringLiteral("endless-loop");
-    case Fault::Kind::MissingLabel:
-        return QStringLiteral("missing-label");
-    case Fault::Kind::PastLastLine:
-        return QStringLiteral("past-last-line");
-    case Fault::Kind::BadExpression:
-        return QStringLiteral("bad-expression");
-    case Fault::Kind::ResourceLimit:
-        break;
-    }
-    return QStringLiteral("resource-limit");
+    return QString::fromLatin1(kKinds[int(kind)].second);
 }
 
 } // namespace RandomTest

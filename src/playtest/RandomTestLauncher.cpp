@@ -3,7 +3,7 @@
 #include "analysis/EditorJump.h"
 #include "core/EditorBuffer.h"
 #include "core/Text.h"
-#include "player/FrmPlayer.h"
+#include "player/PlayerLauncher.h"
 #include "playtest/FrmRandomTest.h"
 #include "urq/QuestScript.h"
 
@@ -14,11 +14,11 @@
 #include <algorithm>
 
 RandomTestLauncher::RandomTestLauncher(EditorBuffer &buffer,
-                                       std::function<QString()> questFile,
+                                       PlayerLauncher &player,
                                        QWidget *mainWindow)
     : QObject(mainWindow)
     , m_buffer(buffer)
-    , m_questFile(std::move(questFile))
+    , m_player(player)
     , m_mainWindow(mainWindow)
 {
     connect(&m_watcher,
@@ -42,11 +42,6 @@ RandomTestLauncher::~RandomTestLauncher()
 FrmRandomTest *RandomTestLauncher::window() const
 {
     return m_window;
-}
-
-FrmPlayer *RandomTestLauncher::player() const
-{
-    return m_player;
 }
 
 bool RandomTestLauncher::isRunning() const
@@ -122,19 +117,11 @@ void RandomTestLauncher::replay(int faultIndex)
     if (!m_window || faultIndex < 0 || faultIndex >= m_window->report().faults.size())
         return;
     const RandomTest::Fault &fault = m_window->report().faults[faultIndex];
-    if (!m_player) {
-        m_player = new FrmPlayer(m_mainWindow);
-        connect(m_player, &FrmPlayer::lineRequested, this, &RandomTestLauncher::showLine);
-        m_player->move(m_mainWindow->frameGeometry().center() - m_player->rect().center());
-    }
-    m_player->show();
-    m_player->raise();
-    m_player->activateWindow();
     FrmPlayer::Replay moves;
     moves.seed = fault.shortest.seed;
     moves.choices = fault.shortest.choices();
     moves.inputs = fault.shortest.inputs();
     moves.key = m_options.key;
     // The game of the text the run played, whatever was edited since.
-    m_player->replay(m_runText, m_questFile(), moves);
+    m_player.replay(m_runText, moves);
 }

@@ -8,11 +8,10 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 class EditorBuffer;
-class FrmPlayer;
+class PlayerLauncher;
 class FrmRandomTest;
 class QWidget;
 
@@ -20,15 +19,13 @@ class QWidget;
 // included) on worker threads while the editor stays usable, shows the progress
 // and then the report in the "Случайные прогоны" window; an entry chosen there
 // puts the editor's caret on its line, and "Воспроизвести" replays a fault's
-// game in a player window, up to the fault.
+// game in the player window, up to the fault.
 class RandomTestLauncher : public QObject
 {
     Q_OBJECT
 
 public:
-    RandomTestLauncher(EditorBuffer &buffer,
-                       std::function<QString()> questFile,
-                       QWidget *mainWindow);
+    RandomTestLauncher(EditorBuffer &buffer, PlayerLauncher &player, QWidget *mainWindow);
     ~RandomTestLauncher() override;
 
     // Starts a run on the text as it stands (a run under way is cancelled first).
@@ -40,7 +37,6 @@ public:
     RandomTest::Options &options() { return m_options; }
 
     FrmRandomTest *window() const;
-    FrmPlayer *player() const;
 
 Q_SIGNALS:
     // A run's report is shown.
@@ -52,7 +48,7 @@ private:
     void replay(int faultIndex);
 
     EditorBuffer &m_buffer;
-    std::function<QString()> m_questFile;
+    PlayerLauncher &m_player;
     QWidget *m_mainWindow;
     RandomTest::Options m_options;
     QString m_runText; // the text the shown report belongs to
@@ -61,5 +57,4 @@ private:
     QFutureWatcher<RandomTest::Report> m_watcher;
     QTimer m_progress;
     QPointer<FrmRandomTest> m_window;
-    QPointer<FrmPlayer> m_player;
 };

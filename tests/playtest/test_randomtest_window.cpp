@@ -19,16 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList rows(const QTreeWidget *list)
-{
-    QStringList found;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = list->topLevelItem(i);
-        found.append(u"%1 | %2 | %3"_s.arg(item->text(0), item->text(1), item->text(2)));
-    }
-    return found;
-}
-
 const QString kQuest = u":start\r\n"          // 1
                        u"pln Начало\r\n"       // 2
                        u"btn hall,В зал\r\n"   // 3
@@ -82,7 +72,7 @@ private Q_SLOTS:
                     .contains(u"Метки: пройдено 3 из 4."_s));
 
         auto *list = window->findChild<QTreeWidget *>(u"lstResults"_s);
-        const QStringList shown = rows(list);
+        const QStringList shown = treeRows(list);
         QCOMPARE(shown.size(), 3);
         QVERIFY2(shown[0].startsWith(u"11 | бесконечный цикл | строка 11, локация «loop»: похоже на "
                                      u"бесконечный цикл: 1000000 строк подряд без остановки (игр: "_s),
@@ -108,7 +98,8 @@ private Q_SLOTS:
         clickRow(list, 0);
         QVERIFY(replay->isEnabled());
         QTest::mouseClick(replay, Qt::LeftButton);
-        FrmPlayer *player = launcher->player();
+        // The editor's own player window.
+        auto *player = w.findChild<FrmPlayer *>(u"frmPlayer"_s);
         QVERIFY(player);
         QVERIFY(player->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!player->isReplaying() && !player->isBusy(), 30000);
