@@ -25,9 +25,6 @@ namespace {
 constexpr int kBatchGames = 32;
 // Guided games learn from whole rounds of batches that came before them.
 constexpr int kRoundBatches = 4;
-// One choice in this many is drawn uniformly even in a guided game, so that a
-// walk never keeps to one path only because its counts say so.
-constexpr int kGuidedExploreOneIn = 10;
 
 using FaultKey = std::tuple<int, int, int, QString>; // kind, engine fault, line, label
 using EndingKey = std::pair<int, bool>;              // line, quit
@@ -210,6 +207,7 @@ private:
     const std::vector<quint64> *m_learned; // guided: counts of the rounds before
     UrqEngine m_engine;
     std::vector<quint32> m_counts; // the lines of the game being played
+    std::vector<double> m_weights; // guided: of the choices offered
     BatchResult m_result;
 };
 
@@ -324,20 +322,18 @@ void BatchPlayer::play(int game)
 
 int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype pool)
 {
-    const double draw = random.next();
     if (!m_options.guided)
-        return int(draw * double(pool));
-    // Guided: the choice leading where the games saw least, then (through the
-    // `goto`s and `proc`s of that location) the one opening onto the least seen
-    // place; ties and one choice in ten are drawn at random.
-    if (int(draw * kGuidedExploreOneIn) == 0)
         return int(random.next() * double(pool));
+    // Guided: each choice drawn with the weight 1 / (1 + n)², n being how often
+    // the games saw the label it leads to; a location whose `goto`s and `proc`s
+    // open onto a place seen less counts halfway towards that place. What was
+    // never seen is all but sure to be chosen, a corridor of buttons is walked
+    // to its end, and where every way is seen alike (a maze whose buttons all
+    // lead to a few labels) the walk stays as random as a uniform one.
     const qsizetype buttons = report.buttons.size();
     const qsizetype offered = buttons + report.links.size();
-    using Score = std::pair<quint64, quint64>;
-    Score best{std::numeric_limits<quint64>::max(), 0};
-    int bestCount = 0;
-    int chosen = 0;
+    m_weights.resize(size_t(pool));
+    double sum = 0;
     for (qsizetype i = 0; i < pool; ++i) {
         int line;
         if (i < buttons)
@@ -346,20 +342,22 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
             line = targetLine(m_script, m_engine.linkTarget(int(i - buttons)));
         else
             line = m_script.labelLine(QuestScript::labelKey(report.uses[i - offered].label));
-        Score score{seen(line), std::numeric_limits<quint64>::max()};
+        double seenTimes = double(seen(line));
         if (line >= 0) {
             for (int next : m_shape.jumps[size_t(line)])
-                score.second = std::min(score.second, seen(next));
+                seenTimes = std::min(seenTimes, (double(seen(line)) + double(seen(next))) / 2);
         }
-        if (score < best) {
-            best = score;
-            bestCount = 1;
-            chosen = int(i);
-        } else if (score == best && random.next() * double(++bestCount) < 1.0) {
-            chosen = int(i); // each of the tied choices equally likely
-        }
+        const double weight = 1.0 / ((1.0 + seenTimes) * (1.0 + seenTimes));
+        m_weights[size_t(i)] = weight;
+        sum += weight;
     }
-    return chosen;
+    double draw = random.next() * sum;
+    for (qsizetype i = 0; i < pool; ++i) {
+        draw -= m_weights[size_t(i)];
+        if (draw < 0)
+            return int(i);
+    }
+    return int(pool - 1);
 }
 
 QString locationOf(const QuestScript &script, int sourceLine)
