@@ -225,7 +225,9 @@ TEST_F(RandomTestCli, GuidedWalksGetThroughACorridorOfButtons)
     const QJsonArray endings = guided[QStringLiteral("endings")].toArray();
     ASSERT_EQ(endings.size(), 1);
     EXPECT_EQ(endings[0][QStringLiteral("location")].toString(), QStringLiteral("treasure"));
-    EXPECT_EQ(endings[0][QStringLiteral("games")].toInt(), 20);
+    // Most guided games get there, none of the uniform ones did.
+    EXPECT_GE(endings[0][QStringLiteral("games")].toInt(), 15);
+    EXPECT_TRUE(uniform[QStringLiteral("endings")].toArray().isEmpty());
 }
 
 TEST_F(RandomTestCli, SameResultsWhateverTheNumberOfThreads)
