@@ -94,7 +94,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_player = new PlayerLauncher(
         m_buffer, [this] { return m_document.curFile(); }, this);
     m_questCheck = new QuestCheckCommand(m_buffer, this);
-    m_randomTest = new RandomTestLauncher(m_buffer, *m_player, this);
+    m_randomTest = new RandomTestLauncher(m_buffer, *m_player, m_lLab, this);
     m_questMap = new QuestMapCommand(m_buffer, m_txt1, *m_context.dialogs, this);
     buildMenus();
     buildPanels();
@@ -482,6 +482,10 @@ void FrmMain::buildPanels()
 
     connect(m_labelPanel, &LabelPanel::statusMessage, this, showStatus);
     connect(m_labelPanel, &LabelPanel::labelsListed, this, &FrmMain::UpdateStatusLine);
+    connect(m_labelPanel,
+            &LabelPanel::labelsListed,
+            m_randomTest,
+            &RandomTestLauncher::markUnreachedLabels);
     connect(m_labelPanel, &LabelPanel::entrySelected, m_labelMenu, &LabelReferenceMenu::setEntry);
     connect(m_labelPanel, &LabelPanel::menuRequested, m_labelMenu, &LabelReferenceMenu::popup);
     connect(m_linkFollower, &LinkFollower::statusMessage, this, showStatus);

@@ -127,8 +127,9 @@ QString helpText()
     lines.append(
         QStringLiteral("Код выхода: 0 - всё в порядке, 1 - check нашёл ошибки, report не"));
     lines.append(
-        QStringLiteral("нашёл текста или play остановился на ошибке в квесте, 2 - неверные"));
-    lines.append(QStringLiteral("параметры или файл не читается."));
+        QStringLiteral("нашёл текста, play остановился на ошибке в квесте или randomtest"));
+    lines.append(
+        QStringLiteral("нашёл ошибку, 2 - неверные параметры или файл не читается."));
     return lines.join(u'\n');
 }
 

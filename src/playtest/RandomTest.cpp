@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -24,7 +25,10 @@ namespace {
 // batches are fixed by the game numbers alone, never by the threads.
 constexpr int kBatchGames = 32;
 // Guided games learn from whole rounds of batches that came before them.
-constexpr int kRoundBatches = 4;
+constexpr int kGuidedRoundBatches = 4;
+// Uniform games need nothing from each other; their rounds only bound the
+// results held at once.
+constexpr int kUniformRoundBatches = 256;
 
 using FaultKey = std::tuple<int, int, int, QString>; // kind, engine fault, line, label
 using EndingKey = std::pair<int, bool>;              // line, quit
@@ -155,8 +159,10 @@ int targetLine(const QuestScript &script, const QString &target)
         || (!target.contains(QLatin1String("goto"), Qt::CaseInsensitive)
             && !target.contains(QLatin1String("proc"), Qt::CaseInsensitive)))
         return line;
-    static const QRegularExpression jump(QStringLiteral("(?:^|[\\s&])(?:goto|proc)\\s+([^&]+)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    // One per thread: the games of several threads ask at once.
+    thread_local const QRegularExpression jump(
+        QStringLiteral("(?:^|[\\s&])(?:goto|proc)\\s+([^&]+)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = jump.match(target);
     return m.hasMatch() ? script.labelLine(QuestScript::labelKey(m.captured(1))) : -1;
 }
@@ -193,8 +199,12 @@ private:
             return 0;
         return m_counts[size_t(line)] + (m_learned ? (*m_learned)[size_t(line)] : 0);
     }
+    // Counts a fault once a game, with the way to its first hit.
     void addFault(Fault fault, const Reproducer &moves, int choices)
     {
+        const FaultKey key{int(fault.kind), int(fault.engineFault), fault.line, fault.missingLabel};
+        if (!m_gameFaults.insert(key).second)
+            return;
         fault.games = 1;
         fault.shortest = moves;
         m_result.addFault(FoundFault{std::move(fault), choices});
@@ -208,6 +218,7 @@ private:
     UrqEngine m_engine;
     std::vector<quint32> m_counts; // the lines of the game being played
     std::vector<double> m_weights; // guided: of the choices offered
+    std::set<FaultKey> m_gameFaults; // met in the game being played
     BatchResult m_result;
 };
 
@@ -217,6 +228,7 @@ void BatchPlayer::play(int game)
     moves.game = game;
     moves.seed = m_options.seed + game;
     std::fill(m_counts.begin(), m_counts.end(), 0);
+    m_gameFaults.clear();
     m_engine.restart(moves.seed);
     Mulberry32 random(moves.seed);
     int choices = 0;
@@ -450,8 +462,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     const int runs = std::max(options.runs, 0);
     const int batches = (runs + kBatchGames - 1) / kBatchGames;
     const int jobs = std::max(1, options.jobs > 0 ? options.jobs : QThread::idealThreadCount());
-    // Uniform games need nothing from each other: one round of all batches.
-    const int roundBatches = options.guided ? kRoundBatches : std::max(batches, 1);
+    const int roundBatches = options.guided ? kGuidedRoundBatches : kUniformRoundBatches;
 
     BatchResult total;
     total.lineCounts.assign(size_t(script.lineCount()), 0);

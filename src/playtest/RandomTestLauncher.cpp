@@ -7,6 +7,7 @@
 #include "playtest/FrmRandomTest.h"
 #include "urq/QuestScript.h"
 
+#include <QListWidget>
 #include <QPromise>
 #include <QThreadPool>
 #include <QWidget>
@@ -15,10 +16,12 @@
 
 RandomTestLauncher::RandomTestLauncher(EditorBuffer &buffer,
                                        PlayerLauncher &player,
+                                       QListWidget *lLab,
                                        QWidget *mainWindow)
     : QObject(mainWindow)
     , m_buffer(buffer)
     , m_player(player)
+    , m_lLab(lLab)
     , m_mainWindow(mainWindow)
 {
     connect(&m_watcher,
@@ -97,8 +100,33 @@ void RandomTestLauncher::takeReport()
     if (!m_window)
         return;
     m_runText = m_runningText;
+    m_unreached.clear();
+    for (const RandomTest::LabelCoverage &label : report.unreachedLabels())
+        m_unreached.insert(label.name);
+    markUnreachedLabels();
     m_window->showReport(report);
     Q_EMIT finished();
+}
+
+void RandomTestLauncher::markUnreachedLabels()
+{
+    if (!m_lLab)
+        return;
+    for (int i = 0; i < m_lLab->count(); ++i) {
+        QListWidgetItem *item = m_lLab->item(i);
+        // An entry is the label line as written: ":name ; comment".
+        QStringView entry = item->text();
+        const qsizetype semicolon = entry.indexOf(u';');
+        if (semicolon >= 0)
+            entry = entry.left(semicolon);
+        const bool unreached = entry.startsWith(u':')
+                               && m_unreached.contains(QuestScript::labelKey(entry.mid(1)));
+        QFont font = item->font();
+        font.setItalic(unreached);
+        item->setFont(font);
+        item->setForeground(unreached ? QBrush(Qt::gray) : QBrush());
+        item->setToolTip(unreached ? QStringLiteral("Случайные прогоны сюда не попали") : QString());
+    }
 }
 
 void RandomTestLauncher::showLine(int sourceLine)

@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 class EditorBuffer;
 class PlayerLauncher;
 class FrmRandomTest;
+class QListWidget;
 class QWidget;
 
 // "Случайные прогоны": plays random games of the editor's text (unsaved changes
@@ -25,7 +27,12 @@ class RandomTestLauncher : public QObject
     Q_OBJECT
 
 public:
-    RandomTestLauncher(EditorBuffer &buffer, PlayerLauncher &player, QWidget *mainWindow);
+    // `lLab` is the label panel's list, where the labels the last run never
+    // entered are marked.
+    RandomTestLauncher(EditorBuffer &buffer,
+                       PlayerLauncher &player,
+                       QListWidget *lLab,
+                       QWidget *mainWindow);
     ~RandomTestLauncher() override;
 
     // Starts a run on the text as it stands (a run under way is cancelled first).
@@ -38,6 +45,10 @@ public:
 
     FrmRandomTest *window() const;
 
+    // Marks the labels the last run never entered in the label panel: grey,
+    // italic, with a tooltip. Called again whenever the panel is refilled.
+    void markUnreachedLabels();
+
 Q_SIGNALS:
     // A run's report is shown.
     void finished();
@@ -49,6 +60,8 @@ private:
 
     EditorBuffer &m_buffer;
     PlayerLauncher &m_player;
+    QListWidget *m_lLab;
+    QSet<QString> m_unreached; // label keys of the last run
     QWidget *m_mainWindow;
     RandomTest::Options m_options;
     QString m_runText; // the text the shown report belongs to

@@ -82,6 +82,18 @@ private Q_SLOTS:
         QVERIFY2(shown[2].startsWith(u"9 | концовка | локация «hall»: quit - игр: "_s),
                  qPrintable(shown[2]));
 
+        // The label panel marks the label no game entered, and marks it again
+        // when it is filled anew (F7).
+        h.action("mRefresh")->trigger();
+        auto *lLab = h.child<QListWidget>("lLab");
+        QCOMPARE(lLab->count(), 4);
+        for (int i = 0; i < lLab->count(); ++i) {
+            const QListWidgetItem *item = lLab->item(i);
+            const bool unreached = item->text() == u":secret"_s;
+            QCOMPARE(item->font().italic(), unreached);
+            QCOMPARE(item->toolTip().isEmpty(), !unreached);
+        }
+
         // A double-click on the unreached label selects its line in the editor.
         doubleClickRow(list, 1);
         QCOMPARE(w.buffer().selText(), u":secret"_s);
