@@ -35,6 +35,7 @@
 #include "player/PlayerLauncher.h"
 #include "publish/GameCommands.h"
 #include "playtest/WalkSuiteCommand.h"
+#include "playtest/RandomTestLauncher.h"
 #include "run/CompileIndicator.h"
 #include "texttools/FindCommands.h"
 
@@ -107,6 +108,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_player->setSettingsFile(
         [this] { return QDir(settingsFolder()).filePath(QStringLiteral("tarvel.conf")); });
     m_questCheck = new QuestCheckCommand(m_buffer, this);
+    m_randomTest = new RandomTestLauncher(m_buffer, *m_player, m_lLab, this);
     m_questMap = new QuestMapCommand(m_buffer, m_txt1, *m_context.dialogs, this);
     m_game = new GameCommands(m_document, *m_context.dialogs, this);
     buildMenus();
@@ -422,6 +424,10 @@ void FrmMain::buildMenus()
             &QAction::triggered,
             walks,
             &WalkSuiteCommand::run);
+    connect(item(mService, "mRandomTest", QStringLiteral("Случайные прогоны")),
+            &QAction::triggered,
+            m_randomTest,
+            &RandomTestLauncher::start);
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",
@@ -524,6 +530,10 @@ void FrmMain::buildPanels()
 
     connect(m_labelPanel, &LabelPanel::statusMessage, this, showStatus);
     connect(m_labelPanel, &LabelPanel::labelsListed, this, &FrmMain::UpdateStatusLine);
+    connect(m_labelPanel,
+            &LabelPanel::labelsListed,
+            m_randomTest,
+            &RandomTestLauncher::markUnreachedLabels);
     connect(m_labelPanel, &LabelPanel::entrySelected, m_labelMenu, &LabelReferenceMenu::setEntry);
     connect(m_labelPanel, &LabelPanel::menuRequested, m_labelMenu, &LabelReferenceMenu::popup);
     connect(m_linkFollower, &LinkFollower::statusMessage, this, showStatus);

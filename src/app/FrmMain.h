@@ -36,6 +36,7 @@ class InsertionDialogs;
 class KeywordToolBar;
 class PlayerLauncher;
 class QuestCheckCommand;
+class RandomTestLauncher;
 class QuestMapCommand;
 class QFrame;
 class QLabel;
@@ -205,6 +206,7 @@ private:
     RecentFilesMenu *m_recentFilesMenu = nullptr; // mLast(1) to mLast(10)
     PlayerLauncher *m_player = nullptr;           // the built-in player's window
     QuestCheckCommand *m_questCheck = nullptr;    // "Проверить квест" and its window
+    RandomTestLauncher *m_randomTest = nullptr;   // "Случайные прогоны" and its window
     QuestMapCommand *m_questMap = nullptr;        // "Карта квеста" and its window
     GameCommands *m_game = nullptr; // the quest as a published game: its dialect, properties, zip
 

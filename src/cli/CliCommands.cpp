@@ -4,6 +4,7 @@
 #include "cli/PublishCommands.h"
 #include "cli/QuestArguments.h"
 #include "cli/QuestCommands.h"
+#include "cli/RandomTestCommand.h"
 #include "cli/TestCommand.h"
 
 #include <functional>
@@ -157,6 +158,10 @@ const QList<Command> &commands()
          QStringLiteral("проверить квест его прохождениями (*.walk)"),
          TestCommand::helpText(),
          &TestCommand::run},
+        {QStringLiteral("randomtest"),
+         QStringLiteral("сыграть много случайных игр: покрытие, концовки, ошибки"),
+         RandomTestCommand::helpText(),
+         &RandomTestCommand::run},
     };
     return table;
 }
@@ -193,8 +198,9 @@ QString helpText()
         QStringLiteral("Код выхода: 0 - всё в порядке, 1 - check нашёл ошибки, report не"));
     lines.append(
         QStringLiteral("нашёл текста, play остановился на ошибке в квесте, прохождение test"));
-    lines.append(QStringLiteral("не прошло или package не нашёл названных квестом файлов, 2 -"));
-    lines.append(QStringLiteral("неверные параметры или файл не читается."));
+    lines.append(QStringLiteral("не прошло, randomtest нашёл ошибку или package не нашёл"));
+    lines.append(QStringLiteral("названных квестом файлов, 2 - неверные параметры или файл"));
+    lines.append(QStringLiteral("не читается."));
     return lines.join(u'\n');
 }
 

@@ -1,6 +1,7 @@
 #include "cli/PlayCommand.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
 #include "cli/QuestArguments.h"
 #include "player/HeadlessPlayer.h"
 #include "urq/QuestScript.h"
@@ -37,12 +38,7 @@ namespace {
 
 bool readInteger(const QString &text, qint64 min, qint64 *value)
 {
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok);
-    if (!ok || v < min)
-        return false;
-    *value = v;
-    return true;
+    return CliOptions::readInteger(text, min, std::numeric_limits<qint64>::max(), value);
 }
 
 } // namespace
@@ -50,50 +46,28 @@ bool readInteger(const QString &text, qint64 min, qint64 *value)
 int run(const QStringList &arguments, CliIo &io)
 {
     HeadlessPlayer::Options options;
-    QString quest;
     auto usage = [&io](const QString &message) {
         return QuestArguments::usage(QStringLiteral("play"), message, io);
     };
 
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString arg = arguments[i];
-        if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
-            if (arg == QLatin1String("--")) {
-                if (++i >= arguments.size())
-                    break;
-                arg = arguments[i];
-            }
-            if (!quest.isEmpty())
-                return usage(QStringLiteral("лишний параметр \"%1\"").arg(arg));
-            quest = arg;
-            continue;
-        }
-        QString value;
-        bool hasValue = false;
-        const qsizetype eq = arg.indexOf(u'=');
-        if (eq > 0) {
-            value = arg.mid(eq + 1);
-            arg = arg.left(eq);
-            hasValue = true;
-        }
+    QString error;
+    const std::optional<CliOptions::Parsed> parsed
+        = CliOptions::parse(arguments,
+                            {QStringLiteral("--uses")},
+                            {QStringLiteral("--choices"),
+                             QStringLiteral("--walk"),
+                             QStringLiteral("--seed"),
+                             QStringLiteral("--inputs"),
+                             QStringLiteral("--key"),
+                             QStringLiteral("--max-lines")},
+                            &error);
+    if (!parsed)
+        return usage(error);
+    const QString &quest = parsed->quest;
+    for (const auto &[arg, value] : parsed->options) {
         if (arg == QLatin1String("--uses")) {
-            if (hasValue)
-                return usage(QStringLiteral("у --uses нет значения"));
             options.listUses = true;
             continue;
-        }
-        static const QStringList valued{QStringLiteral("--choices"),
-                                        QStringLiteral("--walk"),
-                                        QStringLiteral("--seed"),
-                                        QStringLiteral("--inputs"),
-                                        QStringLiteral("--key"),
-                                        QStringLiteral("--max-lines")};
-        if (!valued.contains(arg))
-            return usage(QStringLiteral("неизвестный параметр \"%1\"").arg(arg));
-        if (!hasValue) {
-            if (++i >= arguments.size())
-                return usage(QStringLiteral("после %1 нужно значение").arg(arg));
-            value = arguments[i];
         }
         qint64 number = 0;
         if (arg == QLatin1String("--choices")) {

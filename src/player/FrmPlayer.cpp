@@ -268,7 +268,15 @@ void FrmPlayer::play(const QString &questText, const QString &questFile, int fro
                             ? UrqDialect()
                             : GameFolder::ofQuest(questFile).dialect().value_or(UrqDialect());
     m_startLabel = fromSourceLine > 0 ? script.labelLineAtSource(fromSourceLine) : -1;
-    m_engine = std::make_unique<UrqEngine>(std::move(script), m_options);
+    m_replay = std::exchange(m_pendingReplay, std::nullopt);
+    UrqEngine::Options options = m_options;
+    if (m_replay) {
+        // As the headless tools played it: their seed and their fixed clock.
+        options = UrqEngine::Options();
+        options.seed = m_replay->seed;
+        options.dialect = m_options.dialect;
+    }
+    m_engine = std::make_unique<UrqEngine>(std::move(script), options);
     m_txtScreen->setQuestFolder(QuestFolder::ofQuest(questFile));
     setWindowTitle(
         questFile.isEmpty()
@@ -284,6 +292,9 @@ void FrmPlayer::restart()
         return;
     m_sliceTimer.stop();
     m_pauseTimer.stop();
+    m_replayChoice = 0;
+    m_replayInput = 0;
+    m_replayWaits = 0;
     if (m_startLabel >= 0)
         m_engine->startAt(m_startLabel);
     else
@@ -402,6 +413,79 @@ void FrmPlayer::showReport()
         m_lblStatus->setText(QStringLiteral("Игра остановлена из-за ошибки в квесте"));
         break;
     }
+    if (m_replay)
+        QTimer::singleShot(0, this, &FrmPlayer::continueReplay);
+}
+
+void FrmPlayer::replay(const QString &questText, const QString &questFile, const Replay &moves)
+{
+    m_pendingReplay = moves;
+    play(questText, questFile);
+}
+
+void FrmPlayer::continueReplay()
+{
+    if (!m_replay || !m_engine || m_engine->isRunning() || m_engine->isOver()) {
+        m_replay.reset();
+        return;
+    }
+    const UrqReport &report = m_engine->report();
+    const bool waiting = report.stop == UrqReport::Stop::Pause
+                         || report.stop == UrqReport::Stop::Input
+                         || report.stop == UrqReport::Stop::AnyKey;
+    // As the headless player counts them: so many waits without a choice is a loop.
+    if (waiting && ++m_replayWaits > 10000) {
+        m_replay.reset();
+        m_lblStatus->setText(
+            QStringLiteral("Повтор остановлен: 10000 пауз, вводов и нажатий клавиш без выбора"));
+        return;
+    }
+    switch (report.stop) {
+    case UrqReport::Stop::Pause:
+        m_pauseTimer.stop();
+        m_engine->finishPause();
+        run();
+        return;
+    case UrqReport::Stop::Input: {
+        const QString answer = m_replayInput < m_replay->inputs.size()
+                                   ? m_replay->inputs[m_replayInput++]
+                                   : QStringLiteral("1");
+        m_engine->answerInput(answer);
+        run();
+        return;
+    }
+    case UrqReport::Stop::AnyKey:
+        m_engine->answerKey(m_replay->key);
+        run();
+        return;
+    case UrqReport::Stop::Choice:
+        break;
+    default:
+        m_replay.reset();
+        return;
+    }
+    if (m_replayChoice >= m_replay->choices.size()) {
+        m_replay.reset();
+        return;
+    }
+    const QString token = m_replay->choices[m_replayChoice++];
+    const int number = QStringView(token).mid(token.startsWith(u'L') || token.startsWith(u'U') ? 1 : 0).toInt() - 1;
+    bool taken = false;
+    if (token.isEmpty())
+        taken = false;
+    else if (token.startsWith(u'L'))
+        taken = m_engine->clickLink(number);
+    else if (token.startsWith(u'U'))
+        taken = m_engine->useAction(number);
+    else
+        taken = m_engine->clickButton(number);
+    if (!taken) {
+        m_replay.reset();
+        m_lblStatus->setText(QStringLiteral("Повтор остановлен: выбора %1 нет").arg(token));
+        return;
+    }
+    m_replayWaits = 0;
+    run();
 }
 
 void FrmPlayer::showScreen()

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PlayerBrowser;
 class QAction;
@@ -45,6 +46,23 @@ public:
     void setClock(std::function<double()> clock) { m_options.clock = std::move(clock); }
     // How many lines run between two looks at the window's events.
     void setLinesPerSlice(qint64 lines) { m_linesPerSlice = lines; }
+
+    // A game to make again: the seed, the choices as `tarvel-cli play --choices`
+    // names them ("3", "L2", "U1"), the answers to `input` in order ("1" once
+    // they run out) and the key every `anykey` gets.
+    struct Replay
+    {
+        qint64 seed = 1;
+        QStringList choices;
+        QStringList inputs;
+        int key = 13;
+    };
+    // Starts a game of `questText` as headless tools play it (this seed, their
+    // fixed clock) and makes its moves one after another without waiting for
+    // pauses; from where they end the game goes on by hand.
+    void replay(const QString &questText, const QString &questFile, const Replay &moves);
+    // True while moves of a replay are still to be made.
+    bool isReplaying() const { return m_replay.has_value(); }
 
     // True while the quest runs between two stops.
     bool isBusy() const;
@@ -120,6 +138,7 @@ private:
     QString questBaseName() const;
     Dialogs::FileRequest
     fileRequest(const QString &title, const QString &filter, const QString &fileName = {}) const;
+    void continueReplay();
 
     PlayerBrowser *m_txtScreen = nullptr;
     QWidget *m_wButtons = nullptr;
@@ -141,7 +160,7 @@ private:
     QString m_questText;
     QString m_questFile;
     QString m_questEncoding;
-    QList<WalkStep> m_steps;        // the game so far
+    QList<WalkStep> m_steps;       // the game so far
     QStringList m_textSinceChoice; // plain text shown since the last choice
 
     UrqEngine::Options m_options;
@@ -151,4 +170,9 @@ private:
     qint64 m_linesPerSlice = 20000;
     QTimer m_sliceTimer;
     QTimer m_pauseTimer;
+    std::optional<Replay> m_pendingReplay; // given to the next play()
+    std::optional<Replay> m_replay;        // the moves being made
+    qsizetype m_replayChoice = 0;
+    qsizetype m_replayInput = 0;
+    int m_replayWaits = 0; // pauses, inputs and keys since the last choice
 };

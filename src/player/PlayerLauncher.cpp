@@ -55,6 +55,12 @@ void PlayerLauncher::playFromCaret()
     window->play(m_buffer.text(), m_questFile(), caretLine);
 }
 
+void PlayerLauncher::replay(const QString &questText, const FrmPlayer::Replay &moves)
+{
+    FrmPlayer *window = showWindow();
+    window->replay(questText, m_questFile(), moves);
+}
+
 void PlayerLauncher::showLine(int sourceLine)
 {
     if (sourceLine < 1)

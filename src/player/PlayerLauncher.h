@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player/FrmPlayer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,7 +10,6 @@
 
 class Dialogs;
 class EditorBuffer;
-class FrmPlayer;
 class QWidget;
 
 // Starts the player window on the editor's current text ("Играть в Tarvel",
@@ -24,6 +25,8 @@ public:
     void playFromStart();
     // From the location the caret stands in, with empty variables and inventory.
     void playFromCaret();
+    // A game of `questText` made again up to where its moves end.
+    void replay(const QString &questText, const FrmPlayer::Replay &moves);
 
     // The window, once a game was started.
     FrmPlayer *window() const;

@@ -158,6 +158,22 @@ void UrqEngine::start()
     reset();
 }
 
+void UrqEngine::restart(qint64 seed)
+{
+    m_options.seed = seed;
+    reset();
+}
+
+QString UrqEngine::buttonTarget(int index) const
+{
+    return index >= 0 && index < m_buttons.size() ? m_buttons[index].target : QString();
+}
+
+QString UrqEngine::linkTarget(int index) const
+{
+    return index >= 0 && index < m_links.size() ? m_links[index].target : QString();
+}
+
 void UrqEngine::startAt(int labelLine)
 {
     reset();
@@ -191,6 +207,8 @@ bool UrqEngine::advance(qint64 lines)
                 }
                 ++used;
                 const int index = m_position++;
+                if (m_lineCounts)
+                    ++m_lineCounts[index];
                 m_sourceLine = m_script.sourceLine(index);
                 if (m_script.line(index).isEmpty())
                     continue;

@@ -114,6 +114,17 @@ public:
     // The index in report().links of the live link whose anchor carries
     // `number`, or -1.
     int linkIndex(int number) const;
+    // For tools that play many games in a row on one engine (random play-testing).
+    // Starts over from the first line with `rnd` seeded anew; the commands and
+    // expressions parsed so far are kept.
+    void restart(qint64 seed);
+    // Counts each line run, by its index in the script, into `counts` (an array
+    // of script().lineCount() entries the caller owns); nullptr stops counting.
+    void setLineCounter(quint32 *counts) { m_lineCounts = counts; }
+    // Where the button or the live link with that index leads, as written: a
+    // label or code; "" for no such entry.
+    QString buttonTarget(int index) const;
+    QString linkTarget(int index) const;
 
 private:
     enum class Run : quint8 { Running, Choice, Pause, Input, AnyKey, Quit, Failed };
@@ -270,6 +281,7 @@ private:
     // By script line, made on first run: with the `;` comment cut, and whole.
     QList<std::shared_ptr<const Compiled>> m_lineCommands;
     QList<std::shared_ptr<const Compiled>> m_uncutLineCommands;
-    UrqDialect m_dialect;     // the rules of the line running
-    UrqDialect m_nextDialect; // those of the next line (`urq_mode` switches here)
+    UrqDialect m_dialect;            // the rules of the line running
+    UrqDialect m_nextDialect;        // those of the next line (`urq_mode` switches here)
+    quint32 *m_lineCounts = nullptr; // see setLineCounter()
 };

@@ -15,21 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The rows of the findings list as "line | kind | message".
-QStringList rows(const QTreeWidget *list)
-{
-    QStringList found;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = list->topLevelItem(i);
-        found.append(u"%1 | %2 | %3"_s.arg(item->text(0), item->text(1), item->text(2)));
-    }
-    return found;
-}
-
-} // namespace
-
 class TestFrmCheck : public QObject
 {
     Q_OBJECT
@@ -60,7 +45,7 @@ private Q_SLOTS:
         QCOMPARE(list->headerItem()->text(1), u"Вид"_s);
         QCOMPARE(list->headerItem()->text(2), u"Сообщение"_s);
         QCOMPARE(
-            rows(list),
+            treeRows(list),
             (QStringList{u"7 | ошибка | goto ведёт на метку «подвал», а такой метки нет"_s,
                          u"6 | предупреждение | предмет «Ключ» забирают, но ни одна команда inv+ "
                          u"его не даёт"_s,
@@ -170,7 +155,7 @@ private Q_SLOTS:
         w.buffer().setSelStart(w.buffer().length());
         w.buffer().setSelText(u":a\r\nend"_s);
         doubleClickRow(list, 1); // "goto b", checked on the old text
-        QCOMPARE(rows(list),
+        QCOMPARE(treeRows(list),
                  QStringList{u"5 | ошибка | goto ведёт на метку «b», а такой метки нет"_s});
         QCOMPARE(w.buffer().selText(), u"b"_s);
         QCOMPARE(w.buffer().selStart(), int(w.buffer().text().indexOf(u"goto b"_s)) + 5);
@@ -178,13 +163,13 @@ private Q_SLOTS:
         // A message that names a line is found again when that line moved.
         w.buffer().setText(u":s\r\nend\r\n:a\r\nend\r\n:A\r\nend"_s);
         h.action("mCheckQ")->trigger();
-        QCOMPARE(rows(list).first(),
+        QCOMPARE(treeRows(list).first(),
                  u"5 | ошибка | метка «A» уже есть в строке 3: по имени всегда попадают "
                  u"туда, а сюда - никогда"_s);
         w.buffer().setSelStart(0);
         w.buffer().setSelText(u"; шапка\r\n"_s);
         doubleClickRow(list, 0);
-        QCOMPARE(rows(list).first(),
+        QCOMPARE(treeRows(list).first(),
                  u"6 | ошибка | метка «A» уже есть в строке 4: по имени всегда попадают "
                  u"туда, а сюда - никогда"_s);
         QCOMPARE(w.buffer().selText(), u":A"_s);
@@ -197,7 +182,7 @@ private Q_SLOTS:
         w.buffer().setText(w.buffer().text().replace(u"goto b"_s, u"goto a"_s));
         w.buffer().setSelStart(1);
         doubleClickRow(list, 0);
-        QCOMPARE(rows(list), QStringList{u" |  | Ошибок не найдено"_s});
+        QCOMPARE(treeRows(list), QStringList{u" |  | Ошибок не найдено"_s});
         QCOMPARE(w.buffer().selStart(), 1);
         QCOMPARE(w.buffer().selLength(), 0);
     }
@@ -217,7 +202,7 @@ private Q_SLOTS:
         w.buffer().setSelText(u"\r\n:a\r\nend"_s);
         h.action("mCheckQ")->trigger();
         QCOMPARE(w.findChildren<FrmCheck *>().size(), 1);
-        QCOMPARE(rows(list), QStringList{u" |  | Ошибок не найдено"_s});
+        QCOMPARE(treeRows(list), QStringList{u" |  | Ошибок не найдено"_s});
         QCOMPARE(window->windowTitle(),
                  u"Проверка квеста - ошибок: 0, предупреждений: 0, подсказок: 0"_s);
         // Choosing that row selects nothing.
@@ -231,7 +216,7 @@ private Q_SLOTS:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(list, Qt::Key_F9);
-        QCOMPARE(rows(list),
+        QCOMPARE(treeRows(list),
                  QStringList{u"2 | ошибка | goto ведёт на метку «b», а такой метки нет"_s});
     }
 };

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QTest>
+#include <QTreeWidget>
 
 // A list's rows driven and read as a user sees them.
 
@@ -40,4 +41,18 @@ inline QStringList listTexts(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         texts.append(list->item(i)->text());
     return texts;
+}
+
+// The rows of a tree's top level as "column 0 | column 1 | ...".
+inline QStringList treeRows(const QTreeWidget *tree)
+{
+    QStringList rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = tree->topLevelItem(i);
+        QStringList cells;
+        for (int column = 0; column < tree->columnCount(); ++column)
+            cells.append(item->text(column));
+        rows.append(cells.join(QLatin1String(" | ")));
+    }
+    return rows;
 }

@@ -1,0 +1,179 @@
+#include "playtest/FrmRandomTest.h"
+
+#include "playtest/RandomTestOutput.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLineRole = Qt::UserRole;       // the entry's quest line, 0 for none
+constexpr int kFaultRole = Qt::UserRole + 1;  // the fault's index, -1 for other entries
+
+} // namespace
+
+FrmRandomTest::FrmRandomTest(QWidget *parent)
+    : QWidget(parent, Qt::Tool)
+    , m_lblSummary(new QLabel(this))
+    , m_prgGames(new QProgressBar(this))
+    , m_cmdCancel(new QPushButton(QStringLiteral("Отмена"), this))
+    , m_lstResults(new QTreeWidget(this))
+    , m_cmdReplay(new QPushButton(QStringLiteral("Воспроизвести"), this))
+{
+    setObjectName(QStringLiteral("frmRandomTest"));
+    setWindowTitle(QStringLiteral("Случайные прогоны"));
+    resize(900, 360);
+
+    m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    m_lblSummary->setTextFormat(Qt::PlainText);
+    m_lblSummary->setWordWrap(true);
+    m_prgGames->setObjectName(QStringLiteral("prgGames"));
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(m_cmdCancel, &QPushButton::clicked, this, &FrmRandomTest::cancelRequested);
+
+    m_lstResults->setObjectName(QStringLiteral("lstResults"));
+    m_lstResults->setColumnCount(3);
+    m_lstResults->setHeaderLabels(
+        {QStringLiteral("Строка"), QStringLiteral("Вид"), QStringLiteral("Сообщение")});
+    m_lstResults->setRootIsDecorated(false);
+    m_lstResults->setUniformRowHeights(true);
+    m_lstResults->setWordWrap(false);
+    m_lstResults->setAllColumnsShowFocus(true);
+    m_lstResults->header()->setStretchLastSection(true);
+    connect(m_lstResults, &QTreeWidget::itemActivated, this, &FrmRandomTest::choose);
+    connect(m_lstResults, &QTreeWidget::currentItemChanged, this, [this] {
+        m_cmdReplay->setEnabled(currentFault() >= 0);
+    });
+
+    m_cmdReplay->setObjectName(QStringLiteral("cmdReplay"));
+    m_cmdReplay->setEnabled(false);
+    connect(m_cmdReplay, &QPushButton::clicked, this, &FrmRandomTest::replayCurrent);
+
+    auto *progress = new QHBoxLayout;
+    progress->addWidget(m_prgGames, 1);
+    progress->addWidget(m_cmdCancel);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdReplay);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_lblSummary);
+    layout->addLayout(progress);
+    layout->addWidget(m_lstResults, 1);
+    layout->addLayout(buttons);
+}
+
+void FrmRandomTest::showRunning(int games)
+{
+    setWindowTitle(QStringLiteral("Случайные прогоны"));
+    m_lblSummary->setText(QStringLiteral("Играется игр: %1...").arg(games));
+    m_prgGames->setRange(0, games);
+    m_prgGames->setValue(0);
+    m_prgGames->show();
+    m_cmdCancel->show();
+    m_cmdCancel->setEnabled(true);
+    m_lstResults->clear();
+    m_cmdReplay->setEnabled(false);
+}
+
+void FrmRandomTest::setGamesDone(int games)
+{
+    m_prgGames->setValue(games);
+}
+
+QString FrmRandomTest::titleFor(const RandomTest::Report &report)
+{
+    return QStringLiteral("Случайные прогоны - ошибок: %1, не пройдено меток: %2 из %3")
+        .arg(report.faults.size())
+        .arg(report.labels.size() - report.enteredLabels())
+        .arg(report.labels.size());
+}
+
+void FrmRandomTest::showReport(const RandomTest::Report &report)
+{
+    using namespace RandomTest;
+    m_report = report;
+    setWindowTitle(titleFor(report));
+    m_prgGames->hide();
+    m_cmdCancel->hide();
+    QString summary = QStringLiteral("Игр: %1, выборов: %2. Метки: пройдено %3 из %4. "
+                                     "Строки с командами: выполнено %5 из %6.")
+                          .arg(report.games)
+                          .arg(report.steps)
+                          .arg(report.enteredLabels())
+                          .arg(report.labels.size())
+                          .arg(report.executedLines)
+                          .arg(report.commandLines);
+    if (report.cancelled)
+        summary += QStringLiteral(" Прервано: сыграны не все игры.");
+    m_lblSummary->setText(summary);
+
+    m_lstResults->clear();
+    QList<QTreeWidgetItem *> items;
+    auto add = [&](int line, const QString &kind, const QString &message, int fault) {
+        auto *item = new QTreeWidgetItem(
+            {line > 0 ? QString::number(line) : QString(), kind, message});
+        item->setData(0, kLineRole, line);
+        item->setData(0, kFaultRole, fault);
+        item->setToolTip(2, message);
+        item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+        items.append(item);
+        return item;
+    };
+    for (qsizetype i = 0; i < report.faults.size(); ++i) {
+        const Fault &fault = report.faults[i];
+        QTreeWidgetItem *item = add(fault.line,
+                                    kindText(fault.kind),
+                                    QStringLiteral("%1 (игр: %2, кратчайший путь: выборов %3)")
+                                        .arg(RandomTestOutput::faultLine(fault))
+                                        .arg(fault.games)
+                                        .arg(fault.shortest.choices().size()),
+                                    int(i));
+        item->setIcon(1, style()->standardIcon(QStyle::SP_MessageBoxCritical));
+    }
+    for (const LabelCoverage &label : report.unreachedLabels())
+        add(label.line,
+            QStringLiteral("не пройдена"),
+            QStringLiteral("метка «%1»: ни одна игра сюда не попала").arg(label.name),
+            -1);
+    for (const Ending &ending : report.endings)
+        add(ending.line,
+            QStringLiteral("концовка"),
+            QStringLiteral("локация «%1»: %2 - игр: %3")
+                .arg(ending.location,
+                     ending.quit ? QStringLiteral("quit") : QStringLiteral("выбирать нечего"))
+                .arg(ending.games),
+            -1);
+    if (items.isEmpty())
+        add(0, QString(), QStringLiteral("Ничего не найдено"), -1);
+    m_lstResults->addTopLevelItems(items);
+    m_lstResults->resizeColumnToContents(0);
+    m_lstResults->resizeColumnToContents(1);
+    m_lstResults->setCurrentItem(items.first());
+}
+
+int FrmRandomTest::currentFault() const
+{
+    const QTreeWidgetItem *item = m_lstResults->currentItem();
+    return item ? item->data(0, kFaultRole).toInt() : -1;
+}
+
+void FrmRandomTest::choose(QTreeWidgetItem *item)
+{
+    const int line = item ? item->data(0, kLineRole).toInt() : 0;
+    if (line > 0)
+        Q_EMIT lineChosen(line);
+}
+
+void FrmRandomTest::replayCurrent()
+{
+    const int fault = currentFault();
+    if (fault >= 0 && fault < m_report.faults.size())
+        Q_EMIT replayRequested(fault);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "playtest/RandomTest.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Случайные прогоны": a tool window that shows a run's progress with a
+// "Отмена" button, then its report like the check window: the faults, the
+// labels no game entered and the endings, each with its line. Choosing an entry
+// (double-click or Enter) asks for its line to be shown; "Воспроизвести" asks
+// for the chosen fault's game to be played again in the player window.
+class FrmRandomTest : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmRandomTest(QWidget *parent = nullptr);
+
+    // A run of `games` games started: the progress bar in place of the report.
+    void showRunning(int games);
+    void setGamesDone(int games);
+    void showReport(const RandomTest::Report &report);
+    const RandomTest::Report &report() const { return m_report; }
+
+    // "Случайные прогоны - ошибок: 1, не пройдено меток: 2 из 10".
+    static QString titleFor(const RandomTest::Report &report);
+
+Q_SIGNALS:
+    void lineChosen(int sourceLine);
+    void replayRequested(int faultIndex);
+    void cancelRequested();
+
+private:
+    void choose(QTreeWidgetItem *item);
+    void replayCurrent();
+    int currentFault() const;
+
+    QLabel *m_lblSummary;
+    QProgressBar *m_prgGames;
+    QPushButton *m_cmdCancel;
+    QTreeWidget *m_lstResults;
+    QPushButton *m_cmdReplay;
+    RandomTest::Report m_report;
+};

@@ -1,0 +1,155 @@
+#include "playtest/RandomTestLauncher.h"
+
+#include "analysis/EditorJump.h"
+#include "core/EditorBuffer.h"
+#include "core/Text.h"
+#include "player/PlayerLauncher.h"
+#include "playtest/FrmRandomTest.h"
+#include "urq/QuestScript.h"
+
+#include <QListWidget>
+#include <QPromise>
+#include <QThreadPool>
+#include <QWidget>
+
+#include <algorithm>
+
+RandomTestLauncher::RandomTestLauncher(EditorBuffer &buffer,
+                                       PlayerLauncher &player,
+                                       QListWidget *lLab,
+                                       QWidget *mainWindow)
+    : QObject(mainWindow)
+    , m_buffer(buffer)
+    , m_player(player)
+    , m_lLab(lLab)
+    , m_mainWindow(mainWindow)
+{
+    connect(&m_watcher,
+            &QFutureWatcher<RandomTest::Report>::finished,
+            this,
+            &RandomTestLauncher::takeReport);
+    m_progress.setInterval(100);
+    connect(&m_progress, &QTimer::timeout, this, [this] {
+        if (m_window && m_control)
+            m_window->setGamesDone(m_control->gamesDone.load());
+    });
+}
+
+RandomTestLauncher::~RandomTestLauncher()
+{
+    // The workers stop after the game each is playing; nothing waits for them.
+    cancel();
+    disconnect(&m_watcher, nullptr, this, nullptr);
+}
+
+FrmRandomTest *RandomTestLauncher::window() const
+{
+    return m_window;
+}
+
+bool RandomTestLauncher::isRunning() const
+{
+    return m_watcher.isRunning();
+}
+
+void RandomTestLauncher::cancel()
+{
+    if (m_control)
+        m_control->cancel = true;
+}
+
+void RandomTestLauncher::start()
+{
+    if (!m_window) {
+        m_window = new FrmRandomTest(m_mainWindow);
+        connect(m_window, &FrmRandomTest::lineChosen, this, &RandomTestLauncher::showLine);
+        connect(m_window, &FrmRandomTest::replayRequested, this, &RandomTestLauncher::replay);
+        connect(m_window, &FrmRandomTest::cancelRequested, this, &RandomTestLauncher::cancel);
+        // First shown across the lower part of the editor, like the check window.
+        const QRect editor = m_mainWindow->frameGeometry();
+        m_window->resize(qMin(m_window->width(), m_mainWindow->width()), m_window->height());
+        m_window->move(editor.center().x() - m_window->width() / 2,
+                       editor.bottom() - m_window->frameGeometry().height() - editor.height() / 10);
+    }
+    cancel();
+    m_runningText = m_buffer.text();
+    m_control = std::make_shared<RandomTest::Control>();
+    m_window->showRunning(m_options.runs);
+    m_window->show();
+    m_window->raise();
+
+    auto promise = std::make_shared<QPromise<RandomTest::Report>>();
+    m_watcher.setFuture(promise->future());
+    QThreadPool::globalInstance()->start(
+        [promise, control = m_control, text = m_runningText, options = m_options] {
+            promise->start();
+            const QuestScript script = QuestScript::load(text);
+            promise->addResult(RandomTest::run(script, options, control.get()));
+            promise->finish();
+        });
+    m_progress.start();
+}
+
+void RandomTestLauncher::takeReport()
+{
+    if (m_watcher.future().resultCount() == 0)
+        return;
+    // A run cancelled for a newer one leaves its place to it.
+    const RandomTest::Report report = m_watcher.future().takeResult();
+    m_progress.stop();
+    if (!m_window)
+        return;
+    m_runText = m_runningText;
+    m_unreached.clear();
+    for (const RandomTest::LabelCoverage &label : report.unreachedLabels())
+        m_unreached.insert(label.name);
+    markUnreachedLabels();
+    m_window->showReport(report);
+    Q_EMIT finished();
+}
+
+void RandomTestLauncher::markUnreachedLabels()
+{
+    if (!m_lLab)
+        return;
+    for (int i = 0; i < m_lLab->count(); ++i) {
+        QListWidgetItem *item = m_lLab->item(i);
+        // An entry is the label line as written: ":name ; comment".
+        QStringView entry = item->text();
+        const qsizetype semicolon = entry.indexOf(u';');
+        if (semicolon >= 0)
+            entry = entry.left(semicolon);
+        const bool unreached = entry.startsWith(u':')
+                               && m_unreached.contains(QuestScript::labelKey(entry.mid(1)));
+        QFont font = item->font();
+        font.setItalic(unreached);
+        item->setFont(font);
+        item->setForeground(unreached ? QBrush(Qt::gray) : QBrush());
+        item->setToolTip(unreached ? QStringLiteral("Случайные прогоны сюда не попали") : QString());
+    }
+}
+
+void RandomTestLauncher::showLine(int sourceLine)
+{
+    const QString text = m_buffer.text();
+    const QList<qsizetype> starts = lineStarts(text);
+    const qsizetype line = std::clamp<qsizetype>(sourceLine, 1, starts.size()) - 1;
+    const qsizetype start = starts[line];
+    qsizetype end = line + 1 < starts.size() ? starts[line + 1] - 2 : text.size();
+    end = std::max(end, start);
+    jumpToSpan(m_buffer, m_mainWindow, int(start), int(end - start));
+}
+
+void RandomTestLauncher::replay(int faultIndex)
+{
+    if (!m_window || faultIndex < 0 || faultIndex >= m_window->report().faults.size())
+        return;
+    const RandomTest::Fault &fault = m_window->report().faults[faultIndex];
+    FrmPlayer::Replay moves;
+    moves.seed = fault.shortest.seed;
+    moves.choices = fault.shortest.choices();
+    moves.inputs = fault.shortest.inputs();
+    moves.key = m_options.key;
+    // The game of the text the run played, whatever was edited since.
+    m_player.replay(m_runText, moves);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "playtest/RandomTest.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class EditorBuffer;
+class PlayerLauncher;
+class FrmRandomTest;
+class QListWidget;
+class QWidget;
+
+// "Случайные прогоны": plays random games of the editor's text (unsaved changes
+// included) on worker threads while the editor stays usable, shows the progress
+// and then the report in the "Случайные прогоны" window; an entry chosen there
+// puts the editor's caret on its line, and "Воспроизвести" replays a fault's
+// game in the player window, up to the fault.
+class RandomTestLauncher : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `lLab` is the label panel's list, where the labels the last run never
+    // entered are marked.
+    RandomTestLauncher(EditorBuffer &buffer,
+                       PlayerLauncher &player,
+                       QListWidget *lLab,
+                       QWidget *mainWindow);
+    ~RandomTestLauncher() override;
+
+    // Starts a run on the text as it stands (a run under way is cancelled first).
+    void start();
+    void cancel();
+    bool isRunning() const;
+
+    // The settings of the next run (the editor uses the defaults).
+    RandomTest::Options &options() { return m_options; }
+
+    FrmRandomTest *window() const;
+
+    // Marks the labels the last run never entered in the label panel: grey,
+    // italic, with a tooltip. Called again whenever the panel is refilled.
+    void markUnreachedLabels();
+
+Q_SIGNALS:
+    // A run's report is shown.
+    void finished();
+
+private:
+    void takeReport();
+    void showLine(int sourceLine);
+    void replay(int faultIndex);
+
+    EditorBuffer &m_buffer;
+    PlayerLauncher &m_player;
+    QListWidget *m_lLab;
+    QSet<QString> m_unreached; // label keys of the last run
+    QWidget *m_mainWindow;
+    RandomTest::Options m_options;
+    QString m_runText; // the text the shown report belongs to
+    QString m_runningText;
+    std::shared_ptr<RandomTest::Control> m_control;
+    QFutureWatcher<RandomTest::Report> m_watcher;
+    QTimer m_progress;
+    QPointer<FrmRandomTest> m_window;
+};
