@@ -267,14 +267,13 @@ private Q_SLOTS:
 
     // Killed at random moments while typing and saving a large quest: the quest
     // on disk is always one whole text that was saved, and a copy always whole.
-    // (Each round starts an editor that loads the quest anew, which is what
-    // bounds its size here.)
+    // The quest is 20 MB, so saves and copies take long enough to be cut short.
     void killsNeverLeaveHalfAFileOrHalfACopy()
     {
         QTemporaryDir dir;
         const QString quest = dir.filePath(QStringLiteral("big.qst"));
         const QString recovery = dir.filePath(QStringLiteral("state/tarvel/recovery"));
-        QVERIFY(writeWholeFile(quest, largeQuest(2 * 1024 * 1024)));
+        QVERIFY(writeWholeFile(quest, largeQuest(20 * 1024 * 1024)));
         const QByteArray keys = Cp1251::encode(loopKeys());
         QRandomGenerator random(24);
         int copiesSeen = 0, savesSeen = 0;
