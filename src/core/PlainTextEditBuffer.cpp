@@ -99,6 +99,13 @@ void PlainTextEditBuffer::takeChange(int position, int removed, int added)
         m_copy->assign(doc->toRawText());
         return;
     }
+    // Reading through a cursor costs several times what the document's own
+    // copy of its whole text does: a change that brings most of the text (a
+    // quest opened, everything replaced) takes the whole text again.
+    if (come > 4096 && come > after / 2) {
+        m_copy->assign(doc->toRawText());
+        return;
+    }
     m_copy->replace(position, gone, rawRange(doc, position, int(position + come)));
 }
 
