@@ -193,9 +193,7 @@ void BM_KeystrokeOpeningACommentAtTheTop(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_KeystrokeOpeningACommentAtTheTop)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeOpeningACommentAtTheTop)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The completion list opened after "goto l1" on a quest with 50 000 labels:
 // from the key to the list shown and filtered.
@@ -221,9 +219,7 @@ void BM_CompletionListOn50000Labels(benchmark::State &state)
     }
     state.counters["listed"] = listed;
 }
-BENCHMARK(BM_CompletionListOn50000Labels)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompletionListOn50000Labels)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The check while typing on the 16 MB quest: the window's thread takes the
 // snapshot and later shows the marks; the checker runs on a worker. The
@@ -231,6 +227,8 @@ BENCHMARK(BM_CompletionListOn50000Labels)
 void BM_CheckWhileTypingOnLargeQuest(benchmark::State &state)
 {
     Editor editor(true);
+    // As the main window's buffer does: it keeps a copy the check takes.
+    editor.buffer.followChanges();
     editor.buffer.setText(largeQuest());
     LiveCheck check(editor.edit.get(), editor.buffer);
     qint64 longest = 0;

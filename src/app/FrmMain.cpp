@@ -33,9 +33,9 @@
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
 #include "player/PlayerLauncher.h"
-#include "publish/GameCommands.h"
-#include "playtest/WalkSuiteCommand.h"
 #include "playtest/RandomTestLauncher.h"
+#include "playtest/WalkSuiteCommand.h"
+#include "publish/GameCommands.h"
 #include "run/CompileIndicator.h"
 #include "texttools/FindCommands.h"
 
@@ -137,6 +137,8 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     connect(&m_document, &QuestDocument::titleChanged, m_game, &GameCommands::questFileChanged);
     connect(m_game, &GameCommands::dialectChanged, this, [this](UrqDialect dialect) {
         m_questCheck->setDialect(dialect);
+        if (m_liveCheck)
+            m_liveCheck->setDialect(dialect);
         UpdateStatusLine();
     });
     connect(m_txt1, &QPlainTextEdit::textChanged, this, &FrmMain::onEditorChanged);
@@ -695,7 +697,8 @@ void FrmMain::readSettings()
             m_settings = SettingsFile::read(SettingsFile::decode(*bytes));
     }
     m_mWatch->setChecked(m_settings.statusIndicator);
-    m_editorOptions = EditorOptions::read(settingsFolder() + u'/' + EditorOptions::FileName.toString());
+    m_editorOptions
+        = EditorOptions::read(settingsFolder() + u'/' + EditorOptions::FileName.toString());
     m_mHighlight->setChecked(m_editorOptions.highlighting);
     m_mCheckTyping->setChecked(m_editorOptions.checkWhileTyping);
     m_mLineNumbers->setChecked(m_editorOptions.lineNumbers);
@@ -718,13 +721,13 @@ void FrmMain::buildEditingAids()
         },
         this);
     m_txt1->setCompletion(m_completion);
-    connect(m_liveCheck,
-            &LiveCheck::wordsRead,
-            m_completion,
-            [this](const QStringList &labels, const QStringList &items, bool current) {
-                m_completion->setSortedWords({labels, items},
-                                             current ? m_completion->generation() : 0);
-            });
+    connect(
+        m_liveCheck,
+        &LiveCheck::wordsRead,
+        m_completion,
+        [this](const QStringList &labels, const QStringList &items, bool current) {
+            m_completion->setSortedWords({labels, items}, current ? m_completion->generation() : 0);
+        });
     connect(m_txt1, &EditorWidget::zoomChanged, this, [this](int zoom) {
         if (zoom == m_editorOptions.zoom)
             return;

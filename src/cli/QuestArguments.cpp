@@ -12,28 +12,6 @@ int QuestArguments::usage(const QString &command, const QString &message, CliIo 
     return Cli::Usage;
 }
 
-std::optional<QStringList> QuestArguments::takeOption(QStringList &arguments,
-                                                      const QString &option)
-{
-    QStringList values;
-    const QString withValue = option + u'=';
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString arg = arguments[i];
-        if (arg == QLatin1String("--"))
-            break;
-        if (arg.startsWith(withValue)) {
-            values.append(arg.mid(withValue.size()));
-            arguments.removeAt(i--);
-        } else if (arg == option) {
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            values.append(arguments[i + 1]);
-            arguments.remove(i--, 2);
-        }
-    }
-    return values;
-}
-
 std::optional<QuestArguments> QuestArguments::parse(const QString &command,
                                                     const QStringList &arguments,
                                                     const QStringList &allowedFlags,

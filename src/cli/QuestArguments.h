@@ -45,11 +45,6 @@ struct QuestArguments
     // The text alone.
     static std::optional<QString> readQuest(const QString &command, const QString &path, CliIo &io);
 
-    // Takes every `OPTION VALUE` and `OPTION=VALUE` out of `arguments`, up to a
-    // "--" after which everything names a file; gives the values in order, or
-    // nullopt when the option ends the arguments without its value.
-    static std::optional<QStringList> takeOption(QStringList &arguments, const QString &option);
-
     // Reports bad usage of `command` on stderr; returns the exit code for it.
     static int usage(const QString &command, const QString &message, CliIo &io);
 };

@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
-#include <QThreadPool>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QToolTip>
 
 #include <algorithm>
@@ -27,10 +27,11 @@ QList<std::pair<int, int>> widgetPlaces(QStringView text, const QList<CheckFindi
     const auto place = [&](qsizetype offset) {
         offset = std::clamp<qsizetype>(offset, 0, text.size());
         // Between the CR and the LF of a break counts as the CR.
-        if (offset > 0 && offset < text.size() && text[offset] == u'\n' && text[offset - 1] == u'\r')
+        if (offset > 0 && offset < text.size() && text[offset] == u'\n'
+            && text[offset - 1] == u'\r')
             --offset;
-        const qsizetype breaks
-            = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) - lineStarts.begin() - 1;
+        const qsizetype breaks = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset)
+                                 - lineStarts.begin() - 1;
         return int(offset - breaks);
     };
     QList<std::pair<int, int>> places;
@@ -52,9 +53,6 @@ LiveCheck::LiveCheck(QPlainTextEdit *edit, PlainTextEditBuffer &buffer, QObject 
     m_pause.setInterval(PauseMs);
     connect(&m_pause, &QTimer::timeout, this, &LiveCheck::checkNow);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &LiveCheck::textChanged);
-    m_copyTurn.setSingleShot(true);
-    m_copyTurn.setInterval(0);
-    connect(&m_copyTurn, &QTimer::timeout, this, &LiveCheck::copyPiece);
     connect(m_edit->document(), &QTextDocument::contentsChange, this, &LiveCheck::moveMarks);
     connect(m_edit, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
         if (dy != 0 || !m_marks.isEmpty())
@@ -99,67 +97,41 @@ void LiveCheck::checkNow()
     }
     m_running = true;
     m_again = false;
-    m_snapshot.clear();
-    m_copied = 0;
-    m_snapshotGeneration = m_generation;
-    copyPiece();
+    // The buffer hands over its kept copy of the text in microseconds; joining
+    // it into one string happens on the worker.
+    const quint64 generation = m_generation;
+    QThreadPool::globalInstance()->start([text = m_buffer.deferredText(),
+                                          options = CheckOptions{m_dialect},
+                                          generation,
+                                          alive = m_alive,
+                                          self = this] {
+        // The buffer's text: each line break a CR LF.
+        const QString snapshot = text();
+        Result result{QuestChecker::check(snapshot, options),
+                      {},
+                      QuestCompletion::labelNames(snapshot),
+                      QuestCompletion::itemNames(snapshot)};
+        result.findings = result.findings.mid(0, MaxMarks);
+        result.places = widgetPlaces(snapshot, result.findings);
+        QuestCompletion::sortForLookup(result.labels);
+        QuestCompletion::sortForLookup(result.items);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [alive, self, generation, result = std::move(result)] {
+                if (*alive)
+                    self->finished(generation, result);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void LiveCheck::copyPiece()
+void LiveCheck::setDialect(UrqDialect dialect)
 {
-    if (m_copied < 0)
+    if (dialect == m_dialect)
         return;
-    if (m_snapshotGeneration != m_generation) {
-        // Typed into meanwhile: the pause that follows starts anew.
-        m_copied = -1;
-        m_snapshot.clear();
-        m_running = false;
-        m_again = false;
-        return;
-    }
-    QTextDocument *document = m_edit->document();
-    const int end = document->characterCount() - 1;
-    const int to = std::min(end, m_copied + SnapshotPiece);
-    if (to > m_copied) {
-        QTextCursor piece(document);
-        piece.setPosition(m_copied);
-        piece.setPosition(to, QTextCursor::KeepAnchor);
-        if (m_snapshot.isEmpty())
-            m_snapshot.reserve(end + document->blockCount());
-        m_snapshot += piece.selectedText();
-    }
-    m_copied = to;
-    if (m_copied < end)
-        m_copyTurn.start();
-    else
-        startWorker();
-}
-
-void LiveCheck::startWorker()
-{
-    m_copied = -1;
-    const quint64 generation = m_snapshotGeneration;
-    QThreadPool::globalInstance()->start(
-        [raw = std::exchange(m_snapshot, QString()), generation, alive = m_alive, self = this] {
-            // The buffer's text: each block break a CR LF.
-            QString snapshot = raw;
-            snapshot.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-            Result result{QuestChecker::check(snapshot),
-                          {},
-                          QuestCompletion::labelNames(snapshot),
-                          QuestCompletion::itemNames(snapshot)};
-            result.findings = result.findings.mid(0, MaxMarks);
-            result.places = widgetPlaces(snapshot, result.findings);
-            QuestCompletion::sortForLookup(result.labels);
-            QuestCompletion::sortForLookup(result.items);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [alive, self, generation, result = std::move(result)] {
-                    if (*alive)
-                        self->finished(generation, result);
-                },
-                Qt::QueuedConnection);
-        });
+    m_dialect = dialect;
+    if (m_enabled)
+        m_pause.start();
 }
 
 void LiveCheck::finished(quint64 generation, const Result &result)

@@ -28,9 +28,6 @@ public:
     static constexpr int PauseMs = 700;
     // Marks beyond this many are not shown: the most serious come first.
     static constexpr int MaxMarks = 2000;
-    // The snapshot is copied from the editor this many characters at a time,
-    // one piece per turn of the event loop, so typing never waits for it.
-    static constexpr int SnapshotPiece = 1 << 17;
 
     LiveCheck(QPlainTextEdit *edit, PlainTextEditBuffer &buffer, QObject *parent = nullptr);
     ~LiveCheck() override;
@@ -38,6 +35,8 @@ public:
     bool isEnabled() const { return m_enabled; }
     // Off stops checking and takes the marks away; on checks the text soon.
     void setEnabled(bool enabled);
+    // The rules the game starts in (its manifest's); the text is checked again.
+    void setDialect(UrqDialect dialect);
 
     // The findings marked now, in the checker's order.
     const QList<CheckFinding> &findings() const { return m_findings; }
@@ -62,8 +61,6 @@ protected:
 
 private:
     void textChanged();
-    void copyPiece();
-    void startWorker();
     // Hands the editor the marks that stand in or near its view: each one it
     // holds costs it a layout of that line whenever the marks change.
     void showMarksInView();
@@ -71,7 +68,7 @@ private:
     {
         QList<CheckFinding> findings;
         QList<std::pair<int, int>> places; // each finding's [from, to) in the editor
-        QStringList labels; // in the completion list's order
+        QStringList labels;                // in the completion list's order
         QStringList items;
     };
     void finished(quint64 generation, const Result &result);
@@ -84,6 +81,7 @@ private:
     bool m_running = false;
     bool m_again = false;
     quint64 m_generation = 0; // counts the text's changes
+    UrqDialect m_dialect;
     QTimer m_pause;
     QList<CheckFinding> m_findings;
     // Where each finding stands in the editor now, moved along with the edits.
@@ -97,10 +95,6 @@ private:
     void moveMarks(int position, int removed, int added);
     QList<Mark> m_marks;
     QList<int> m_marksInView; // indices into m_marks the editor holds
-    QString m_snapshot;       // copied so far, block breaks as U+2029
-    int m_copied = -1;        // where the copy goes on; -1 when none is made
-    quint64 m_snapshotGeneration = 0;
-    QTimer m_copyTurn;
     // Cleared when this object goes, so a late result is not delivered.
     std::shared_ptr<std::atomic<bool>> m_alive;
 };
