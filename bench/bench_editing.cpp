@@ -41,15 +41,7 @@ const QString &largeQuest()
 const QString &largestRealQuest()
 {
     static const QString text = [] {
-        QString largest;
-        qint64 most = -1;
-        for (const QString &name : realQuestFiles()) {
-            const qint64 size = QFileInfo(realQuestPath(name)).size();
-            if (size > most) {
-                most = size;
-                largest = name;
-            }
-        }
+        const QString largest = largestRealQuestFile();
         return largest.isEmpty() ? QString() : realQuestText(largest);
     }();
     return text;

@@ -66,15 +66,7 @@ void BM_ReplayLongWalkOnLargestQuest(benchmark::State &state)
         return;
     }
     // The largest real quest and, of a few seeds, the longest walk through it.
-    QString largest;
-    qint64 size = -1;
-    for (const QString &name : realQuestFiles()) {
-        const qint64 bytes = QFileInfo(realQuestPath(name)).size();
-        if (bytes > size) {
-            size = bytes;
-            largest = name;
-        }
-    }
+    const QString largest = largestRealQuestFile();
     const QuestScript script = QuestScript::load(realQuestText(largest));
     Walkthrough walk;
     for (qint64 seed = 1; seed <= 20 && walk.steps.size() < kWalkSteps; ++seed) {

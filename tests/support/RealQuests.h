@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -38,6 +39,21 @@ inline QStringList realQuestFiles()
 {
     return QDir(QStringLiteral(TARVEL_QUESTS_DIR))
         .entryList({QStringLiteral("*.qst")}, QDir::Files, QDir::Name);
+}
+
+// The file name of the largest real quest, or "" when they are missing.
+inline QString largestRealQuestFile()
+{
+    QString largest;
+    qint64 most = -1;
+    for (const QString &name : realQuestFiles()) {
+        const qint64 size = QFileInfo(realQuestPath(name)).size();
+        if (size > most) {
+            most = size;
+            largest = name;
+        }
+    }
+    return largest;
 }
 
 enum class QuestLineEnds {

@@ -1,0 +1,49 @@
+#include "app/EditorMain.h"
+
+#include "app/FrmMain.h"
+#include "app/ProgramFolders.h"
+#include "app/QtDialogs.h"
+#include "app/QtTranslation.h"
+#include "app/TerminationSignals.h"
+#include "core/NativePath.h"
+
+#include <QApplication>
+
+int runEditor(int &argc, char **argv, const std::function<void(FrmMain &)> &whenShown)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarvel"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvel"));
+    // Every window of the program, the player's and the check window too.
+    QApplication::setWindowIcon(FrmMain::programIcon());
+    installRussianQtTranslation(app);
+
+    QtDialogs dialogs;
+    FrmMain::Context context;
+    context.programDir = QApplication::applicationDirPath();
+    context.settingsDir
+        = ProgramFolders::settingsFolder(context.programDir, ProgramFolders::userConfigFolder());
+    context.templateDirs = ProgramFolders::userTemplateFolders(context.programDir);
+    // The arguments as the system gives them (Qt has taken its own out): a file
+    // name that is not UTF-8 still names its file.
+    for (int i = 1; i < argc; ++i)
+        context.arguments.append(NativePath::decode(argv[i]));
+    context.dialogs = &dialogs;
+    // Ends at once, without the close event that would write the settings.
+    context.quit = [] {
+        QCoreApplication::exit(0);
+    };
+
+    FrmMain window(std::move(context));
+    dialogs.setParent(&window);
+    // The unsaved text is copied before the program ends on a signal or with the session.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &window, &FrmMain::terminate);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &FrmMain::commitSession);
+    window.startUp();
+    window.showMaximized();
+    if (whenShown)
+        whenShown(window);
+    return app.exec();
+}
