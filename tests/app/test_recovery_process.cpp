@@ -40,7 +40,8 @@ QString loopKeys()
 
 // The editor: args are the program folder, the recovery folder and the quest.
 // Commands, one a line on stdin: "type TEXT" types at the end of the text,
-// "save" saves, "loop" types and saves until the process ends. "ok" answers each.
+// "save" saves, "loop" types and saves until the process ends, saying "saved"
+// after each save. "ok" answers each command.
 int runEditor(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -70,8 +71,11 @@ int runEditor(int argc, char **argv)
     QTimer loop;
     QObject::connect(&loop, &QTimer::timeout, &window, [&] {
         typeText(txt1, loopKeys().mid(step % loopKeys().size(), 1));
-        if (++step % 10 == 0)
+        if (++step % 10 == 0) {
             window.document().saveQ();
+            std::fputs("saved\n", stdout);
+            std::fflush(stdout);
+        }
     });
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -139,6 +143,18 @@ public:
     {
         m_process.write(line.toUtf8() + '\n');
         return waitForOk();
+    }
+    // Waits until the editor has said `line` `count` times more.
+    bool waitForLines(const QByteArray &line, int count)
+    {
+        while (count > 0) {
+            while (!m_process.canReadLine()) {
+                if (!m_process.waitForReadyRead(120000))
+                    return false;
+            }
+            count -= m_process.readLine() == line;
+        }
+        return true;
     }
     qint64 pid() const { return m_process.processId(); }
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
@@ -268,6 +284,8 @@ private Q_SLOTS:
     // Killed at random moments while typing and saving a large quest: the quest
     // on disk is always one whole text that was saved, and a copy always whole.
     // The quest is 20 MB, so saves and copies take long enough to be cut short.
+    // A kill comes a random while after one to three saves, so that a slow or
+    // busy machine still has the editor saving and copying when it lands.
     void killsNeverLeaveHalfAFileOrHalfACopy()
     {
         QTemporaryDir dir;
@@ -283,7 +301,8 @@ private Q_SLOTS:
                 Editor editor(dir.path(), recovery, quest);
                 QVERIFY(editor.waitForOk());
                 QVERIFY(editor.command(QStringLiteral("loop")));
-                QTest::qSleep(int(random.bounded(100, 1500)));
+                QVERIFY(editor.waitForLines("saved\n", int(random.bounded(1, 4))));
+                QTest::qSleep(int(random.bounded(0, 400)));
                 editor.signal(SIGKILL);
                 QVERIFY(editor.process().waitForFinished(10000));
             }
