@@ -972,8 +972,9 @@ void FrmMain::clearPanels()
 
 void FrmMain::refreshPanels()
 {
-    // Both panels scan one copy of the text.
-    const QString text = m_buffer.text();
+    // Both panels scan one copy of the text, taken from the editor's kept copy
+    // rather than read back from the document.
+    const QString text = m_buffer.deferredText()();
     m_labelPanel->RefreshLabelPanel(text);
     m_inventoryPanel->RefreshInventoryPanel(text);
 }

@@ -31,6 +31,11 @@ public:
     }
     // Replaces everything; the selection becomes empty at offset 0.
     virtual void setText(const QString &text) = 0;
+    // As setText(), for a file read again: a buffer that already holds exactly
+    // this text may keep it rather than build it anew, resetting only what a
+    // new text resets (the caret to 0, the undo history), and then reports no
+    // change of the text.
+    virtual void reloadText(const QString &text) { setText(text); }
     // Characters + 2 per line break; O(1).
     virtual int length() const = 0;
     // The offset as the buffer takes it: clamped, and moved onto the CR when it

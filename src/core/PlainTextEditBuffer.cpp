@@ -3,6 +3,7 @@
 #include "core/Text.h"
 
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -41,6 +42,34 @@ QString withCrLf(const ChunkedText::Chunks &chunks)
     QChar *dst = out.data();
     for (const QString &chunk : chunks)
         dst = writeWithCrLf(chunk, dst);
+    return out;
+}
+
+// `text` as the document holds it: every line break one U+2029. The document
+// breaks lines at CR LF, a bare LF, a bare CR, U+2028, U+2029 and the
+// non-characters U+FDD0 and U+FDD1.
+QString asHeld(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text[i].unicode()) {
+        case u'\r':
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            [[fallthrough]];
+        case u'\n':
+        case 0x2028:
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1:
+            *dst++ = QChar::ParagraphSeparator;
+            break;
+        default:
+            *dst++ = text[i];
+        }
+    }
+    out.truncate(dst - out.data());
     return out;
 }
 
@@ -83,6 +112,9 @@ void PlainTextEditBuffer::followChanges()
 
 void PlainTextEditBuffer::takeChange(int position, int removed, int added)
 {
+    // setText() gives the copy the new text itself.
+    if (m_replacingText)
+        return;
     QTextDocument *doc = m_edit->document();
     const qsizetype before = m_copy->size();
     const qsizetype after = doc->characterCount() - 1;
@@ -129,10 +161,48 @@ std::function<QString()> PlainTextEditBuffer::deferredText() const
 
 void PlainTextEditBuffer::setText(const QString &text)
 {
-    // The document turns CR LF, a bare LF, a bare CR and U+2029 each into one
-    // block break, as the buffer normalizes them, and puts the caret at 0. (It
-    // breaks at the non-characters U+FDD0 and U+FDD1 too; no quest file holds them.)
-    m_edit->setPlainText(lineSeparatorsToBreaks(text));
+    // The document turns every line break into one block break, as the buffer
+    // normalizes them, and puts the caret at 0. Given the text with its breaks
+    // already as the document holds them, the kept copy takes the same string
+    // instead of reading the whole document back.
+    const QString held = asHeld(text);
+    m_replacingText = true;
+    const auto done = qScopeGuard([this] { m_replacingText = false; });
+    m_edit->setPlainText(held);
+    if (m_copy)
+        m_copy->assign(held);
+}
+
+void PlainTextEditBuffer::reloadText(const QString &text)
+{
+    // Building the document again costs far more than comparing: a quest that
+    // is read again unchanged keeps its document, its colours and its marks.
+    const QString held = asHeld(text);
+    if (!holds(held)) {
+        setText(text);
+        return;
+    }
+    QTextDocument *doc = m_edit->document();
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    QTextCursor start(doc);
+    m_edit->setTextCursor(start);
+}
+
+bool PlainTextEditBuffer::holds(QStringView held) const
+{
+    const QTextDocument *doc = m_edit->document();
+    if (doc->characterCount() - 1 != held.size())
+        return false;
+    if (!m_copy)
+        return doc->toRawText() == held;
+    qsizetype at = 0;
+    for (const QString &chunk : m_copy->chunks()) {
+        if (held.sliced(at, chunk.size()) != chunk)
+            return false;
+        at += chunk.size();
+    }
+    return true;
 }
 
 int PlainTextEditBuffer::length() const

@@ -37,6 +37,7 @@ public:
     // the returned function.
     std::function<QString()> deferredText() const override;
     void setText(const QString &text) override;
+    void reloadText(const QString &text) override;
     int length() const override;
     QString textRange(int start, int len) const override;
     int validOffset(int offset) const override { return toOffset(toWidget(offset)); }
@@ -61,10 +62,13 @@ public:
 private:
     // The largest block number b with position(b) + b <= offset.
     int blockOfOffset(int offset) const;
+    // Whether the document's characters are `held` (breaks as U+2029).
+    bool holds(QStringView held) const;
     // Brings the kept copy up to a change of the document.
     void takeChange(int position, int removed, int added);
 
     QPlainTextEdit *m_edit;
     std::unique_ptr<ChunkedText> m_copy; // the document's characters, kept by followChanges()
     QMetaObject::Connection m_following;
+    bool m_replacingText = false; // setText() is filling the document
 };

@@ -120,7 +120,12 @@ void QuestDocument::showLoaded(const QString &text, TextEncoding encoding)
     m_host.switchKeyboardToRussian();
     // Known before the text arrives, so the status line it updates names it.
     adoptEncoding(encoding);
-    m_buffer.setText(text);
+    // A quest read again while unchanged (registering the open quest as a
+    // recent file loads it a second time) keeps the editor's document.
+    if (m_changed)
+        m_buffer.setText(text);
+    else
+        m_buffer.reloadText(text);
     m_diskStamp = FileStamp::of(m_curFile);
     setTitleState(true, false);
 }

@@ -112,6 +112,10 @@ void RandomTestLauncher::markUnreachedLabels()
 {
     if (!m_lLab)
         return;
+    // Nothing to mark and nothing marked: a long list is left as it is.
+    if (m_unreached.isEmpty() && !m_marksShown)
+        return;
+    bool marked = false;
     for (int i = 0; i < m_lLab->count(); ++i) {
         QListWidgetItem *item = m_lLab->item(i);
         // An entry is the label line as written: ":name ; comment".
@@ -126,7 +130,9 @@ void RandomTestLauncher::markUnreachedLabels()
         item->setFont(font);
         item->setForeground(unreached ? QBrush(Qt::gray) : QBrush());
         item->setToolTip(unreached ? QStringLiteral("Случайные прогоны сюда не попали") : QString());
+        marked = marked || unreached;
     }
+    m_marksShown = marked;
 }
 
 void RandomTestLauncher::showLine(int sourceLine)

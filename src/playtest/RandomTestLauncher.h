@@ -62,6 +62,7 @@ private:
     PlayerLauncher &m_player;
     QListWidget *m_lLab;
     QSet<QString> m_unreached; // label keys of the last run
+    bool m_marksShown = false; // some entry of the label panel is marked unreached
     QWidget *m_mainWindow;
     RandomTest::Options m_options;
     QString m_runText; // the text the shown report belongs to

@@ -299,4 +299,43 @@ TEST_F(PlainTextEditBufferTest, AFollowedCopyStaysTheDocumentsText)
         widget.setText(text);
         ASSERT_EQ(widget.deferredText()(), text);
     }
+    // The document also breaks lines at U+FDD0 and U+FDD1, and so does the copy.
+    widget.setText(u"a\uFDD0b\uFDD1c\u2028d"_s);
+    EXPECT_EQ(widget.text(), u"a\r\nb\r\nc\r\nd"_s);
+    EXPECT_EQ(widget.deferredText()(), widget.text());
+}
+
+// A text read again: the same characters (whatever its line ends) keep the
+// document, resetting the caret, the undo history and the modified mark; other
+// characters replace it. With and without the kept copy.
+TEST_F(PlainTextEditBufferTest, ReloadingTheSameTextKeepsTheDocument)
+{
+    for (const bool followed : {false, true}) {
+        SCOPED_TRACE(followed ? "followed" : "not followed");
+        QPlainTextEdit otherEdit;
+        PlainTextEditBuffer buffer{&otherEdit};
+        if (followed)
+            buffer.followChanges();
+        buffer.setText(u"one\r\ntwo"_s);
+        QTextCursor cursor = otherEdit.textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(u"x"_s);
+        cursor.deletePreviousChar();
+        ASSERT_TRUE(otherEdit.document()->isUndoAvailable());
+
+        int changes = 0;
+        QObject::connect(otherEdit.document(), &QTextDocument::contentsChange, [&] { ++changes; });
+        buffer.reloadText(u"one\ntwo"_s);
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(buffer.text(), u"one\r\ntwo"_s);
+        EXPECT_EQ(buffer.selStart(), 0);
+        EXPECT_FALSE(otherEdit.document()->isUndoAvailable());
+        EXPECT_FALSE(otherEdit.document()->isModified());
+
+        for (const QString &other : {u"one\r\ntwO"_s, u"one\r\ntwo\r\n"_s, QString()}) {
+            buffer.reloadText(other);
+            EXPECT_EQ(buffer.text(), other);
+            EXPECT_EQ(buffer.deferredText()(), other);
+        }
+    }
 }

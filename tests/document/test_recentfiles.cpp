@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -144,12 +145,18 @@ private Q_SLOTS:
             expected.append(paths[former - 1]);
         expectEntries(h, expected);
 
-        // It was loaded twice, by the dialog and through its entry: an unlisted
-        // quest is loaded once.
+        // It was loaded twice, by the dialog and through its entry; the second
+        // reading found the text the editor already shows, so the editor's text
+        // was built once, as for an unlisted quest. The caret is at the start
+        // and there is nothing to undo, as after any load.
+        auto *edit = h.child<QPlainTextEdit>("txt1");
+        QCOMPARE(w.buffer().text(), QString::fromLatin1(h.read(paths[entry - 1])));
+        QCOMPARE(w.buffer().selStart(), 0);
+        QVERIFY(!edit->document()->isUndoAvailable());
         openThroughTheDialog(h, quest(h, QStringLiteral("other.qst")));
         const qsizetype unlistedLoad = textSets.count() - listedLoad;
         QVERIFY(unlistedLoad > 0);
-        QCOMPARE(listedLoad, 2 * unlistedLoad);
+        QCOMPARE(listedLoad, unlistedLoad);
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 

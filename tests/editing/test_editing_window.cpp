@@ -16,6 +16,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSettings>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -321,6 +322,48 @@ private Q_SLOTS:
         h.action("mLineNumbers")->trigger();
         QVERIFY(!margin->isVisible());
         QCOMPARE(edit->viewport()->geometry().left(), edit->contentsRect().left());
+    }
+
+    // The editor skips Qt's relayout of every line when its width changes, as
+    // its lines never wrap: long lines still scroll as in a plain editor of the
+    // same size, and the caret at the end of one is in view.
+    void resizingKeepsLongLinesAsAPlainEditorShowsThem()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        auto *edit = h.child<EditorWidget>("txt1");
+        h.action("mLineNumbers")->trigger();
+        const QString longLine = QStringLiteral("pln ") + QStringLiteral("слово ").repeated(300);
+        w.buffer().setText((QStringLiteral(":start\r\n") + longLine + QStringLiteral("\r\n"))
+                               .repeated(50));
+        w.resize(900, 600);
+        showAndPaint(w, edit);
+        w.resize(500, 600);
+        w.resize(1100, 700);
+        QCoreApplication::processEvents();
+
+        QPlainTextEdit plain;
+        plain.setLineWrapMode(QPlainTextEdit::NoWrap);
+        plain.setFont(edit->font());
+        plain.setPlainText(edit->toPlainText());
+        plain.resize(edit->size());
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        plain.resize(edit->size() + QSize(0, 1)); // a second, real resize
+        plain.resize(edit->size());
+
+        for (QPlainTextEdit *e : {static_cast<QPlainTextEdit *>(edit), &plain}) {
+            QTextCursor caret(e->document()->findBlockByNumber(21));
+            caret.movePosition(QTextCursor::EndOfBlock);
+            e->setTextCursor(caret);
+            e->ensureCursorVisible();
+            QVERIFY(e->viewport()->rect().contains(e->cursorRect()));
+            QCOMPARE(e->document()->lineCount(), 101);
+        }
+        QVERIFY(edit->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(edit->horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
+        QCOMPARE(edit->horizontalScrollBar()->value(), plain.horizontalScrollBar()->value());
+        QCOMPARE(edit->cursorRect().x(), plain.cursorRect().x());
     }
 
     void switchesAreKeptInTarvelConfAndTarvelIniStaysAsItWas()
