@@ -11,6 +11,7 @@
 #include "RealQuests.h"
 
 #include "analysis/FrmMap.h"
+#include "analysis/MapView.h"
 #include "analysis/QuestMapCommand.h"
 #include "core/EditorBuffer.h"
 
@@ -35,6 +36,8 @@ struct MapBench
         window->resize(1200, 900);
         window->show();
         command = window->findChild<QuestMapCommand *>();
+        // The main window's own first drawing is not the map's.
+        settle();
     }
 
     // Runs `act` and waits for the map's next drawing; the seconds it took.
@@ -49,6 +52,13 @@ struct MapBench
         act();
         *ok = loop.exec() == 0;
         return clock.nsecsElapsed() / 1e9;
+    }
+    // Lets the window handle what it has to do, drawing included.
+    static void settle(int milliseconds = 50)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     void trigger() { window->findChild<QAction *>(QStringLiteral("mMap"))->trigger(); }
 };
@@ -120,6 +130,49 @@ void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
 BENCHMARK(BM_MapOfTheLargestRealQuestAfterAnEdit)
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The largest real quest's whole map zoomed in a step at a time (Ctrl+=)
+// from the whole map to its own size and out again. Each step is timed from
+// the zoom to the end of the view's drawing; the window is left to handle its
+// events between two steps.
+void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
+{
+    static const QString quest = largestRealQuest();
+    MapBench bench;
+    bench.window->buffer().setText(quest);
+    bool ok = false;
+    bench.timed([&] { bench.trigger(); }, &ok);
+    if (!ok)
+        state.SkipWithError("the map was not drawn");
+    MapView *view = bench.command->window()->view();
+    BlockWatch watch;
+    for (auto _ : state) {
+        double seconds = 0;
+        int steps = 0;
+        const auto step = [&](void (MapView::*zoom)()) {
+            QElapsedTimer clock;
+            clock.start();
+            (view->*zoom)();
+            view->viewport()->repaint();
+            seconds += clock.nsecsElapsed() / 1e9;
+            ++steps;
+            MapBench::settle(5);
+        };
+        view->fitMap();
+        MapBench::settle(5);
+        while (view->zoom() < 1)
+            step(&MapView::zoomIn);
+        while (view->zoom() > 0.05)
+            step(&MapView::zoomOut);
+        state.SetIterationTime(seconds / steps);
+    }
+    state.counters["longest_block_ms"] = double(watch.longest());
+    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+}
+BENCHMARK(BM_MapOfTheLargestRealQuestZoomed)
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 // 50 000 locations, each with buttons to the next and to two others anywhere.

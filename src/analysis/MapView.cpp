@@ -1,5 +1,6 @@
 #include "analysis/MapView.h"
 
+#include "analysis/MapPicture.h"
 #include "analysis/MapScene.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ MapView::MapView(MapScene *scene, QWidget *parent)
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // Every item of the map sets the pen and brush it draws with.
+    setOptimizationFlag(QGraphicsView::DontSavePainterState);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -69,6 +72,21 @@ void MapView::reveal(int node)
 {
     if (const QGraphicsPathItem *item = mapScene()->nodeItem(node))
         ensureVisible(item, 40, 40);
+}
+
+void MapView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    MapScene *scene = mapScene();
+    const MapPicture *picture = scene->picture();
+    scene->setPictureShown(picture && picture->paint(painter, rect, zoom()));
+}
+
+void MapView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    // Pictures are the view's: a rendering of the scene elsewhere draws its items.
+    mapScene()->setPictureShown(false);
+    QGraphicsView::drawForeground(painter, rect);
 }
 
 void MapView::wheelEvent(QWheelEvent *event)

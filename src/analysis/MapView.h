@@ -6,7 +6,9 @@ class MapScene;
 
 // The view of the quest map: the wheel and Ctrl+= / Ctrl+- zoom about the
 // pointer or the middle, Ctrl+0 fits the whole map, dragging the background
-// pans. A click on a node, or Enter on the selected one, chooses it.
+// pans. A click on a node, or Enter on the selected one, chooses it. Zoomed
+// out too far for any name to be read, it paints the scene's picture of the
+// whole map, and of the items only the marked and the selected node.
 class MapView : public QGraphicsView
 {
     Q_OBJECT
@@ -30,6 +32,8 @@ Q_SIGNALS:
     void nodeChosen(int node);
 
 protected:
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -3,6 +3,7 @@
 #include "analysis/EditorJump.h"
 #include "analysis/FrmMap.h"
 #include "analysis/MapDrawing.h"
+#include "analysis/MapPicture.h"
 #include "analysis/MapScene.h"
 #include "analysis/MapView.h"
 #include "analysis/QuestMap.h"
@@ -213,10 +214,12 @@ void QuestMapCommand::draw(const MapLayout &layout)
     const quint64 generation = ++m_drawingGeneration;
     auto promise = std::make_shared<QPromise<Preparing>>();
     m_preparing.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, generation, map = m_map, layout] {
+    const qreal finest = MapScene::unreadableBelow();
+    QThreadPool::globalInstance()->start([promise, generation, map = m_map, layout, finest] {
         promise->start();
         auto drawing = std::make_shared<const MapDrawing>(MapDrawing::of(*map, layout));
-        promise->addResult(Preparing{generation, map, std::move(drawing)});
+        auto picture = std::make_shared<const MapPicture>(MapPicture::of(*drawing, finest));
+        promise->addResult(Preparing{generation, map, std::move(drawing), std::move(picture)});
         promise->finish();
     });
 }
@@ -231,6 +234,7 @@ void QuestMapCommand::takeDrawing()
     m_drawing = std::move(prepared.drawing);
     m_building = new MapScene(m_window);
     m_building->begin(std::move(prepared.map), *m_drawing);
+    m_building->setPicture(std::move(prepared.picture));
     m_nextItem = 0;
     buildSome();
 }

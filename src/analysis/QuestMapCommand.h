@@ -12,6 +12,7 @@
 class Dialogs;
 class EditorBuffer;
 class FrmMap;
+class MapPicture;
 class MapScene;
 class QPlainTextEdit;
 class QuestMap;
@@ -79,6 +80,7 @@ private:
         quint64 generation = 0;
         std::shared_ptr<const QuestMap> map;
         std::shared_ptr<const MapDrawing> drawing;
+        std::shared_ptr<const MapPicture> picture;
     };
 
     void rebuild();
