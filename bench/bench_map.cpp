@@ -91,6 +91,8 @@ void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
         state.SetIterationTime(bench.timed([&] { bench.trigger(); }, &ok));
         if (!ok)
             state.SkipWithError("the map was not drawn");
+        // The next round starts as a user would, not within the last drawing's turn.
+        MapBench::settle();
     }
     state.counters["locations"] = double(quest.count(QStringLiteral("\r\n:")));
     state.counters["longest_block_ms"] = double(watch.longest());
@@ -123,6 +125,7 @@ void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
             state.SkipWithError("the map was not drawn");
         // From the end of the pause in typing.
         state.SetIterationTime(took - QuestMapCommand::kTypingPause / 1000.0);
+        MapBench::settle();
     }
     state.counters["longest_block_ms"] = double(watch.longest());
     state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
@@ -207,6 +210,7 @@ void BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove(benchmark::State &state)
         state.SetIterationTime(bench.timed([&] { buffer.setSelStart(at + 3); }, &ok));
         if (!ok)
             state.SkipWithError("the neighbourhood was not drawn");
+        MapBench::settle();
     }
     state.counters["longest_block_ms"] = double(watch.longest());
     state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();

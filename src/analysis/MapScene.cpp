@@ -10,6 +10,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -87,20 +88,49 @@ private:
 
 // A caption or name that is not drawn while the view is zoomed out so far
 // that it could not be read: a whole large map in view would spend most of
-// its drawing time on glyphs a pixel or two high.
+// its drawing time on glyphs a pixel or two high. It is laid out once, when
+// made, not at every painting as a plain text item is: shaping the text is
+// what its painting would spend most on.
 class MapText : public QGraphicsSimpleTextItem
 {
 public:
-    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+    MapText(const QString &text, const QFont &font, const QBrush &ink, QGraphicsItem *parent)
+        : QGraphicsSimpleTextItem(parent)
+    {
+        // The font first: the item measures its text whenever either changes.
+        setFont(font);
+        setText(text);
+        setBrush(ink);
+        QString lines = text;
+        lines.replace(u'\n', QChar::LineSeparator);
+        m_layout.setText(lines);
+        m_layout.setFont(font);
+        m_layout.setCacheEnabled(true);
+        m_layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout.endLayout();
+    }
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         const qreal scale = QStyleOptionGraphicsItem::levelOfDetailFromTransform(
             painter->worldTransform());
         if (scale * boundingRect().height() < kLegibleHeight || paintedByPicture(this))
             return;
-        QGraphicsSimpleTextItem::paint(painter, option, widget);
+        painter->setFont(font());
+        QPen ink;
+        ink.setBrush(brush());
+        painter->setPen(ink);
+        painter->setBrush(Qt::NoBrush);
+        m_layout.draw(painter, QPointF(0, 0));
     }
+
+private:
+    QTextLayout m_layout;
 };
 
 QFont mapFont(qreal pointSize)
@@ -115,11 +145,7 @@ QGraphicsSimpleTextItem *textItem(const MapDrawing::Caption &caption,
                                   const QFont &font,
                                   QGraphicsItem *parent)
 {
-    auto *item = new MapText(parent);
-    // The font first: the item measures its text whenever either changes.
-    item->setFont(font);
-    item->setText(caption.text);
-    item->setBrush(caption.ink);
+    auto *item = new MapText(caption.text, font, caption.ink, parent);
     const QRectF box = item->boundingRect();
     const qreal scale = caption.width > 0 && box.width() > caption.width
                             ? caption.width / box.width()
