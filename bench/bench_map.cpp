@@ -16,6 +16,7 @@
 #include "core/EditorBuffer.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
@@ -137,8 +138,8 @@ BENCHMARK(BM_MapOfTheLargestRealQuestAfterAnEdit)
 
 // The largest real quest's whole map zoomed in a step at a time (Ctrl+=)
 // from the whole map to its own size and out again. Each step is timed from
-// the zoom to the end of the view's drawing; the window is left to handle its
-// events between two steps.
+// the zoom to the end of the view's drawing (the events it leaves waiting
+// handled); the window is left to itself for a while between two steps.
 void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
 {
     static const QString quest = largestRealQuest();
@@ -157,7 +158,7 @@ void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
             QElapsedTimer clock;
             clock.start();
             (view->*zoom)();
-            view->viewport()->repaint();
+            QCoreApplication::processEvents();
             seconds += clock.nsecsElapsed() / 1e9;
             ++steps;
             MapBench::settle(5);
