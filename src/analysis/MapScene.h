@@ -68,7 +68,7 @@ public:
 
     // The picture of the whole map a view may paint from (null: none).
     void setPicture(std::shared_ptr<const MapPicture> picture);
-    const MapPicture *picture() const { return m_picture.get(); }
+    const std::shared_ptr<const MapPicture> &picture() const { return m_picture; }
     // The view paints from the picture in this painting (set while it paints).
     void setPictureShown(bool shown) { m_pictureShown = shown; }
     // Whether the picture painted this item already: then it paints nothing.

@@ -78,8 +78,9 @@ void MapView::drawBackground(QPainter *painter, const QRectF &rect)
 {
     QGraphicsView::drawBackground(painter, rect);
     MapScene *scene = mapScene();
-    const MapPicture *picture = scene->picture();
-    scene->setPictureShown(picture && picture->paint(painter, rect, zoom()));
+    const MapPicture *picture = scene->picture().get();
+    m_fromPicture = picture && picture->paint(painter, rect, zoom());
+    scene->setPictureShown(m_fromPicture);
 }
 
 void MapView::drawForeground(QPainter *painter, const QRectF &rect)

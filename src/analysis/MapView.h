@@ -27,6 +27,8 @@ public:
     void fitMap();
     // Brings a node into view, leaving the zoom as it is.
     void reveal(int node);
+    // Whether the last painting drew the map from the scene's picture.
+    bool paintedFromPicture() const { return m_fromPicture; }
 
 Q_SIGNALS:
     void nodeChosen(int node);
@@ -41,4 +43,5 @@ protected:
 
 private:
     QPoint m_pressedAt;
+    bool m_fromPicture = false;
 };
