@@ -98,6 +98,10 @@ QuestMapCommand::QuestMapCommand(EditorBuffer &buffer,
     m_pause.setInterval(kTypingPause);
     connect(&m_pause, &QTimer::timeout, this, &QuestMapCommand::rebuild);
     connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &QuestMapCommand::takeMap);
+    connect(&m_layoutGraph,
+            &QFutureWatcher<LayoutGraph>::finished,
+            this,
+            &QuestMapCommand::takeLayoutGraph);
     connect(&m_preparing,
             &QFutureWatcher<Preparing>::finished,
             this,
@@ -188,18 +192,49 @@ void QuestMapCommand::layOut()
 {
     if (!m_map || !m_window)
         return;
+    const quint64 request = ++m_layoutRequest;
+    int centre = -1;
     if (m_window->neighbourhoodOnly()) {
-        int centre = caretNode();
+        centre = caretNode();
         if (centre < 0 && !m_map->nodes().isEmpty())
             centre = 0;
         m_neighbourhoodOf = centre;
-        m_job.start(m_map->layoutDot(m_map->neighbourhood(centre, kNeighbourhoodSteps)));
     } else {
         m_neighbourhoodOf = -1;
-        if (m_fullDot.isEmpty())
-            m_fullDot = m_map->layoutDot();
-        m_job.start(m_fullDot);
+        if (!m_fullDot.isEmpty()) {
+            startLayout(m_fullDot);
+            return;
+        }
     }
+    // Writing the graph goes through the whole map even for a small part
+    // of it, which takes longer than a frame on a large quest: a worker does it.
+    auto promise = std::make_shared<QPromise<LayoutGraph>>();
+    m_layoutGraph.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, request, map = m_map, centre] {
+        promise->start();
+        LayoutGraph graph{request, map, QString()};
+        graph.dot = centre >= 0 ? map->layoutDot(map->neighbourhood(centre, kNeighbourhoodSteps))
+                                : map->layoutDot();
+        promise->addResult(std::move(graph));
+        promise->finish();
+    });
+}
+
+void QuestMapCommand::takeLayoutGraph()
+{
+    if (!m_window || m_layoutGraph.future().resultCount() == 0)
+        return;
+    LayoutGraph graph = m_layoutGraph.future().takeResult();
+    if (graph.request != m_layoutRequest || graph.map != m_map)
+        return;
+    if (m_neighbourhoodOf < 0)
+        m_fullDot = graph.dot;
+    startLayout(graph.dot);
+}
+
+void QuestMapCommand::startLayout(const QString &dot)
+{
+    m_job.start(dot);
     if (m_job.isRunning())
         m_window->setState(QStringLiteral("Карта раскладывается..."));
 }
