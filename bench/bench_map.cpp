@@ -61,8 +61,23 @@ struct MapBench
         QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    // Puts the quest in the editor, opens its map and waits for the drawing.
+    bool open(const QString &quest)
+    {
+        window->buffer().setText(quest);
+        bool ok = false;
+        timed([&] { trigger(); }, &ok);
+        return ok;
+    }
     void trigger() { window->findChild<QAction *>(QStringLiteral("mMap"))->trigger(); }
 };
+
+// The longest stretches the window's thread went without handling events.
+void countBlocks(benchmark::State &state, const BlockWatch &watch)
+{
+    state.counters["longest_block_ms"] = double(watch.longest());
+    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+}
 
 // The real quest with the most locations.
 QString largestRealQuest()
@@ -96,8 +111,7 @@ void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
         MapBench::settle();
     }
     state.counters["locations"] = double(quest.count(QStringLiteral("\r\n:")));
-    state.counters["longest_block_ms"] = double(watch.longest());
-    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+    countBlocks(state, watch);
 }
 BENCHMARK(BM_MapOfTheLargestRealQuestShown)
     ->UseManualTime()
@@ -108,9 +122,7 @@ void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
 {
     static const QString quest = largestRealQuest();
     MapBench bench;
-    bench.window->buffer().setText(quest);
-    bool ok = false;
-    bench.timed([&] { bench.trigger(); }, &ok);
+    bool ok = bench.open(quest);
     BlockWatch watch;
     int round = 0;
     for (auto _ : state) {
@@ -128,8 +140,7 @@ void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
         state.SetIterationTime(took - QuestMapCommand::kTypingPause / 1000.0);
         MapBench::settle();
     }
-    state.counters["longest_block_ms"] = double(watch.longest());
-    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+    countBlocks(state, watch);
 }
 BENCHMARK(BM_MapOfTheLargestRealQuestAfterAnEdit)
     ->UseManualTime()
@@ -144,10 +155,7 @@ void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
 {
     static const QString quest = largestRealQuest();
     MapBench bench;
-    bench.window->buffer().setText(quest);
-    bool ok = false;
-    bench.timed([&] { bench.trigger(); }, &ok);
-    if (!ok)
+    if (!bench.open(quest))
         state.SkipWithError("the map was not drawn");
     MapView *view = bench.command->window()->view();
     BlockWatch watch;
@@ -171,8 +179,7 @@ void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
             step(&MapView::zoomOut);
         state.SetIterationTime(seconds / steps);
     }
-    state.counters["longest_block_ms"] = double(watch.longest());
-    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+    countBlocks(state, watch);
 }
 BENCHMARK(BM_MapOfTheLargestRealQuestZoomed)
     ->UseManualTime()
@@ -213,8 +220,7 @@ void BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove(benchmark::State &state)
             state.SkipWithError("the neighbourhood was not drawn");
         MapBench::settle();
     }
-    state.counters["longest_block_ms"] = double(watch.longest());
-    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+    countBlocks(state, watch);
 }
 BENCHMARK(BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove)
     ->UseManualTime()

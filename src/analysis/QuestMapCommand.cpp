@@ -54,6 +54,19 @@ int locationCount(const QuestMap &map)
     return count;
 }
 
+// Runs `work` on a worker thread; `watcher` gets its result.
+template<class Result, class Work>
+void onWorker(QFutureWatcher<Result> &watcher, Work work)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    watcher.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        promise->start();
+        promise->addResult(work());
+        promise->finish();
+    });
+}
+
 bool writePicture(QGraphicsScene &scene, const QString &path)
 {
     const QRectF source = scene.sceneRect();
@@ -156,18 +169,14 @@ void QuestMapCommand::rebuild()
     // Reading a large quest takes longer than a frame: a worker does it, and
     // only the newest text's map is taken. Even the text is made there.
     std::function<QString()> text = m_buffer.deferredText();
-    auto promise = std::make_shared<QPromise<Reading>>();
-    m_reading.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, generation, text = std::move(text)] {
-        promise->start();
+    onWorker(m_reading, [generation, text = std::move(text)] {
         const QuestOutline outline(text());
         Reading reading;
         reading.generation = generation;
         reading.map = std::make_shared<const QuestMap>(outline);
         if (locationCount(*reading.map) <= kLargeQuest)
             reading.dot = reading.map->layoutDot();
-        promise->addResult(std::move(reading));
-        promise->finish();
+        return reading;
     });
 }
 
@@ -208,15 +217,11 @@ void QuestMapCommand::layOut()
     }
     // Writing the graph goes through the whole map even for a small part
     // of it, which takes longer than a frame on a large quest: a worker does it.
-    auto promise = std::make_shared<QPromise<LayoutGraph>>();
-    m_layoutGraph.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, request, map = m_map, centre] {
-        promise->start();
+    onWorker(m_layoutGraph, [request, map = m_map, centre] {
         LayoutGraph graph{request, map, QString()};
         graph.dot = centre >= 0 ? map->layoutDot(map->neighbourhood(centre, kNeighbourhoodSteps))
                                 : map->layoutDot();
-        promise->addResult(std::move(graph));
-        promise->finish();
+        return graph;
     });
 }
 
@@ -247,15 +252,11 @@ void QuestMapCommand::draw(const MapLayout &layout)
     // time; the drawing shown stays until the new one is whole.
     stopBuilding();
     const quint64 generation = ++m_drawingGeneration;
-    auto promise = std::make_shared<QPromise<Preparing>>();
-    m_preparing.setFuture(promise->future());
     const qreal finest = MapScene::unreadableBelow();
-    QThreadPool::globalInstance()->start([promise, generation, map = m_map, layout, finest] {
-        promise->start();
+    onWorker(m_preparing, [generation, map = m_map, layout, finest] {
         auto drawing = std::make_shared<const MapDrawing>(MapDrawing::of(*map, layout));
         auto picture = std::make_shared<const MapPicture>(MapPicture::of(*drawing, finest));
-        promise->addResult(Preparing{generation, map, std::move(drawing), std::move(picture)});
-        promise->finish();
+        return Preparing{generation, map, std::move(drawing), std::move(picture)};
     });
 }
 
