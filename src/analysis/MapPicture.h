@@ -27,8 +27,8 @@ public:
     // The largest zoom the picture stands for (0 when empty).
     qreal finest() const { return isEmpty() ? 0 : m_levels.first().scale; }
     // Paints the part of the map in `exposed` (in the scene's coordinates,
-    // the painter's transform at `zoom`); false, painting nothing, when the
-    // view is zoomed in further than the picture stands for.
+    // the painter's transform scaling it by `zoom`); false, painting nothing,
+    // when that is larger than the picture stands for.
     bool paint(QPainter *painter, const QRectF &exposed, qreal zoom) const;
 
     // Paints the drawing's lines (with their arrow heads) and then its

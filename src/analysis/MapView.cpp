@@ -7,6 +7,7 @@
 #include <QGraphicsPathItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 
 namespace {
@@ -79,7 +80,10 @@ void MapView::drawBackground(QPainter *painter, const QRectF &rect)
     QGraphicsView::drawBackground(painter, rect);
     MapScene *scene = mapScene();
     const MapPicture *picture = scene->picture().get();
-    m_fromPicture = picture && picture->paint(painter, rect, zoom());
+    // The painter's own scale, which a rendering elsewhere than on screen sets too.
+    const qreal scale = QStyleOptionGraphicsItem::levelOfDetailFromTransform(
+        painter->worldTransform());
+    m_fromPicture = picture && picture->paint(painter, rect, scale);
     scene->setPictureShown(m_fromPicture);
 }
 
