@@ -11,10 +11,12 @@
 #include "RealQuests.h"
 
 #include "analysis/FrmMap.h"
+#include "analysis/MapView.h"
 #include "analysis/QuestMapCommand.h"
 #include "core/EditorBuffer.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
@@ -35,6 +37,8 @@ struct MapBench
         window->resize(1200, 900);
         window->show();
         command = window->findChild<QuestMapCommand *>();
+        // The main window's own first drawing is not the map's.
+        settle();
     }
 
     // Runs `act` and waits for the map's next drawing; the seconds it took.
@@ -50,8 +54,30 @@ struct MapBench
         *ok = loop.exec() == 0;
         return clock.nsecsElapsed() / 1e9;
     }
+    // Lets the window handle what it has to do, drawing included.
+    static void settle(int milliseconds = 50)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // Puts the quest in the editor, opens its map and waits for the drawing.
+    bool open(const QString &quest)
+    {
+        window->buffer().setText(quest);
+        bool ok = false;
+        timed([&] { trigger(); }, &ok);
+        return ok;
+    }
     void trigger() { window->findChild<QAction *>(QStringLiteral("mMap"))->trigger(); }
 };
+
+// The longest stretches the window's thread went without handling events.
+void countBlocks(benchmark::State &state, const BlockWatch &watch)
+{
+    state.counters["longest_block_ms"] = double(watch.longest());
+    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+}
 
 // The real quest with the most locations.
 QString largestRealQuest()
@@ -81,10 +107,11 @@ void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
         state.SetIterationTime(bench.timed([&] { bench.trigger(); }, &ok));
         if (!ok)
             state.SkipWithError("the map was not drawn");
+        // The next round starts as a user would, not within the last drawing's turn.
+        MapBench::settle();
     }
     state.counters["locations"] = double(quest.count(QStringLiteral("\r\n:")));
-    state.counters["longest_block_ms"] = double(watch.longest());
-    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+    countBlocks(state, watch);
 }
 BENCHMARK(BM_MapOfTheLargestRealQuestShown)
     ->UseManualTime()
@@ -95,9 +122,7 @@ void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
 {
     static const QString quest = largestRealQuest();
     MapBench bench;
-    bench.window->buffer().setText(quest);
-    bool ok = false;
-    bench.timed([&] { bench.trigger(); }, &ok);
+    bool ok = bench.open(quest);
     BlockWatch watch;
     int round = 0;
     for (auto _ : state) {
@@ -113,13 +138,52 @@ void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
             state.SkipWithError("the map was not drawn");
         // From the end of the pause in typing.
         state.SetIterationTime(took - QuestMapCommand::kTypingPause / 1000.0);
+        MapBench::settle();
     }
-    state.counters["longest_block_ms"] = double(watch.longest());
-    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+    countBlocks(state, watch);
 }
 BENCHMARK(BM_MapOfTheLargestRealQuestAfterAnEdit)
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The largest real quest's whole map zoomed in a step at a time (Ctrl+=)
+// from the whole map to its own size and out again. Each step is timed from
+// the zoom to the end of the view's drawing (the events it leaves waiting
+// handled); the window is left to itself for a while between two steps.
+void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
+{
+    static const QString quest = largestRealQuest();
+    MapBench bench;
+    if (!bench.open(quest))
+        state.SkipWithError("the map was not drawn");
+    MapView *view = bench.command->window()->view();
+    BlockWatch watch;
+    for (auto _ : state) {
+        double seconds = 0;
+        int steps = 0;
+        const auto step = [&](void (MapView::*zoom)()) {
+            QElapsedTimer clock;
+            clock.start();
+            (view->*zoom)();
+            QCoreApplication::processEvents();
+            seconds += clock.nsecsElapsed() / 1e9;
+            ++steps;
+            MapBench::settle(5);
+        };
+        view->fitMap();
+        MapBench::settle(5);
+        while (view->zoom() < 1)
+            step(&MapView::zoomIn);
+        while (view->zoom() > 0.05)
+            step(&MapView::zoomOut);
+        state.SetIterationTime(seconds / steps);
+    }
+    countBlocks(state, watch);
+}
+BENCHMARK(BM_MapOfTheLargestRealQuestZoomed)
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 // 50 000 locations, each with buttons to the next and to two others anywhere.
@@ -154,9 +218,9 @@ void BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove(benchmark::State &state)
         state.SetIterationTime(bench.timed([&] { buffer.setSelStart(at + 3); }, &ok));
         if (!ok)
             state.SkipWithError("the neighbourhood was not drawn");
+        MapBench::settle();
     }
-    state.counters["longest_block_ms"] = double(watch.longest());
-    state.counters["longest_block_cpu_ms"] = watch.longestCpuMs();
+    countBlocks(state, watch);
 }
 BENCHMARK(BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove)
     ->UseManualTime()

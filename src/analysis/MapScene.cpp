@@ -1,13 +1,16 @@
 #include "analysis/MapScene.h"
 
 #include "analysis/MapDrawing.h"
+#include "analysis/MapPicture.h"
 
 #include <QCursor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -22,23 +25,112 @@ constexpr qsizetype kItemsPerReveal = 300;
 
 // Text under this many pixels high cannot be read.
 constexpr qreal kLegibleHeight = 4;
+// The size of the names in the frames; captions are smaller.
+constexpr qreal kNamePoints = 10;
 
-// A caption or name that is not drawn while the view is zoomed out so far
-// that it could not be read: a whole large map in view would spend most of
-// its drawing time on glyphs a pixel or two high.
-class MapText : public QGraphicsSimpleTextItem
+bool paintedByPicture(const QGraphicsItem *item)
+{
+    const auto *scene = static_cast<const MapScene *>(item->scene());
+    return scene && scene->paintedByPicture(item);
+}
+
+// A frame or line of the map, left to the scene's picture while the view
+// paints from it.
+template<class Shape>
+class MapShape : public Shape
 {
 public:
-    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+    using Shape::Shape;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
+        if (!paintedByPicture(this))
+            Shape::paint(painter, option, widget);
+    }
+};
+
+// An edge's line with its arrow head, one item for both: a large map has
+// thousands, and a view spends time on every item it goes through.
+class MapLine : public MapShape<QGraphicsPathItem>
+{
+public:
+    MapLine(const QPainterPath &path, const std::optional<QPolygonF> &arrow, const QColor &ink)
+        : MapShape<QGraphicsPathItem>(path)
+        , m_arrow(arrow.value_or(QPolygonF()))
+        , m_arrowInk(ink)
+        // The head's outline is drawn one unit wide.
+        , m_arrowBox(m_arrow.boundingRect().adjusted(-1, -1, 1, 1))
+    {}
+
+    QRectF boundingRect() const override
+    {
+        const QRectF line = QGraphicsPathItem::boundingRect();
+        return m_arrow.isEmpty() ? line : line | m_arrowBox;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        if (paintedByPicture(this))
+            return;
+        QGraphicsPathItem::paint(painter, option, widget);
+        if (m_arrow.isEmpty())
+            return;
+        painter->setPen(QPen(m_arrowInk, 1.0));
+        painter->setBrush(m_arrowInk);
+        painter->drawPolygon(m_arrow);
+    }
+
+private:
+    QPolygonF m_arrow;
+    QColor m_arrowInk;
+    QRectF m_arrowBox;
+};
+
+// A caption or name that is not drawn while the view is zoomed out so far
+// that it could not be read: a whole large map in view would spend most of
+// its drawing time on glyphs a pixel or two high. It is laid out once, when
+// made, not at every painting as a plain text item is: shaping the text is
+// what its painting would spend most on.
+class MapText : public QGraphicsSimpleTextItem
+{
+public:
+    MapText(const QString &text, const QFont &font, const QBrush &ink, QGraphicsItem *parent)
+        : QGraphicsSimpleTextItem(parent)
+    {
+        // The font first: the item measures its text whenever either changes.
+        setFont(font);
+        setText(text);
+        setBrush(ink);
+        QString lines = text;
+        lines.replace(u'\n', QChar::LineSeparator);
+        m_layout.setText(lines);
+        m_layout.setFont(font);
+        m_layout.setCacheEnabled(true);
+        m_layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout.endLayout();
+    }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
         const qreal scale = QStyleOptionGraphicsItem::levelOfDetailFromTransform(
             painter->worldTransform());
-        if (scale * boundingRect().height() < kLegibleHeight)
+        if (scale * boundingRect().height() < kLegibleHeight || paintedByPicture(this))
             return;
-        QGraphicsSimpleTextItem::paint(painter, option, widget);
+        painter->setFont(font());
+        QPen ink;
+        ink.setBrush(brush());
+        painter->setPen(ink);
+        painter->setBrush(Qt::NoBrush);
+        m_layout.draw(painter, QPointF(0, 0));
     }
+
+private:
+    QTextLayout m_layout;
 };
 
 QFont mapFont(qreal pointSize)
@@ -53,11 +145,7 @@ QGraphicsSimpleTextItem *textItem(const MapDrawing::Caption &caption,
                                   const QFont &font,
                                   QGraphicsItem *parent)
 {
-    auto *item = new MapText(parent);
-    // The font first: the item measures its text whenever either changes.
-    item->setFont(font);
-    item->setText(caption.text);
-    item->setBrush(caption.ink);
+    auto *item = new MapText(caption.text, font, caption.ink, parent);
     const QRectF box = item->boundingRect();
     const qreal scale = caption.width > 0 && box.width() > caption.width
                             ? caption.width / box.width()
@@ -71,13 +159,39 @@ QGraphicsSimpleTextItem *textItem(const MapDrawing::Caption &caption,
 
 MapScene::MapScene(QObject *parent)
     : QGraphicsScene(parent)
-    , m_nameFont(mapFont(10))
+    , m_nameFont(mapFont(kNamePoints))
     , m_captionFont(mapFont(8))
 {
     setBackgroundBrush(Qt::white);
     // Thousands of static items: a linear index is quicker to build than
     // the tree, and lookups happen only on clicks.
     setItemIndexMethod(QGraphicsScene::NoIndex);
+    for (QTimer *timer : {&m_nextReveal, &m_nextDiscard}) {
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+    }
+    connect(&m_nextReveal, &QTimer::timeout, this, &MapScene::revealSlice);
+    connect(&m_nextDiscard, &QTimer::timeout, this, &MapScene::discardSome);
+}
+
+void MapScene::setPicture(std::shared_ptr<const MapPicture> picture)
+{
+    m_picture = std::move(picture);
+    update();
+}
+
+bool MapScene::paintedByPicture(const QGraphicsItem *item) const
+{
+    if (!m_pictureShown)
+        return false;
+    const QGraphicsItem *top = item->topLevelItem();
+    return !top->isSelected() && top != nodeItem(m_highlighted);
+}
+
+qreal MapScene::unreadableBelow()
+{
+    // Names are the largest text on the map; no text is smaller than its box.
+    return kLegibleHeight / QFontMetricsF(mapFont(kNamePoints)).height();
 }
 
 QBrush MapScene::nodeBrush(const QuestMap::Node &node, bool highlighted)
@@ -123,7 +237,7 @@ bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTim
         if (*next < frames) {
             const MapDrawing::Frame &shape = drawing.frames[*next];
             const QuestMap::Node &node = m_map->nodes()[shape.node];
-            auto *frame = new QGraphicsPathItem(shape.outline);
+            auto *frame = new MapShape<QGraphicsPathItem>(shape.outline);
             frame->setPen(shape.pen);
             frame->setBrush(shape.brush);
             frame->setData(kNameKey, node.name);
@@ -134,7 +248,7 @@ bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTim
             frame->setZValue(1);
             frame->setCursor(Qt::PointingHandCursor);
             if (!shape.inner.isEmpty()) {
-                auto *second = new QGraphicsPathItem(shape.inner, frame);
+                auto *second = new MapShape<QGraphicsPathItem>(shape.inner, frame);
                 second->setPen(QPen(shape.ink, 1.0));
             }
             textItem(shape.name, m_nameFont, frame);
@@ -144,14 +258,9 @@ bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTim
             m_nodeItems.insert(shape.node, frame);
         } else {
             const MapDrawing::Line &shape = drawing.lines[*next - frames];
-            auto *line = new QGraphicsPathItem(shape.path);
+            auto *line = new MapLine(shape.path, shape.arrow, shape.ink);
             line->setPen(shape.pen);
             line->setZValue(0);
-            if (shape.arrow) {
-                auto *head = new QGraphicsPolygonItem(*shape.arrow, line);
-                head->setPen(QPen(shape.ink, 1.0));
-                head->setBrush(shape.ink);
-            }
             if (!shape.caption.text.isEmpty())
                 textItem(shape.caption, m_captionFont, line);
             line->setVisible(false);
@@ -164,12 +273,18 @@ bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTim
 
 void MapScene::revealInSlices()
 {
+    if (m_nextHidden >= 0)
+        m_nextReveal.start();
+}
+
+void MapScene::revealSlice()
+{
     if (m_nextHidden < 0)
         return;
     if (revealSome(kItemsPerReveal))
         Q_EMIT revealed();
     else
-        QTimer::singleShot(0, this, &MapScene::revealInSlices);
+        m_nextReveal.start();
 }
 
 bool MapScene::revealSome(qsizetype items)
@@ -187,7 +302,8 @@ void MapScene::discardInSlices()
     m_nodeItems.clear();
     m_highlighted = -1;
     m_nextHidden = -1;
-    discardSome();
+    m_nextReveal.stop();
+    m_nextDiscard.start();
 }
 
 void MapScene::discardSome()
@@ -203,7 +319,7 @@ void MapScene::discardSome()
     if (m_topItems.isEmpty())
         deleteLater();
     else
-        QTimer::singleShot(0, this, &MapScene::discardSome);
+        m_nextDiscard.start();
 }
 
 int MapScene::nodeOf(const QGraphicsItem *item)

@@ -1,11 +1,13 @@
 #include "analysis/MapView.h"
 
+#include "analysis/MapPicture.h"
 #include "analysis/MapScene.h"
 
 #include <QApplication>
 #include <QGraphicsPathItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 
 namespace {
@@ -24,6 +26,8 @@ MapView::MapView(MapScene *scene, QWidget *parent)
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // Every item of the map sets the pen and brush it draws with.
+    setOptimizationFlag(QGraphicsView::DontSavePainterState);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -69,6 +73,25 @@ void MapView::reveal(int node)
 {
     if (const QGraphicsPathItem *item = mapScene()->nodeItem(node))
         ensureVisible(item, 40, 40);
+}
+
+void MapView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    MapScene *scene = mapScene();
+    const MapPicture *picture = scene->picture().get();
+    // The painter's own scale, which a rendering elsewhere than on screen sets too.
+    const qreal scale = QStyleOptionGraphicsItem::levelOfDetailFromTransform(
+        painter->worldTransform());
+    m_fromPicture = picture && picture->paint(painter, rect, scale);
+    scene->setPictureShown(m_fromPicture);
+}
+
+void MapView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    // Pictures are the view's: a rendering of the scene elsewhere draws its items.
+    mapScene()->setPictureShown(false);
+    QGraphicsView::drawForeground(painter, rect);
 }
 
 void MapView::wheelEvent(QWheelEvent *event)

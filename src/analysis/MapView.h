@@ -6,7 +6,9 @@ class MapScene;
 
 // The view of the quest map: the wheel and Ctrl+= / Ctrl+- zoom about the
 // pointer or the middle, Ctrl+0 fits the whole map, dragging the background
-// pans. A click on a node, or Enter on the selected one, chooses it.
+// pans. A click on a node, or Enter on the selected one, chooses it. Zoomed
+// out too far for any name to be read, it paints the scene's picture of the
+// whole map, and of the items only the marked and the selected node.
 class MapView : public QGraphicsView
 {
     Q_OBJECT
@@ -25,11 +27,15 @@ public:
     void fitMap();
     // Brings a node into view, leaving the zoom as it is.
     void reveal(int node);
+    // Whether the last painting drew the map from the scene's picture.
+    bool paintedFromPicture() const { return m_fromPicture; }
 
 Q_SIGNALS:
     void nodeChosen(int node);
 
 protected:
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -37,4 +43,5 @@ protected:
 
 private:
     QPoint m_pressedAt;
+    bool m_fromPicture = false;
 };

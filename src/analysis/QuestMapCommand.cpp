@@ -3,6 +3,7 @@
 #include "analysis/EditorJump.h"
 #include "analysis/FrmMap.h"
 #include "analysis/MapDrawing.h"
+#include "analysis/MapPicture.h"
 #include "analysis/MapScene.h"
 #include "analysis/MapView.h"
 #include "analysis/QuestMap.h"
@@ -53,6 +54,19 @@ int locationCount(const QuestMap &map)
     return count;
 }
 
+// Runs `work` on a worker thread; `watcher` gets its result.
+template<class Result, class Work>
+void onWorker(QFutureWatcher<Result> &watcher, Work work)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    watcher.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        promise->start();
+        promise->addResult(work());
+        promise->finish();
+    });
+}
+
 bool writePicture(QGraphicsScene &scene, const QString &path)
 {
     const QRectF source = scene.sceneRect();
@@ -97,6 +111,10 @@ QuestMapCommand::QuestMapCommand(EditorBuffer &buffer,
     m_pause.setInterval(kTypingPause);
     connect(&m_pause, &QTimer::timeout, this, &QuestMapCommand::rebuild);
     connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &QuestMapCommand::takeMap);
+    connect(&m_layoutGraph,
+            &QFutureWatcher<LayoutGraph>::finished,
+            this,
+            &QuestMapCommand::takeLayoutGraph);
     connect(&m_preparing,
             &QFutureWatcher<Preparing>::finished,
             this,
@@ -151,18 +169,14 @@ void QuestMapCommand::rebuild()
     // Reading a large quest takes longer than a frame: a worker does it, and
     // only the newest text's map is taken. Even the text is made there.
     std::function<QString()> text = m_buffer.deferredText();
-    auto promise = std::make_shared<QPromise<Reading>>();
-    m_reading.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, generation, text = std::move(text)] {
-        promise->start();
+    onWorker(m_reading, [generation, text = std::move(text)] {
         const QuestOutline outline(text());
         Reading reading;
         reading.generation = generation;
         reading.map = std::make_shared<const QuestMap>(outline);
         if (locationCount(*reading.map) <= kLargeQuest)
             reading.dot = reading.map->layoutDot();
-        promise->addResult(std::move(reading));
-        promise->finish();
+        return reading;
     });
 }
 
@@ -187,18 +201,45 @@ void QuestMapCommand::layOut()
 {
     if (!m_map || !m_window)
         return;
+    const quint64 request = ++m_layoutRequest;
+    int centre = -1;
     if (m_window->neighbourhoodOnly()) {
-        int centre = caretNode();
+        centre = caretNode();
         if (centre < 0 && !m_map->nodes().isEmpty())
             centre = 0;
         m_neighbourhoodOf = centre;
-        m_job.start(m_map->layoutDot(m_map->neighbourhood(centre, kNeighbourhoodSteps)));
     } else {
         m_neighbourhoodOf = -1;
-        if (m_fullDot.isEmpty())
-            m_fullDot = m_map->layoutDot();
-        m_job.start(m_fullDot);
+        if (!m_fullDot.isEmpty()) {
+            startLayout(m_fullDot);
+            return;
+        }
     }
+    // Writing the graph goes through the whole map even for a small part
+    // of it, which takes longer than a frame on a large quest: a worker does it.
+    onWorker(m_layoutGraph, [request, map = m_map, centre] {
+        LayoutGraph graph{request, map, QString()};
+        graph.dot = centre >= 0 ? map->layoutDot(map->neighbourhood(centre, kNeighbourhoodSteps))
+                                : map->layoutDot();
+        return graph;
+    });
+}
+
+void QuestMapCommand::takeLayoutGraph()
+{
+    if (!m_window || m_layoutGraph.future().resultCount() == 0)
+        return;
+    LayoutGraph graph = m_layoutGraph.future().takeResult();
+    if (graph.request != m_layoutRequest || graph.map != m_map)
+        return;
+    if (m_neighbourhoodOf < 0)
+        m_fullDot = graph.dot;
+    startLayout(graph.dot);
+}
+
+void QuestMapCommand::startLayout(const QString &dot)
+{
+    m_job.start(dot);
     if (m_job.isRunning())
         m_window->setState(QStringLiteral("Карта раскладывается..."));
 }
@@ -211,13 +252,11 @@ void QuestMapCommand::draw(const MapLayout &layout)
     // time; the drawing shown stays until the new one is whole.
     stopBuilding();
     const quint64 generation = ++m_drawingGeneration;
-    auto promise = std::make_shared<QPromise<Preparing>>();
-    m_preparing.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, generation, map = m_map, layout] {
-        promise->start();
+    const qreal finest = MapScene::unreadableBelow();
+    onWorker(m_preparing, [generation, map = m_map, layout, finest] {
         auto drawing = std::make_shared<const MapDrawing>(MapDrawing::of(*map, layout));
-        promise->addResult(Preparing{generation, map, std::move(drawing)});
-        promise->finish();
+        auto picture = std::make_shared<const MapPicture>(MapPicture::of(*drawing, finest));
+        return Preparing{generation, map, std::move(drawing), std::move(picture)};
     });
 }
 
@@ -231,6 +270,7 @@ void QuestMapCommand::takeDrawing()
     m_drawing = std::move(prepared.drawing);
     m_building = new MapScene(m_window);
     m_building->begin(std::move(prepared.map), *m_drawing);
+    m_building->setPicture(std::move(prepared.picture));
     m_nextItem = 0;
     buildSome();
 }

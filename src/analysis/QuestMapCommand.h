@@ -12,6 +12,7 @@
 class Dialogs;
 class EditorBuffer;
 class FrmMap;
+class MapPicture;
 class MapScene;
 class QPlainTextEdit;
 class QuestMap;
@@ -73,17 +74,27 @@ private:
         std::shared_ptr<const QuestMap> map;
         QString dot; // its layout graph, for all but large quests
     };
+    // A graph for dot written on a worker thread.
+    struct LayoutGraph
+    {
+        quint64 request = 0;
+        std::shared_ptr<const QuestMap> map;
+        QString dot;
+    };
     // A drawing's items worked out on a worker thread.
     struct Preparing
     {
         quint64 generation = 0;
         std::shared_ptr<const QuestMap> map;
         std::shared_ptr<const MapDrawing> drawing;
+        std::shared_ptr<const MapPicture> picture;
     };
 
     void rebuild();
     void takeMap();
     void layOut();
+    void takeLayoutGraph();
+    void startLayout(const QString &dot);
     void draw(const MapLayout &layout);
     void takeDrawing();
     void buildSome();
@@ -107,6 +118,8 @@ private:
     MapLayoutJob m_job;
     QTimer m_pause;
     QFutureWatcher<Reading> m_reading;
+    QFutureWatcher<LayoutGraph> m_layoutGraph;
+    quint64 m_layoutRequest = 0; // the layout asked for last
     QFutureWatcher<Preparing> m_preparing;
     quint64 m_drawingGeneration = 0;
     // The drawing being put in a scene not yet shown, and the next item.

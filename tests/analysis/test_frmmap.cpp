@@ -6,6 +6,7 @@
 #include "RealQuests.h"
 #include "WindowHarness.h"
 #include "analysis/FrmMap.h"
+#include "analysis/MapPicture.h"
 #include "analysis/MapScene.h"
 #include "analysis/MapView.h"
 #include "analysis/QuestMap.h"
@@ -18,6 +19,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -79,6 +81,24 @@ int innerFrames(const QGraphicsPathItem *node)
     for (const QGraphicsItem *child : node->childItems())
         count += qgraphicsitem_cast<const QGraphicsPathItem *>(child) != nullptr;
     return count;
+}
+
+// Mean darkness (255 - grey) of each 8 x 8 square of a picture of the view.
+QList<int> darknessBySquare(const QImage &image)
+{
+    constexpr int kSide = 8;
+    QList<int> squares;
+    for (int y = 0; y + kSide <= image.height(); y += kSide) {
+        for (int x = 0; x + kSide <= image.width(); x += kSide) {
+            int sum = 0;
+            for (int dy = 0; dy < kSide; ++dy) {
+                for (int dx = 0; dx < kSide; ++dx)
+                    sum += 255 - qGray(image.pixel(x + dx, y + dy));
+            }
+            squares.append(sum / (kSide * kSide));
+        }
+    }
+    return squares;
 }
 
 struct MapHarness
@@ -363,6 +383,74 @@ private Q_SLOTS:
             QVERIFY2(m.window()->findChild<QLabel *>(u"lblState"_s)->text().isEmpty(),
                      qPrintable(name));
         }
+    }
+
+    void aMapZoomedOutFarIsPaintedFromItsPictureAsItsItemsWouldBe()
+    {
+        START_MAP(m);
+        // Forty locations, each with a button on and one back.
+        QString quest;
+        for (int i = 0; i < 40; ++i)
+            quest += u":место%1\nbtn место%2, Дальше\nbtn место%3, Назад\nend\n"_s.arg(i).arg(
+                i + 1).arg(i / 2);
+        quest += u":место40\nend\n"_s;
+        QVERIFY(m.open(quest));
+        MapScene *scene = m.scene();
+        MapView *view = m.window()->view();
+        const MapPicture *picture = scene->picture().get();
+        QVERIFY(picture && !picture->isEmpty());
+        // Only where no name can be read: names are the painting's costliest part.
+        QVERIFY(picture->finest() <= MapScene::unreadableBelow());
+        const qreal zoom = picture->finest() / 2;
+        view->setZoom(zoom);
+        view->centerOn(scene->sceneRect().center());
+
+        // As the items would draw it, square by square.
+        const QImage fromPicture = view->viewport()->grab().toImage();
+        QVERIFY(view->paintedFromPicture());
+        const std::shared_ptr<const MapPicture> kept = scene->picture();
+        scene->setPicture(nullptr);
+        const QImage fromItems = view->viewport()->grab().toImage();
+        QVERIFY(!view->paintedFromPicture());
+        const QList<int> pictured = darknessBySquare(fromPicture);
+        const QList<int> drawn = darknessBySquare(fromItems);
+        QCOMPARE(pictured.size(), drawn.size());
+        int inked = 0;
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            inked += drawn[i] > 2;
+            QVERIFY2(qAbs(pictured[i] - drawn[i]) <= 8,
+                     qPrintable(u"square %1: %2 against %3"_s.arg(i).arg(pictured[i]).arg(drawn[i])));
+        }
+        QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
+
+        // The caret's location is marked over the picture.
+        const QHash<QString, QGraphicsPathItem *> nodes = nodesByName(scene);
+        const auto centreOf = [&](const QString &name) {
+            return view->mapFromScene(nodes[name]->boundingRect().center());
+        };
+        m.w->buffer().setSelStart(m.offsetOf(u":место7"_s) + 3);
+        QCOMPARE(scene->highlighted(), MapScene::nodeOf(nodes[u"место7"_s]));
+        scene->setPicture(kept);
+        const QImage marked = view->viewport()->grab().toImage();
+        QVERIFY(view->paintedFromPicture());
+        const QColor paper = marked.pixelColor(centreOf(u"место7"_s));
+        QVERIFY2(paper.red() > 200 && paper.green() > 180 && paper.blue() < 190,
+                 qPrintable(paper.name()));
+        QCOMPARE(marked.pixelColor(centreOf(u"место8"_s)), QColor(Qt::white));
+
+        // Drawn elsewhere than in the view, the scene draws its items.
+        const QRectF frame = nodes[u"место8"_s]->boundingRect();
+        QImage elsewhere(frame.size().toSize() + QSize(2, 2), QImage::Format_RGB32);
+        elsewhere.fill(Qt::white);
+        QPainter painter(&elsewhere);
+        scene->render(&painter, QRectF(QPointF(1, 1), frame.size()), frame);
+        painter.end();
+        QVERIFY(darknessBySquare(elsewhere).constFirst() > 8);
+
+        // Zoomed in where names can be read, the items draw themselves.
+        view->setZoom(1);
+        view->viewport()->grab();
+        QVERIFY(!view->paintedFromPicture());
     }
 
     void theMapIsSavedAsPngAndSvg()
