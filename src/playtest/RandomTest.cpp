@@ -64,6 +64,7 @@ struct ChoiceTrials
 {
     quint64 taken = 0;
     quint64 fresh = 0;
+    quint64 stayed = 0; // left the game in the state it was taken in
 };
 
 using StateSet = std::unordered_set<quint64>;
@@ -117,6 +118,7 @@ struct BatchResult
             ChoiceTrials &sum = choices[key];
             sum.taken += trials.taken;
             sum.fresh += trials.fresh;
+            sum.stayed += trials.stayed;
         }
     }
 };
@@ -465,6 +467,7 @@ ChoiceTrials BatchPlayer::trials(quint64 choice) const
         if (auto it = m_learned->choices.find(choice); it != m_learned->choices.end()) {
             sum.taken += it->second.taken;
             sum.fresh += it->second.fresh;
+            sum.stayed += it->second.stayed;
         }
     }
     return sum;
@@ -477,9 +480,11 @@ void BatchPlayer::learn(quint64 state)
         fresh = m_result.states.insert(state).second;
     if (m_lastChoice == 0)
         return;
-    if (state == m_state)
-        m_result.loops.insert(mix(m_state ^ m_lastChoice));
     ChoiceTrials &trials = m_result.choices[m_lastChoice];
+    if (state == m_state) {
+        m_result.loops.insert(mix(m_state ^ m_lastChoice));
+        ++trials.stayed;
+    }
     ++trials.taken;
     if (fresh)
         ++trials.fresh;
@@ -519,7 +524,8 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
         else
             line = m_script.labelLine(QuestScript::labelKey(report.uses[i - offered].label));
         double seenTimes = double(seen(line));
-        if (line >= 0) {
+        if (line >= 0 && !m_shape.jumps[size_t(line)].empty()) {
+            seenTimes = std::numeric_limits<double>::max();
             for (int next : m_shape.jumps[size_t(line)])
                 seenTimes = std::min(seenTimes, (double(seen(line)) + double(seen(next))) / 2);
         }
@@ -530,7 +536,9 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
         const double labelWeight = std::pow(1.0 + std::log1p(seenTimes), -4.0);
         const quint64 edge = mix(m_state ^ key);
         const bool loops = m_result.loops.count(edge) || (m_learned && m_learned->loops.count(edge));
-        const double weight = (loops ? kLoopWeight : 1.0) * freshShare * labelWeight;
+        const double stayShare = double(tried.stayed) / double(tried.taken + 1);
+        const double stayWeight = loops ? kLoopWeight : 1.0 - (1.0 - kLoopWeight) * stayShare;
+        const double weight = stayWeight * freshShare * labelWeight;
         m_weights[size_t(i)] = weight;
         sum += weight;
     }
