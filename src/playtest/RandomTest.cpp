@@ -6,15 +6,20 @@
 #include "urq/UrqText.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <set>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace RandomTest {
@@ -29,6 +34,8 @@ constexpr int kGuidedRoundBatches = 4;
 // Uniform games need nothing from each other; their rounds only bound the
 // results held at once.
 constexpr int kUniformRoundBatches = 256;
+// Guided: how much less a choice counts that left the game where it was.
+constexpr double kLoopWeight = 1.0 / 50;
 
 using FaultKey = std::tuple<int, int, int, QString>; // kind, engine fault, line, label
 using EndingKey = std::pair<int, bool>;              // line, quit
@@ -49,6 +56,20 @@ bool shorter(const Reproducer &a, int aChoices, const Reproducer &b, int bChoice
     return a.game < b.game;
 }
 
+// What the guided walk learns about each choice, by its target and caption
+// wherever it is offered: how often it was taken, and how often that led the
+// game into a state (variables, inventory and the choices on offer) that the
+// games had not been in before.
+struct ChoiceTrials
+{
+    quint64 taken = 0;
+    quint64 fresh = 0;
+    quint64 stayed = 0; // left the game in the state it was taken in
+};
+
+using StateSet = std::unordered_set<quint64>;
+using ChoiceTable = std::unordered_map<quint64, ChoiceTrials>;
+
 struct BatchResult
 {
     std::vector<quint64> lineCounts;
@@ -57,6 +78,10 @@ struct BatchResult
     qint64 steps = 0;
     int games = 0;
     int stopped = 0;
+    // Guided: the states first met in this batch, and the choices' trials.
+    StateSet states;
+    ChoiceTable choices;
+    StateSet loops; // a choice in a state that left the game in that state
 
     void addFault(FoundFault found)
     {
@@ -87,6 +112,14 @@ struct BatchResult
         steps += other.steps;
         games += other.games;
         stopped += other.stopped;
+        states.merge(other.states);
+        loops.merge(other.loops);
+        for (const auto &[key, trials] : other.choices) {
+            ChoiceTrials &sum = choices[key];
+            sum.taken += trials.taken;
+            sum.fresh += trials.fresh;
+            sum.stayed += trials.stayed;
+        }
     }
 };
 
@@ -115,9 +148,17 @@ struct QuestShape
     std::vector<int> labelLines;          // every label line (the first of each name)
     std::vector<std::vector<int>> jumps;  // by script line, for label lines only
     std::vector<char> isCommand;          // by script line
+    // The variables the player keeps by itself: the visits of each label and
+    // the location entered last. A game's state is the rest.
+    QSet<QString> bookkeeping;
 
-    explicit QuestShape(const QuestScript &script)
+    QuestShape(const QuestScript &script, const UrqDialect &dialect)
     {
+        for (const QString &name : script.labelNames())
+            bookkeeping.insert(dialect.visitCounter(name));
+        bookkeeping.insert(QStringLiteral("current_loc"));
+        bookkeeping.insert(QStringLiteral("previous_loc"));
+        bookkeeping.insert(QStringLiteral("location"));
         const int n = script.lineCount();
         jumps.resize(size_t(n));
         isCommand.assign(size_t(n), 0);
@@ -167,6 +208,26 @@ int targetLine(const QuestScript &script, const QString &target)
     return m.hasMatch() ? script.labelLine(QuestScript::labelKey(m.captured(1))) : -1;
 }
 
+// Spreads the bits of a 64-bit value (the finalizer of splitmix64).
+quint64 mix(quint64 x)
+{
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+quint64 numberBits(double number)
+{
+    if (number == 0)
+        number = 0; // -0 as 0
+    quint64 bits = 0;
+    static_assert(sizeof bits == sizeof number);
+    std::memcpy(&bits, &number, sizeof bits);
+    return bits;
+}
+
 // Plays the games of one batch on one engine.
 class BatchPlayer
 {
@@ -175,7 +236,7 @@ public:
                 const Options &options,
                 const QStringList &inputs,
                 const QuestShape &shape,
-                const std::vector<quint64> *learned)
+                const BatchResult *learned)
         : m_script(script)
         , m_options(options)
         , m_inputs(inputs)
@@ -197,8 +258,15 @@ private:
     {
         if (line < 0)
             return 0;
-        return m_counts[size_t(line)] + (m_learned ? (*m_learned)[size_t(line)] : 0);
+        return m_counts[size_t(line)] + (m_learned ? m_learned->lineCounts[size_t(line)] : 0);
     }
+    // Guided: the state the game is in at a choice, and what a choice is.
+    quint64 stateKey(const UrqReport &report);
+    quint64 choiceKey(const UrqReport &report, qsizetype index) const;
+    ChoiceTrials trials(quint64 choice) const;
+    // Records where the last choice led: `state`, or nowhere (0) when the
+    // game ended there.
+    void learn(quint64 state);
     // Counts a fault once a game, with the way to its first hit.
     void addFault(Fault fault, const Reproducer &moves, int choices)
     {
@@ -214,10 +282,13 @@ private:
     const Options &m_options;
     const QStringList &m_inputs;
     const QuestShape &m_shape;
-    const std::vector<quint64> *m_learned; // guided: counts of the rounds before
+    const BatchResult *m_learned; // guided: what the rounds before found
     UrqEngine m_engine;
     std::vector<quint32> m_counts; // the lines of the game being played
     std::vector<double> m_weights; // guided: of the choices offered
+    std::vector<quint64> m_keys;   // guided: of the choices offered
+    quint64 m_lastChoice = 0;      // guided: the choice just made, 0 for none
+    quint64 m_state = 0;           // guided: the state it was made in
     std::set<FaultKey> m_gameFaults; // met in the game being played
     BatchResult m_result;
 };
@@ -229,6 +300,7 @@ void BatchPlayer::play(int game)
     moves.seed = m_options.seed + game;
     std::fill(m_counts.begin(), m_counts.end(), 0);
     m_gameFaults.clear();
+    m_lastChoice = 0;
     m_engine.restart(moves.seed);
     Mulberry32 random(moves.seed);
     int choices = 0;
@@ -297,6 +369,11 @@ void BatchPlayer::play(int game)
             ++m_result.endings[{m_engine.sourceLine(), false}];
             break;
         }
+        if (m_options.guided) {
+            const quint64 state = stateKey(report);
+            learn(state);
+            m_state = state;
+        }
         if (choices >= m_options.steps) {
             ++m_result.stopped;
             break;
@@ -325,26 +402,118 @@ void BatchPlayer::play(int game)
         moves.moves.append(std::move(move));
         ++choices;
         waits = 0;
+        if (m_options.guided)
+            m_lastChoice = m_keys[size_t(pick)];
     }
+    if (m_options.guided)
+        learn(0);
     m_result.steps += choices;
     ++m_result.games;
     for (size_t i = 0; i < m_counts.size(); ++i)
         m_result.lineCounts[i] += m_counts[i];
 }
 
+quint64 BatchPlayer::stateKey(const UrqReport &report)
+{
+    // The variables in any order (a sum), those left at 0 or "" as if never
+    // set, as the game reads them; then the choices on offer, in order.
+    quint64 key = 0;
+    for (const UrqEngine::VariableState &v : m_engine.variables()) {
+        if (m_shape.bookkeeping.contains(v.name))
+            continue;
+        quint64 value;
+        if (v.value.isString()) {
+            if (v.value.stringValue().isEmpty())
+                continue;
+            value = mix(qHash(v.value.stringValue()) ^ 0x9e3779b97f4a7c15ULL);
+        } else {
+            double number = v.value.toNumber();
+            if (number == 0)
+                continue;
+            value = mix(numberBits(number));
+        }
+        key += mix(quint64(qHash(v.name)) ^ value);
+    }
+    for (qsizetype i = 0; i < report.buttons.size(); ++i)
+        key = mix(key ^ quint64(qHash(report.buttons[i])) ^ quint64(qHash(m_engine.buttonTarget(int(i)))));
+    for (qsizetype i = 0; i < report.links.size(); ++i)
+        key = mix(key ^ ~quint64(qHash(report.links[i])) ^ quint64(qHash(m_engine.linkTarget(int(i)))));
+    return key | 1; // never 0: 0 stands for the end of a game
+}
+
+quint64 BatchPlayer::choiceKey(const UrqReport &report, qsizetype index) const
+{
+    const qsizetype buttons = report.buttons.size();
+    const qsizetype offered = buttons + report.links.size();
+    quint64 key;
+    if (index < buttons)
+        key = mix(1 ^ quint64(qHash(m_engine.buttonTarget(int(index)))))
+              ^ quint64(qHash(report.buttons[index]));
+    else if (index < offered)
+        key = mix(2 ^ quint64(qHash(m_engine.linkTarget(int(index - buttons)))))
+              ^ quint64(qHash(report.links[index - buttons]));
+    else
+        key = mix(3 ^ quint64(qHash(report.uses[index - offered].label)))
+              ^ quint64(qHash(report.uses[index - offered].caption));
+    return mix(key) | 1;
+}
+
+ChoiceTrials BatchPlayer::trials(quint64 choice) const
+{
+    ChoiceTrials sum;
+    if (auto it = m_result.choices.find(choice); it != m_result.choices.end())
+        sum = it->second;
+    if (m_learned) {
+        if (auto it = m_learned->choices.find(choice); it != m_learned->choices.end()) {
+            sum.taken += it->second.taken;
+            sum.fresh += it->second.fresh;
+            sum.stayed += it->second.stayed;
+        }
+    }
+    return sum;
+}
+
+void BatchPlayer::learn(quint64 state)
+{
+    bool fresh = false;
+    if (state != 0 && !(m_learned && m_learned->states.count(state)))
+        fresh = m_result.states.insert(state).second;
+    if (m_lastChoice == 0)
+        return;
+    ChoiceTrials &trials = m_result.choices[m_lastChoice];
+    if (state == m_state) {
+        m_result.loops.insert(mix(m_state ^ m_lastChoice));
+        ++trials.stayed;
+    }
+    ++trials.taken;
+    if (fresh)
+        ++trials.fresh;
+    m_lastChoice = 0;
+}
+
 int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype pool)
 {
     if (!m_options.guided)
         return int(random.next() * double(pool));
-    // Guided: each choice drawn with the weight 1 / (1 + n)², n being how often
-    // the games saw the label it leads to; a location whose `goto`s and `proc`s
-    // open onto a place seen less counts halfway towards that place. What was
-    // never seen is all but sure to be chosen, a corridor of buttons is walked
-    // to its end, and where every way is seen alike (a maze whose buttons all
-    // lead to a few labels) the walk stays as random as a uniform one.
+    // Guided: each choice is drawn with a weight made of three parts.
+    // - What it leads to: 1 / (1 + ln(1 + n))⁴, n being how often the games
+    //   saw the label it opens (a location whose `goto`s and `proc`s open onto
+    //   a place seen less counts halfway towards that place). A label never
+    //   seen outweighs those seen a few times by far, so a corridor of buttons
+    //   is walked to its end; between labels seen thousands of times the
+    //   logarithm leaves little difference, so a hub that every move of a map
+    //   passes through does not push the walk towards rare side buttons.
+    // - What it did before: the share of its trials, wherever it was offered,
+    //   that brought the game into a state not met before ((fresh + 1) /
+    //   (taken + 1)): moving on a map changes the state, saving or looking at
+    //   an item does not.
+    // - What it does here: a choice that left the game in this very state
+    //   before (a button that only shows a text and the same buttons) counts
+    //   for a fiftieth.
     const qsizetype buttons = report.buttons.size();
     const qsizetype offered = buttons + report.links.size();
     m_weights.resize(size_t(pool));
+    m_keys.resize(size_t(pool));
     double sum = 0;
     for (qsizetype i = 0; i < pool; ++i) {
         int line;
@@ -355,11 +524,21 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
         else
             line = m_script.labelLine(QuestScript::labelKey(report.uses[i - offered].label));
         double seenTimes = double(seen(line));
-        if (line >= 0) {
+        if (line >= 0 && !m_shape.jumps[size_t(line)].empty()) {
+            seenTimes = std::numeric_limits<double>::max();
             for (int next : m_shape.jumps[size_t(line)])
                 seenTimes = std::min(seenTimes, (double(seen(line)) + double(seen(next))) / 2);
         }
-        const double weight = 1.0 / ((1.0 + seenTimes) * (1.0 + seenTimes));
+        const quint64 key = choiceKey(report, i);
+        m_keys[size_t(i)] = key;
+        const ChoiceTrials tried = trials(key);
+        const double freshShare = double(tried.fresh + 1) / double(tried.taken + 1);
+        const double labelWeight = std::pow(1.0 + std::log1p(seenTimes), -4.0);
+        const quint64 edge = mix(m_state ^ key);
+        const bool loops = m_result.loops.count(edge) || (m_learned && m_learned->loops.count(edge));
+        const double stayShare = double(tried.stayed) / double(tried.taken + 1);
+        const double stayWeight = loops ? kLoopWeight : 1.0 - (1.0 - kLoopWeight) * stayShare;
+        const double weight = stayWeight * freshShare * labelWeight;
         m_weights[size_t(i)] = weight;
         sum += weight;
     }
@@ -457,7 +636,7 @@ QList<LabelCoverage> Report::unreachedLabels() const
 
 Report run(const QuestScript &script, const Options &options, Control *control)
 {
-    const QuestShape shape(script);
+    const QuestShape shape(script, options.engine.dialect);
     const QStringList inputs = options.inputs.isEmpty() ? defaultInputs() : options.inputs;
     const int runs = std::max(options.runs, 0);
     const int batches = (runs + kBatchGames - 1) / kBatchGames;
@@ -472,7 +651,6 @@ Report run(const QuestScript &script, const Options &options, Control *control)
         std::vector<BatchResult> results(static_cast<size_t>(count));
         std::atomic<int> next{0};
         std::atomic<bool> stop{false};
-        const std::vector<quint64> learned = total.lineCounts;
         auto work = [&] {
             for (;;) {
                 const int b = next.fetch_add(1);
@@ -482,7 +660,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                                    options,
                                    inputs,
                                    shape,
-                                   options.guided ? &learned : nullptr);
+                                   options.guided ? &total : nullptr);
                 const int from = (first + b) * kBatchGames;
                 const int to = std::min(from + kBatchGames, runs);
                 for (int game = from; game < to; ++game) {

@@ -230,6 +230,46 @@ TEST_F(RandomTestCli, GuidedWalksGetThroughACorridorOfButtons)
     EXPECT_TRUE(uniform[QStringLiteral("endings")].toArray().isEmpty());
 }
 
+// A map of one location: moves change `x`, three buttons only show a text and
+// come back to the same place, and the hidden spot is six moves east. A walk
+// that keeps trying the buttons which change nothing wastes its steps there.
+QString mapWithIdleButtons()
+{
+    return QStringLiteral(":start\r\nx=0\r\ngoto hub\r\n"
+                          ":hub\r\n"
+                          "if x=6 then btn secret,Тайник\r\n"
+                          "btn right,Вправо\r\nbtn left,Влево\r\n"
+                          "btn look,Осмотреться\r\nbtn listen,Прислушаться\r\nbtn save,Записать\r\n"
+                          "end\r\n"
+                          ":right\r\nx=x+1\r\ngoto hub\r\n"
+                          ":left\r\nif x>0 then x=x-1\r\ngoto hub\r\n"
+                          ":look\r\npln Пусто\r\ngoto hub\r\n"
+                          ":listen\r\npln Тихо\r\ngoto hub\r\n"
+                          ":save\r\ngoto hub\r\n"
+                          ":secret\r\npln Клад\r\nend\r\n");
+}
+
+TEST_F(RandomTestCli, GuidedWalksLeaveButtonsThatChangeNothingOnAMap)
+{
+    const QString path = quest(QStringLiteral("map.qst"), mapWithIdleButtons());
+    const QStringList budget{QStringLiteral("--runs"), QStringLiteral("40"), QStringLiteral("--steps"),
+                             QStringLiteral("60")};
+    const auto gamesAtSecret = [](const QJsonObject &report) {
+        for (const QJsonValue &ending : report[QStringLiteral("endings")].toArray()) {
+            if (ending[QStringLiteral("location")].toString() == QLatin1String("secret"))
+                return ending[QStringLiteral("games")].toInt();
+        }
+        return 0;
+    };
+    const int uniform = gamesAtSecret(report(path, budget, 0));
+    const int guided = gamesAtSecret(report(path, budget + QStringList{QStringLiteral("--guided")}, 0));
+    // Rare labels alone draw the walk to the idle buttons (their labels are
+    // entered less than the moves'), and it finds the spot less often than a
+    // uniform walk; learning that they leave the game where it was, it moves.
+    EXPECT_GT(uniform, 0);
+    EXPECT_GE(guided, 2 * uniform) << "uniform " << uniform << ", guided " << guided;
+}
+
 TEST_F(RandomTestCli, SameResultsWhateverTheNumberOfThreads)
 {
     // Random numbers, inputs, a fault behind some of them, more games than one
