@@ -45,32 +45,59 @@ QString withCrLf(const ChunkedText::Chunks &chunks)
     return out;
 }
 
-// `text` as the document holds it: every line break one U+2029. The document
-// breaks lines at CR LF, a bare LF, a bare CR, U+2028, U+2029 and the
-// non-characters U+FDD0 and U+FDD1.
-QString asHeld(QStringView text)
+// The characters of a text as the document holds them, one after another:
+// every line break one U+2029. The document breaks lines at CR LF, a bare LF,
+// a bare CR, U+2028, U+2029 and the non-characters U+FDD0 and U+FDD1.
+class HeldCharacters
 {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar *dst = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (text[i].unicode()) {
+public:
+    explicit HeldCharacters(QStringView text)
+        : m_text(text)
+    {}
+    bool atEnd() const { return m_at == m_text.size(); }
+    // The next character; only when not atEnd().
+    QChar next()
+    {
+        const QChar ch = m_text[m_at++];
+        switch (ch.unicode()) {
         case u'\r':
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            [[fallthrough]];
+            if (m_at < m_text.size() && m_text[m_at] == u'\n')
+                ++m_at;
+            return QChar::ParagraphSeparator;
         case u'\n':
         case 0x2028:
         case 0x2029:
         case 0xFDD0:
         case 0xFDD1:
-            *dst++ = QChar::ParagraphSeparator;
-            break;
+            return QChar::ParagraphSeparator;
         default:
-            *dst++ = text[i];
+            return ch;
         }
     }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
+
+QString asHeld(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (HeldCharacters chars(text); !chars.atEnd();)
+        *dst++ = chars.next();
     out.truncate(dst - out.data());
     return out;
+}
+
+// Whether `held` (characters as the document holds them) is `text`.
+bool sameAsHeld(QStringView held, HeldCharacters &text)
+{
+    for (const QChar ch : held) {
+        if (text.atEnd() || text.next() != ch)
+            return false;
+    }
+    return true;
 }
 
 // The document's characters from `from` to `to` as they are held (block
@@ -161,11 +188,15 @@ std::function<QString()> PlainTextEditBuffer::deferredText() const
 
 void PlainTextEditBuffer::setText(const QString &text)
 {
+    setHeldText(asHeld(text));
+}
+
+void PlainTextEditBuffer::setHeldText(const QString &held)
+{
     // The document turns every line break into one block break, as the buffer
     // normalizes them, and puts the caret at 0. Given the text with its breaks
     // already as the document holds them, the kept copy takes the same string
     // instead of reading the whole document back.
-    const QString held = asHeld(text);
     m_replacingText = true;
     const auto done = qScopeGuard([this] { m_replacingText = false; });
     m_edit->setPlainText(held);
@@ -177,32 +208,27 @@ void PlainTextEditBuffer::reloadText(const QString &text)
 {
     // Building the document again costs far more than comparing: a quest that
     // is read again unchanged keeps its document, its colours and its marks.
-    const QString held = asHeld(text);
-    if (!holds(held)) {
+    if (!holds(text)) {
         setText(text);
         return;
     }
     QTextDocument *doc = m_edit->document();
     doc->clearUndoRedoStacks();
     doc->setModified(false);
-    QTextCursor start(doc);
-    m_edit->setTextCursor(start);
+    m_edit->setTextCursor(QTextCursor(doc));
 }
 
-bool PlainTextEditBuffer::holds(QStringView held) const
+bool PlainTextEditBuffer::holds(QStringView text) const
 {
     const QTextDocument *doc = m_edit->document();
-    if (doc->characterCount() - 1 != held.size())
-        return false;
+    HeldCharacters chars(text);
     if (!m_copy)
-        return doc->toRawText() == held;
-    qsizetype at = 0;
+        return sameAsHeld(doc->toRawText(), chars) && chars.atEnd();
     for (const QString &chunk : m_copy->chunks()) {
-        if (held.sliced(at, chunk.size()) != chunk)
+        if (!sameAsHeld(chunk, chars))
             return false;
-        at += chunk.size();
     }
-    return true;
+    return chars.atEnd();
 }
 
 int PlainTextEditBuffer::length() const

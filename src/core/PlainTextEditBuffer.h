@@ -62,8 +62,11 @@ public:
 private:
     // The largest block number b with position(b) + b <= offset.
     int blockOfOffset(int offset) const;
-    // Whether the document's characters are `held` (breaks as U+2029).
-    bool holds(QStringView held) const;
+    // Fills the document with `held`, its line breaks already U+2029.
+    void setHeldText(const QString &held);
+    // Whether the document holds `text` (its line breaks taken as the
+    // document takes them).
+    bool holds(QStringView text) const;
     // Brings the kept copy up to a change of the document.
     void takeChange(int position, int removed, int added);
 

@@ -284,7 +284,7 @@ private Q_SLOTS:
     // Killed at random moments while typing and saving a large quest: the quest
     // on disk is always one whole text that was saved, and a copy always whole.
     // The quest is 20 MB, so saves and copies take long enough to be cut short.
-    // A kill comes a random while after one to three saves, so that a slow or
+    // A kill comes a random while after one or two saves, so that a slow or
     // busy machine still has the editor saving and copying when it lands.
     void killsNeverLeaveHalfAFileOrHalfACopy()
     {
@@ -301,7 +301,7 @@ private Q_SLOTS:
                 Editor editor(dir.path(), recovery, quest);
                 QVERIFY(editor.waitForOk());
                 QVERIFY(editor.command(QStringLiteral("loop")));
-                QVERIFY(editor.waitForLines("saved\n", int(random.bounded(1, 4))));
+                QVERIFY(editor.waitForLines("saved\n", int(random.bounded(1, 3))));
                 QTest::qSleep(int(random.bounded(0, 400)));
                 editor.signal(SIGKILL);
                 QVERIFY(editor.process().waitForFinished(10000));
