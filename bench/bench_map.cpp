@@ -100,6 +100,9 @@ void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
     static const QString quest = largestRealQuest();
     MapBench bench;
     bench.window->buffer().setText(quest);
+    // The editor's own work on the new text (its drawing, the panels, the
+    // window's layout) is not the map's.
+    MapBench::settle();
     BlockWatch watch;
     for (auto _ : state) {
         bench.command->window() ? bench.command->window()->hide() : void();
