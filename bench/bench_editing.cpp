@@ -3,6 +3,7 @@
 // long the window's thread is held by the check that runs while typing. Times
 // are the CPU time of the window's thread (the machine may be busy).
 #include "BenchMain.h"
+#include "PairedTimes.h"
 #include "BlockWatch.h"
 #include "QuestGenerator.h"
 #include "RealQuests.h"
@@ -84,37 +85,23 @@ struct Editor
 void BM_OpenLargeQuestColouredAndPlain(benchmark::State &state)
 {
     const QString &text = largeQuest();
-    double coloured = 0;
-    double plain = 0;
     double idle = 0;
-    bool colouredFirst = false;
-    for (auto _ : state) {
-        const auto open = [&](bool colouring) {
-            Editor editor(colouring);
-            const double took = cpuTimed([&] {
-                editor.buffer.setText(text);
-                editor.edit->viewport()->repaint();
-            });
-            if (colouring)
-                idle += cpuTimed([&] { editor.edit->highlighter()->finishPendingWork(); });
-            return took;
-        };
-        double c = 0;
-        if (colouredFirst) {
-            c = open(true);
-            plain += open(false);
-        } else {
-            plain += open(false);
-            c = open(true);
-        }
-        colouredFirst = !colouredFirst;
-        coloured += c;
-        state.SetIterationTime(c);
-    }
+    const auto open = [&](bool colouring) {
+        Editor editor(colouring);
+        const double took = cpuTimed([&] {
+            editor.buffer.setText(text);
+            editor.edit->viewport()->repaint();
+        });
+        if (colouring)
+            idle += cpuTimed([&] { editor.edit->highlighter()->finishPendingWork(); });
+        return took;
+    };
+    const PairedTimes times = timeAlternately(
+        state, [&] { return open(false); }, [&] { return open(true); });
     const double runs = double(state.iterations());
-    state.counters["coloured_ms"] = coloured * 1000 / runs;
-    state.counters["plain_ms"] = plain * 1000 / runs;
-    state.counters["ratio"] = coloured / plain;
+    state.counters["coloured_ms"] = times.measuredMs();
+    state.counters["plain_ms"] = times.baselineMs();
+    state.counters["ratio"] = times.ratio();
     state.counters["idle_states_ms"] = idle * 1000 / runs;
 }
 BENCHMARK(BM_OpenLargeQuestColouredAndPlain)

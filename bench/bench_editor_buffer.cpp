@@ -3,6 +3,7 @@
 // widget positions in it.
 #include "BenchMain.h"
 #include "BenchWindow.h"
+#include "PairedTimes.h"
 #include "QuestGenerator.h"
 
 #include "app/FrmMain.h"
@@ -69,43 +70,6 @@ double timeOpen(const std::function<void(QPlainTextEdit &)> &open)
     return seconds;
 }
 
-// Total seconds of the measured way of opening and of the bare one it is held
-// against, over all iterations.
-struct OpenTimes
-{
-    double measured = 0;
-    double bare = 0;
-    double runs = 1;
-    double measuredMs() const { return measured * 1000 / runs; }
-    double bareMs() const { return bare * 1000 / runs; }
-    double ratio() const { return measured / bare; }
-};
-
-// Runs both ways in every iteration, alternating which goes first; the
-// iteration time is the measured way's.
-OpenTimes timeAlternately(benchmark::State &state,
-                          const std::function<double()> &timeBare,
-                          const std::function<double()> &timeMeasured)
-{
-    OpenTimes times;
-    bool measuredFirst = false;
-    for (auto _ : state) {
-        double measured = 0;
-        if (measuredFirst) {
-            measured = timeMeasured();
-            times.bare += timeBare();
-        } else {
-            times.bare += timeBare();
-            measured = timeMeasured();
-        }
-        measuredFirst = !measuredFirst;
-        times.measured += measured;
-        state.SetIterationTime(measured);
-    }
-    times.runs = double(state.iterations());
-    return times;
-}
-
 // Opening the quest file the way the editor does, against the bare widget
 // filling itself with the same text already decoded. The two alternate in
 // every iteration; the iteration time is the load path's.
@@ -120,10 +84,10 @@ void BM_OpenLargeQuest(benchmark::State &state)
         PlainTextEditBuffer buffer(&edit);
         buffer.setText(Cp1251::decode(*bytes));
     };
-    const OpenTimes times = timeAlternately(
+    const PairedTimes times = timeAlternately(
         state, [&] { return timeOpen(bare); }, [&] { return timeOpen(loadPath); });
     state.counters["load_path_ms"] = times.measuredMs();
-    state.counters["setPlainText_ms"] = times.bareMs();
+    state.counters["setPlainText_ms"] = times.baselineMs();
     state.counters["ratio"] = times.ratio();
     state.SetBytesProcessed(state.iterations() * kQuestSize);
 }
@@ -141,12 +105,12 @@ void BM_OpenLargeQuestWithPanels(benchmark::State &state)
     const auto withPanels = [&](FrmMain &window) {
         window.document().openFromCommandLine({quest.path});
     };
-    const OpenTimes times = timeAlternately(
+    const PairedTimes times = timeAlternately(
         state,
         [&] { return timeOpenInWindow(bare); },
         [&] { return timeOpenInWindow(withPanels); });
     state.counters["with_panels_ms"] = times.measuredMs();
-    state.counters["setPlainText_ms"] = times.bareMs();
+    state.counters["setPlainText_ms"] = times.baselineMs();
     state.counters["ratio"] = times.ratio();
 }
 BENCHMARK(BM_OpenLargeQuestWithPanels)

@@ -3,6 +3,7 @@
 // reading and decoding of the file alone.
 #include "BenchMain.h"
 #include "BenchWindow.h"
+#include "PairedTimes.h"
 #include "QuestGenerator.h"
 
 #include "app/FrmMain.h"
@@ -55,33 +56,16 @@ const TwinQuests &twinQuests()
     return *quests;
 }
 
-// Runs `timeUtf8` and `timeCp1251` in every iteration, alternating which goes
-// first; the iteration time is the UTF-8 one's. Sets the counters of both and
-// their ratio.
+// Reading the UTF-8 quest (timeUtf8) against the Windows-1251 one
+// (timeCp1251), alternating; sets the counters of both and their ratio.
 void compare(benchmark::State &state,
              const std::function<double()> &timeUtf8,
              const std::function<double()> &timeCp1251)
 {
-    double utf8 = 0;
-    double cp1251 = 0;
-    bool utf8First = false;
-    for (auto _ : state) {
-        double one = 0;
-        if (utf8First) {
-            one = timeUtf8();
-            cp1251 += timeCp1251();
-        } else {
-            cp1251 += timeCp1251();
-            one = timeUtf8();
-        }
-        utf8First = !utf8First;
-        utf8 += one;
-        state.SetIterationTime(one);
-    }
-    const double runs = double(state.iterations());
-    state.counters["utf8_ms"] = utf8 * 1000 / runs;
-    state.counters["cp1251_ms"] = cp1251 * 1000 / runs;
-    state.counters["ratio"] = utf8 / cp1251;
+    const PairedTimes times = timeAlternately(state, timeCp1251, timeUtf8);
+    state.counters["utf8_ms"] = times.measuredMs();
+    state.counters["cp1251_ms"] = times.baselineMs();
+    state.counters["ratio"] = times.ratio();
     state.counters["utf8_MB"] = double(twinQuests().utf8Bytes) / (1024 * 1024);
     state.counters["cp1251_MB"] = double(twinQuests().cp1251Bytes) / (1024 * 1024);
 }

@@ -5,6 +5,7 @@
 // 21 MB synthetic one. The two programs alternate in every iteration; the
 // iteration time is the editor's.
 #include "BenchMain.h"
+#include "PairedTimes.h"
 #include "QuestGenerator.h"
 #include "RealQuests.h"
 
@@ -17,9 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -69,17 +68,10 @@ double timeStart(const QString &program, const QString &quest)
     return said.contains("ready") ? seconds : -1;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 void BM_StartUp(benchmark::State &state)
 {
     const QString largestReal = largestRealQuestFile();
-    const QString quest = state.range(0) != 0 ? largeQuestPath()
+    const QString quest = state.range(0) != 0     ? largeQuestPath()
                           : largestReal.isEmpty() ? QString()
                                                   : realQuestPath(largestReal);
     if (quest.isEmpty()) {
@@ -93,37 +85,15 @@ void BM_StartUp(benchmark::State &state)
         state.SkipWithError("a start-up probe did not report ready");
         return;
     }
-    std::vector<double> editorTimes;
-    std::vector<double> bareTimes;
-    bool editorFirst = false;
-    for (auto _ : state) {
-        double editor = 0;
-        if (editorFirst) {
-            editor = timeStart(tarvel, quest);
-            bareTimes.push_back(timeStart(bare, quest));
-        } else {
-            bareTimes.push_back(timeStart(bare, quest));
-            editor = timeStart(tarvel, quest);
-        }
-        editorFirst = !editorFirst;
-        editorTimes.push_back(editor);
-        state.SetIterationTime(editor);
-    }
-    const double editorMs = median(editorTimes) * 1000;
-    const double bareMs = median(bareTimes) * 1000;
+    const PairedTimes times = timeAlternately(
+        state, [&] { return timeStart(bare, quest); }, [&] { return timeStart(tarvel, quest); });
+    const double editorMs = times.measuredMedianMs();
+    const double bareMs = times.baselineMedianMs();
     state.counters["editor_median_ms"] = editorMs;
     state.counters["bare_median_ms"] = bareMs;
     state.counters["ratio"] = editorMs / bareMs;
 }
-BENCHMARK(BM_StartUp)
-    ->Arg(0)
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUp)
-    ->Arg(1)
-    ->Iterations(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Arg(1)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
