@@ -204,18 +204,6 @@ QPen MapScene::nodePen(const QuestMap::Node &node, bool highlighted)
     return MapDrawing::nodePen(node, highlighted);
 }
 
-void MapScene::showMap(std::shared_ptr<const QuestMap> map, const MapLayout &layout)
-{
-    clear();
-    m_nodeItems.clear();
-    m_topItems.clear();
-    const MapDrawing drawing = MapDrawing::of(*map, layout);
-    begin(std::move(map), drawing);
-    qsizetype next = 0;
-    addItems(drawing, &next, QDeadlineTimer::Forever);
-    revealSome(m_topItems.size());
-}
-
 void MapScene::begin(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing)
 {
     m_map = std::move(map);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "analysis/MapLayout.h"
 #include "analysis/QuestMap.h"
 
 #include <QBrush>
@@ -42,9 +41,6 @@ public:
     static constexpr int kNodeKey = 1;
 
     explicit MapScene(QObject *parent = nullptr);
-
-    // Draws the nodes and edges that the layout placed, in place of what was there.
-    void showMap(std::shared_ptr<const QuestMap> map, const MapLayout &layout);
 
     // Starts drawing `map` on this empty scene, over the drawing's box.
     void begin(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing);
