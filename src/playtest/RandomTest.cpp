@@ -6,13 +6,13 @@
 #include "urq/UrqText.h"
 
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -65,6 +65,14 @@ struct ChoiceTrials
     quint64 taken = 0;
     quint64 fresh = 0;
     quint64 stayed = 0; // left the game in the state it was taken in
+
+    ChoiceTrials &operator+=(const ChoiceTrials &other)
+    {
+        taken += other.taken;
+        fresh += other.fresh;
+        stayed += other.stayed;
+        return *this;
+    }
 };
 
 using StateSet = std::unordered_set<quint64>;
@@ -114,12 +122,8 @@ struct BatchResult
         stopped += other.stopped;
         states.merge(other.states);
         loops.merge(other.loops);
-        for (const auto &[key, trials] : other.choices) {
-            ChoiceTrials &sum = choices[key];
-            sum.taken += trials.taken;
-            sum.fresh += trials.fresh;
-            sum.stayed += trials.stayed;
-        }
+        for (const auto &[key, trials] : other.choices)
+            choices[key] += trials;
     }
 };
 
@@ -464,11 +468,8 @@ ChoiceTrials BatchPlayer::trials(quint64 choice) const
     if (auto it = m_result.choices.find(choice); it != m_result.choices.end())
         sum = it->second;
     if (m_learned) {
-        if (auto it = m_learned->choices.find(choice); it != m_learned->choices.end()) {
-            sum.taken += it->second.taken;
-            sum.fresh += it->second.fresh;
-            sum.stayed += it->second.stayed;
-        }
+        if (auto it = m_learned->choices.find(choice); it != m_learned->choices.end())
+            sum += it->second;
     }
     return sum;
 }
