@@ -234,6 +234,9 @@ void FrmMain::buildControls()
 void FrmMain::buildMenus()
 {
     QMenuBar *bar = menuBar();
+    // Coloured while still empty: each menu is then styled once, as it is first
+    // shown, instead of every menu and item being styled again at start-up.
+    colourMenus();
     auto menu = [&](const char *name, const QString &title) {
         QMenu *m = bar->addMenu(title);
         m->setObjectName(QLatin1String(name));
@@ -639,7 +642,6 @@ void FrmMain::colourMenus()
 void FrmMain::startUp()
 {
     m_linkFollower->clearHistory();
-    colourMenus();
     showHolidayGreeting();
     readSettings();
     m_recentFiles.setPaths(m_settings.lastFiles);
@@ -984,9 +986,9 @@ void FrmMain::resetTemplateAdditions()
     m_templateMenu->resetAdditions();
 }
 
-void FrmMain::registerRecentFile(const QString &path)
+bool FrmMain::registerRecentFile(const QString &path)
 {
-    m_recentFiles.registerFile(path);
+    return m_recentFiles.registerFile(path);
 }
 
 void FrmMain::switchKeyboardToRussian()

@@ -135,7 +135,7 @@ private:
     void clearPanels() override;
     void refreshPanels() override;
     void resetTemplateAdditions() override;
-    void registerRecentFile(const QString &path) override;
+    bool registerRecentFile(const QString &path) override;
     QString questFolder() const override { return m_settings.parQST; }
     void setQuestFolder(const QString &folder) override { m_settings.parQST = folder; }
     void saveSettings() override { SaveTarvelSettings(); }

@@ -5,7 +5,6 @@
 #include "core/TextFile.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -52,19 +51,45 @@ double roundHalfEvenWhole(double value)
 // vanishingly small.
 std::optional<double> leadingNumber(QStringView text, qsizetype *end)
 {
-    static const QRegularExpression number(u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"_s);
-    const QRegularExpressionMatch match = number.match(text.toString());
-    if (!match.hasMatch())
+    const auto digitsFrom = [text](qsizetype at) {
+        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9')
+            ++at;
+        return at;
+    };
+    const auto isSign = [text](qsizetype at) {
+        return at < text.size() && (text[at] == u'+' || text[at] == u'-');
+    };
+    qsizetype at = isSign(0) ? 1 : 0;
+    const qsizetype whole = digitsFrom(at);
+    const bool wholeDigits = whole > at;
+    at = whole;
+    if (at < text.size() && text[at] == u'.') {
+        const qsizetype fraction = digitsFrom(at + 1);
+        // "5." and ".5" are numbers, a point alone is not.
+        if (wholeDigits || fraction > at + 1)
+            at = fraction;
+    }
+    if (at == (isSign(0) ? 1 : 0))
         return std::nullopt;
-    *end = match.capturedLength();
+    // An exponent counts only with its digits.
+    bool tinyExponent = false;
+    if (at < text.size() && (text[at] == u'e' || text[at] == u'E')) {
+        const qsizetype digits = isSign(at + 1) ? at + 2 : at + 1;
+        if (const qsizetype past = digitsFrom(digits); past > digits) {
+            tinyExponent = text[at + 1] == u'-';
+            at = past;
+        }
+    }
+    *end = at;
+    const QStringView number = text.first(at);
     bool ok = false;
-    const double value = QLocale::c().toDouble(match.captured(), &ok);
+    const double value = QLocale::c().toDouble(number, &ok);
     if (ok)
         return value;
-    if (match.captured(2).contains(u'-'))
+    if (tinyExponent)
         return 0.0;
     const double huge = std::numeric_limits<double>::infinity();
-    return match.captured().startsWith(u'-') ? -huge : huge;
+    return number.startsWith(u'-') ? -huge : huge;
 }
 
 // A whole 16-bit value: the text, spaces trimmed, must be one number that rounds

@@ -1,7 +1,6 @@
 #include "Cp1251.h"
 
 #include <QSet>
-#include <QStringDecoder>
 
 #include <array>
 
@@ -39,24 +38,10 @@ struct Tables
 
     Tables()
     {
-        // Qt's converter (ICU) is the reference; the built-in table is used when it
-        // is missing or does not give one unit per byte as expected.
-        bool icuAgrees = true;
-        for (int byte = 0; byte < 256; ++byte) {
-            QStringDecoder decoder("windows-1251");
-            const char c = char(byte);
-            const QString unit
-                = decoder.isValid() ? decoder.decode(QByteArrayView(&c, 1)) : QString();
-            if (decoder.hasError() || unit.size() != 1 || unit.at(0).unicode() != knownUnit(byte)) {
-                icuAgrees = false;
-                break;
-            }
-            toUnicode[byte] = unit.at(0).unicode();
-        }
-        if (!icuAgrees) {
-            for (int byte = 0; byte < 256; ++byte)
-                toUnicode[byte] = knownUnit(byte);
-        }
+        // The code page's own table, with no converter to open: the same whether
+        // or not the system's converters know Windows-1251.
+        for (int byte = 0; byte < 256; ++byte)
+            toUnicode[size_t(byte)] = knownUnit(byte);
         for (int byte = 0; byte < 256; ++byte)
             fromUnicode[toUnicode[byte]] = static_cast<unsigned char>(byte);
     }

@@ -29,13 +29,17 @@ public:
             return text;
         };
     }
-    // Replaces everything; the selection becomes empty at offset 0.
-    virtual void setText(const QString &text) = 0;
+    // Replaces everything; the selection becomes empty at offset 0. A text
+    // handed over (moved in) may be taken over rather than copied.
+    virtual void setText(QString text) = 0;
     // As setText(), for a file read again: a buffer that already holds exactly
     // this text may keep it rather than build it anew, resetting only what a
     // new text resets (the caret to 0, the undo history), and then reports no
     // change of the text.
-    virtual void reloadText(const QString &text) { setText(text); }
+    virtual void reloadText(QString text) { setText(std::move(text)); }
+    // As reloadText() given the very text the buffer holds: resets what a new
+    // text resets and keeps the text.
+    virtual void reloadHeldText() { reloadText(text()); }
     // Characters + 2 per line break; O(1).
     virtual int length() const = 0;
     // The offset as the buffer takes it: clamped, and moved onto the CR when it

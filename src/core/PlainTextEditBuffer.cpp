@@ -80,13 +80,18 @@ private:
     qsizetype m_at = 0;
 };
 
-QString asHeld(QStringView text)
+QString asHeld(QString text)
 {
-    QString out(text.size(), Qt::Uninitialized);
+    // The document's form is never longer, and each character is read before
+    // it is written over: a text no one else shares is converted where it lies.
+    const bool inPlace = text.isDetached();
+    const QString source = inPlace ? QString() : text;
+    QString out = inPlace ? std::move(text) : QString(source.size(), Qt::Uninitialized);
+    HeldCharacters chars(inPlace ? QStringView(out) : QStringView(source));
     QChar *dst = out.data();
-    for (HeldCharacters chars(text); !chars.atEnd();)
+    while (!chars.atEnd())
         *dst++ = chars.next();
-    out.truncate(dst - out.data());
+    out.truncate(dst - out.constData());
     return out;
 }
 
@@ -186,9 +191,9 @@ std::function<QString()> PlainTextEditBuffer::deferredText() const
     };
 }
 
-void PlainTextEditBuffer::setText(const QString &text)
+void PlainTextEditBuffer::setText(QString text)
 {
-    setHeldText(asHeld(text));
+    setHeldText(asHeld(std::move(text)));
 }
 
 void PlainTextEditBuffer::setHeldText(const QString &held)
@@ -204,14 +209,19 @@ void PlainTextEditBuffer::setHeldText(const QString &held)
         m_copy->assign(held);
 }
 
-void PlainTextEditBuffer::reloadText(const QString &text)
+void PlainTextEditBuffer::reloadText(QString text)
 {
     // Building the document again costs far more than comparing: a quest that
     // is read again unchanged keeps its document, its colours and its marks.
     if (!holds(text)) {
-        setText(text);
+        setText(std::move(text));
         return;
     }
+    reloadHeldText();
+}
+
+void PlainTextEditBuffer::reloadHeldText()
+{
     QTextDocument *doc = m_edit->document();
     doc->clearUndoRedoStacks();
     doc->setModified(false);

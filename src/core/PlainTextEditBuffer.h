@@ -36,8 +36,9 @@ public:
     // copies the document's characters. The line ends are written later, by
     // the returned function.
     std::function<QString()> deferredText() const override;
-    void setText(const QString &text) override;
-    void reloadText(const QString &text) override;
+    void setText(QString text) override;
+    void reloadText(QString text) override;
+    void reloadHeldText() override;
     int length() const override;
     QString textRange(int start, int len) const override;
     int validOffset(int offset) const override { return toOffset(toWidget(offset)); }

@@ -16,7 +16,7 @@ int StringBuffer::validOffset(qint64 offset) const
     return at;
 }
 
-void StringBuffer::setText(const QString &text)
+void StringBuffer::setText(QString text)
 {
     m_text = normalizeLineEnds(text);
     m_selStart = 0;

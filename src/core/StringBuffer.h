@@ -10,7 +10,7 @@ public:
     explicit StringBuffer(const QString &text);
 
     QString text() const override { return m_text; }
-    void setText(const QString &text) override;
+    void setText(QString text) override;
     int length() const override { return int(m_text.size()); }
     QString textRange(int start, int len) const override;
     int validOffset(int offset) const override { return validOffset(qint64(offset)); }

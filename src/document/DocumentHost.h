@@ -15,7 +15,9 @@ public:
     virtual void refreshPanels() = 0;
     // Removes the toolbar buttons that templates added and enables the templates again.
     virtual void resetTemplateAdditions() = 0;
-    virtual void registerRecentFile(const QString &path) = 0;
+    // Lists `path` as the latest quest. True when it was listed already and was
+    // opened again through its entry, which leaves the panels showing it.
+    virtual bool registerRecentFile(const QString &path) = 0;
     // The folder the open dialog starts in (`parQST`), with its trailing "/".
     virtual QString questFolder() const = 0;
     virtual void setQuestFolder(const QString &folder) = 0;

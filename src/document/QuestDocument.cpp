@@ -8,6 +8,7 @@
 #include "publish/GameFolder.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 const QString kAskSave = QStringLiteral("Текст, вроде, изменялся... Может все же сохранить его?");
@@ -98,48 +99,80 @@ void QuestDocument::adoptEncoding(TextEncoding encoding)
     Q_EMIT encodingChanged(encoding);
 }
 
-bool QuestDocument::readQuest(const QString &path, QString &text, TextEncoding &encoding) const
+std::optional<QByteArray> QuestDocument::readQuestFile(const QString &path,
+                                                       TextEncoding &encoding) const
 {
     ReadFailure failure = ReadFailure::None;
-    const auto bytes = readWholeFile(path, &failure);
+    auto bytes = readWholeFile(path, &failure);
     if (failure == ReadFailure::TooLarge)
         m_dialogs.message(
             tooLargeMessage(path), Dialogs::Buttons::Ok, Dialogs::Icon::Error, kErrorTitle);
+    // In the encoding the game folder's manifest names, if it names one.
+    if (bytes)
+        encoding = GameFolder::ofQuest(path).questEncoding(*bytes);
+    return bytes;
+}
+
+bool QuestDocument::readQuest(const QString &path, QString &text, TextEncoding &encoding) const
+{
+    const auto bytes = readQuestFile(path, encoding);
     if (!bytes)
         return false;
     // Quests come with CR LF, bare LF or bare CR line ends; the buffer turns each
     // into CR LF as it takes the text.
-    // In the encoding the game folder's manifest names, if it names one.
-    encoding = GameFolder::ofQuest(path).questEncoding(*bytes);
     text = encoding.decode(*bytes);
     return true;
 }
 
-void QuestDocument::showLoaded(const QString &text, TextEncoding encoding)
+auto QuestDocument::rememberShownWhileOpening()
+{
+    m_rememberingShown = true;
+    return qScopeGuard([this] {
+        m_rememberingShown = false;
+        m_lastShown.reset();
+    });
+}
+
+void QuestDocument::showRead(const QByteArray &bytes, TextEncoding encoding)
+{
+    // The same bytes this open has shown already, and nothing typed since:
+    // the editor holds their text, and it is not decoded a second time.
+    const bool shownAlready = m_lastShown && !m_changed && m_lastShown->encoding == encoding
+                              && m_lastShown->bytes == bytes;
+    showLoaded(shownAlready ? std::nullopt : std::optional(encoding.decode(bytes)), encoding);
+    if (m_rememberingShown)
+        m_lastShown = ShownFile{bytes, encoding};
+}
+
+void QuestDocument::showLoaded(std::optional<QString> text, TextEncoding encoding)
 {
     m_host.switchKeyboardToRussian();
     // Known before the text arrives, so the status line it updates names it.
     adoptEncoding(encoding);
     // A quest read again while unchanged (registering the open quest as a
     // recent file loads it a second time) keeps the editor's document.
-    if (m_changed)
-        m_buffer.setText(text);
+    if (!text)
+        m_buffer.reloadHeldText();
+    else if (m_changed)
+        m_buffer.setText(std::move(*text));
     else
-        m_buffer.reloadText(text);
+        m_buffer.reloadText(std::move(*text));
     m_diskStamp = FileStamp::of(m_curFile);
     setTitleState(true, false);
 }
 
 bool QuestDocument::load(const QString &path)
 {
-    QString text;
     TextEncoding encoding;
-    if (!m_host.confirmOpen(path) || !readQuest(path, text, encoding))
+    if (!m_host.confirmOpen(path))
+        return false;
+    const auto bytes = readQuestFile(path, encoding);
+    if (!bytes)
         return false;
     // Bound to the file itself, not to a name that means another file once the
     // working folder changes.
     m_curFile = QFileInfo(path).absoluteFilePath();
-    showLoaded(text, encoding);
+    showRead(*bytes, encoding);
     return true;
 }
 
@@ -183,17 +216,21 @@ void QuestDocument::open()
     m_dlgCD.Filter = QuestFilter;
     const QString folder = m_host.questFolder();
     m_dlgCD.InitDir = folder.isEmpty() ? m_programDir : folder;
-    QString text;
+    const auto rememberingShown = rememberShownWhileOpening();
     TextEncoding encoding;
+    std::optional<QByteArray> bytes;
     if (m_dlgCD.ShowOpen() && FileExists(m_dlgCD.FileName) && m_host.confirmOpen(m_dlgCD.FileName)
-        && readQuest(m_dlgCD.FileName, text, encoding)) {
+        && (bytes = readQuestFile(m_dlgCD.FileName, encoding))) {
         m_curFile = m_dlgCD.FileName;
         // The chosen path cut before the first occurrence of the file's own name.
         const qsizetype cut = m_curFile.indexOf(m_dlgCD.FileTitle);
         m_host.setQuestFolder(cut >= 0 ? m_curFile.left(cut) : m_curFile);
         m_host.saveSettings();
-        showLoaded(text, encoding);
-        m_host.registerRecentFile(m_curFile);
+        showRead(*bytes, encoding);
+        // Opened again through its entry, the quest is shown with its panels
+        // scanned already.
+        if (m_host.registerRecentFile(m_curFile))
+            return;
     }
     // Whatever came of it: the panels are scanned anew.
     m_host.clearPanels();
@@ -283,7 +320,7 @@ void QuestDocument::checkDiskChange()
         return;
     if (m_changed)
         Q_EMIT changesDiscarded();
-    showLoaded(text, encoding);
+    showLoaded(std::move(text), encoding);
     m_declinedStamp = {};
     m_host.clearPanels();
     m_host.refreshPanels();
@@ -334,8 +371,9 @@ QuestDocument::WriteOutcome QuestDocument::writeQuest()
 void QuestDocument::openFromCommandLine(const QStringList &arguments)
 {
     const QString path = arguments.join(QLatin1Char(' '));
+    const auto rememberingShown = rememberShownWhileOpening();
     if (path.isEmpty() || !FileExists(path) || !load(path))
         return;
-    m_host.registerRecentFile(m_curFile);
-    m_host.refreshPanels();
+    if (!m_host.registerRecentFile(m_curFile))
+        m_host.refreshPanels();
 }

@@ -3,9 +3,12 @@
 #include "core/TextEncoding.h"
 #include "document/FileStamp.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class CommonDialog;
 class Dialogs;
@@ -84,7 +87,14 @@ Q_SIGNALS:
     void changesDiscarded();
 
 private:
-    void showLoaded(const QString &text, TextEncoding encoding);
+    // The quest file's bytes, read as a load reads them, and their encoding;
+    // nothing when the file cannot be read.
+    std::optional<QByteArray> readQuestFile(const QString &path, TextEncoding &encoding) const;
+    // Shows the bytes of the quest file just read.
+    void showRead(const QByteArray &bytes, TextEncoding encoding);
+    // Shows `text` read from the quest file, or, given none, the text the
+    // editor holds already as if read again.
+    void showLoaded(std::optional<QString> text, TextEncoding encoding);
     void adoptEncoding(TextEncoding encoding);
     bool mayOverwriteChangedFile();
     enum class WriteOutcome {
@@ -107,5 +117,16 @@ private:
     TextEncoding m_encoding;
     FileStamp m_diskStamp;                           // the file as last loaded or saved here
     FileStamp m_declinedStamp;                       // a change on disk the user chose not to read
+    // The file an open has shown, kept while that open goes on: listing the
+    // quest as a recent file reads it again at once.
+    struct ShownFile
+    {
+        QByteArray bytes;
+        TextEncoding encoding;
+    };
+    bool m_rememberingShown = false;
+    std::optional<ShownFile> m_lastShown;
+    // Remembers the files shown until the returned guard goes.
+    [[nodiscard]] auto rememberShownWhileOpening();
     QString m_shownTitle = QStringLiteral("Tarvel"); // the title last announced
 };

@@ -27,30 +27,32 @@ void RecentFiles::setPaths(const QStringList &paths)
     Q_EMIT changed();
 }
 
-void RecentFiles::registerFile(const QString &path)
+bool RecentFiles::registerFile(const QString &path)
 {
     // An empty entry is no file: nothing to register, nothing to open again.
     if (path.isEmpty())
-        return;
+        return false;
     bool found = false;
+    bool opened = false;
     for (int entry = 1; entry <= Count; ++entry) {
         // Compared exactly: two spellings of one path are two entries.
         if (m_paths.at(entry - 1) == path) {
-            open(entry);
+            opened = open(entry);
             found = true;
         }
     }
     if (found)
-        return;
+        return opened;
     m_paths.removeLast();
     m_paths.prepend(path);
     listChanged();
+    return false;
 }
 
-void RecentFiles::open(int entry)
+bool RecentFiles::open(int entry)
 {
     if (entry < 1 || entry > Count)
-        return;
+        return false;
     const QString path = m_paths.at(entry - 1);
     if (!FileExists(path)) {
         m_dialogs.message(QStringLiteral("Файл по адресу '") + path
@@ -59,15 +61,16 @@ void RecentFiles::open(int entry)
                           Dialogs::Buttons::Ok,
                           Dialogs::Icon::Error,
                           QStringLiteral("О Ш И Б К А"));
-        return;
+        return false;
     }
     if (!m_document.confirmDiscardChanges() || !m_document.load(path))
-        return;
+        return false;
     m_host.clearPanels();
     m_host.resetTemplateAdditions();
     m_host.refreshPanels();
     if (entry != 1)
         moveToTop(entry);
+    return true;
 }
 
 void RecentFiles::moveToTop(int entry)

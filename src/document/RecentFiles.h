@@ -29,12 +29,13 @@ public:
 
     // A quest was opened through the open dialog or from the command line: it
     // goes to the top. One that is listed already is opened again through its
-    // entry, which moves it there.
-    void registerFile(const QString &path);
+    // entry, which moves it there. True when it was opened again so, and the
+    // panels show it.
+    bool registerFile(const QString &path);
     // The user chose entry `entry` (1 to 10): its quest is loaded, after the
     // question about unsaved changes, and moves to the top. A missing file is
-    // reported and changes nothing.
-    void open(int entry);
+    // reported and changes nothing. True when the quest was loaded.
+    bool open(int entry);
     // Puts entry `entry` first; the entries above it move down by one.
     void moveToTop(int entry);
 

@@ -2,6 +2,7 @@
 #include "core/Cp1251.h"
 
 #include <QSet>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -28,6 +29,22 @@ TEST(Cp1251, EveryByteDecodesToOneDistinctCharacterAndEncodesBack)
 
     EXPECT_EQ(Cp1251::encode(decoded), all);
     EXPECT_TRUE(Cp1251::unmappable(decoded).isEmpty());
+}
+
+TEST(Cp1251, AgreesWithTheSystemsConverterOnEveryAssignedByte)
+{
+    QStringDecoder system("windows-1251", QStringDecoder::Flag::Stateless);
+    if (!system.isValid())
+        GTEST_SKIP() << "the system has no Windows-1251 converter";
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == 0x98) // unassigned: the system may say so, the editor keeps the byte
+            continue;
+        SCOPED_TRACE(byte);
+        const char c = char(byte);
+        const QString expected = system.decode(QByteArrayView(&c, 1));
+        ASSERT_FALSE(system.hasError());
+        EXPECT_EQ(Cp1251::decode(QByteArrayView(&c, 1)), expected);
+    }
 }
 
 TEST(Cp1251, KnownCharacters)

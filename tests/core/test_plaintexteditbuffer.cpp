@@ -105,7 +105,8 @@ TEST_F(PlainTextEditBufferTest, AgreesWithStringBufferUnderRandomEdits)
                 const QString text = randomText(rng, 200);
                 op = u"setText"_s;
                 plain.setText(text);
-                widget.setText(text);
+                // Shared with the caller, or handed over to be converted where it lies.
+                widget.setText(rng.bounded(2) == 0 ? text : QString(text.constData(), text.size()));
                 break;
             }
             Q_FALLTHROUGH();
