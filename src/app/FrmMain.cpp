@@ -974,11 +974,11 @@ void FrmMain::clearPanels()
 
 void FrmMain::refreshPanels()
 {
-    // Both panels scan one copy of the text, taken from the editor's kept copy
-    // rather than read back from the document.
-    const QString text = m_buffer.deferredText()();
-    m_labelPanel->RefreshLabelPanel(text);
-    m_inventoryPanel->RefreshInventoryPanel(text);
+    // Both panels scan the lines of the editor's kept copy, with no copy of
+    // the whole text made for them.
+    const LineWalk lines = m_buffer.lines();
+    m_labelPanel->RefreshLabelPanel(lines);
+    m_inventoryPanel->RefreshInventoryPanel(lines);
 }
 
 void FrmMain::resetTemplateAdditions()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Text.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,6 +29,15 @@ public:
     {
         return [text = text()] {
             return text;
+        };
+    }
+    // The lines of the whole text, handed out by the returned walk, which
+    // keeps the text as it is now: scanning them costs no copy of the whole
+    // text where the buffer can avoid one.
+    virtual LineWalk lines() const
+    {
+        return [text = text()](const LineVisit &visit) {
+            linesOf(text)(visit);
         };
     }
     // Replaces everything; the selection becomes empty at offset 0. A text

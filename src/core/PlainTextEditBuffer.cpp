@@ -191,6 +191,32 @@ std::function<QString()> PlainTextEditBuffer::deferredText() const
     };
 }
 
+LineWalk PlainTextEditBuffer::lines() const
+{
+    // The document holds every line break as one U+2029 and no CR or LF, so
+    // its lines are those of the text with CR LF breaks.
+    ChunkedText::Chunks chunks = m_copy ? m_copy->chunks()
+                                        : ChunkedText::Chunks{m_edit->document()->toRawText()};
+    return [chunks = std::move(chunks)](const LineVisit &visit) {
+        QString spanning; // the start of a line that goes on in the next chunk
+        for (const QString &chunk : chunks) {
+            QStringView rest = chunk;
+            for (qsizetype end; (end = rest.indexOf(QChar::ParagraphSeparator)) >= 0;
+                 rest = rest.sliced(end + 1)) {
+                if (spanning.isEmpty()) {
+                    visit(rest.first(end));
+                } else {
+                    spanning += rest.first(end);
+                    visit(spanning);
+                    spanning.clear();
+                }
+            }
+            spanning += rest;
+        }
+        visit(spanning);
+    };
+}
+
 void PlainTextEditBuffer::setText(QString text)
 {
     setHeldText(asHeld(std::move(text)));

@@ -36,6 +36,7 @@ public:
     // copies the document's characters. The line ends are written later, by
     // the returned function.
     std::function<QString()> deferredText() const override;
+    LineWalk lines() const override;
     void setText(QString text) override;
     void reloadText(QString text) override;
     void reloadHeldText() override;

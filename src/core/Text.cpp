@@ -275,3 +275,13 @@ QString lineSeparatorsToBreaks(QString text)
         text.replace(QChar::LineSeparator, QChar::ParagraphSeparator);
     return text;
 }
+
+LineWalk linesOf(QStringView text)
+{
+    return [text](const LineVisit &visit) {
+        forEachLine(text, [&visit](QStringView line, qsizetype) {
+            visit(line);
+            return false;
+        });
+    };
+}

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 // Text helpers shared by every subsystem. Case-insensitive matching folds each
 // UTF-16 unit on its own (Latin and Cyrillic alike, Ё/ё included), so a match
 // always has the length of what was searched for.
@@ -63,6 +65,14 @@ bool forEachLine(QStringView text, Visit &&visit)
         search = start;
     }
 }
+
+// A text's lines one after another, each without its line break, as
+// forEachLine() cuts them: for scans that look at a line at a time and need
+// neither the whole text in one piece nor the lines' offsets.
+using LineVisit = std::function<void(QStringView line)>;
+using LineWalk = std::function<void(const LineVisit &visit)>;
+// The walk over the lines of `text`, which must outlive it.
+LineWalk linesOf(QStringView text);
 
 // Where each line of `text` starts (the first at 0), a CR LF, a lone CR and a
 // lone LF each ending one: the 1-based line of offset p is the number of

@@ -71,15 +71,15 @@ bool InventoryPanel::isShown() const
 void InventoryPanel::RefreshInventoryPanel()
 {
     // Hidden, the panel stays empty without reading the text.
-    RefreshInventoryPanel(isShown() ? m_buffer.text() : QString());
+    RefreshInventoryPanel(isShown() ? m_buffer.lines() : LineWalk());
 }
 
-void InventoryPanel::RefreshInventoryPanel(QStringView text)
+void InventoryPanel::RefreshInventoryPanel(const LineWalk &lines)
 {
     m_linv->clear();
     if (!isShown())
         return;
-    m_linv->addItems(inventoryItems(text));
+    m_linv->addItems(inventoryItems(lines));
 }
 
 void InventoryPanel::setShown(bool shown)

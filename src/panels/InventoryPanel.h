@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Text.h"
+
 #include <QObject>
 #include <QStringView>
 
@@ -29,8 +31,8 @@ public:
     // While the panel is shown: rescans the editor's text and lists the items in
     // Russian alphabetical order. While it is hidden the list stays empty.
     void RefreshInventoryPanel();
-    // The same over the editor's text read already by the caller.
-    void RefreshInventoryPanel(QStringView text);
+    // The same over the lines of the editor's text the caller took already.
+    void RefreshInventoryPanel(const LineWalk &lines);
     // Hides and empties the panel, or shows and fills it.
     void setShown(bool shown);
     bool isShown() const;

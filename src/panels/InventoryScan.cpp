@@ -10,14 +10,19 @@
 
 QStringList inventorySlots(QStringView text)
 {
+    return inventorySlots(linesOf(text));
+}
+
+QStringList inventorySlots(const LineWalk &lines)
+{
     static constexpr QStringView kCommand = u"inv+ ";
     static constexpr QStringView kElse = u" else ";
     QStringList slots;
-    forEachLine(text, [&slots](QStringView line, qsizetype) {
+    lines([&slots](QStringView line) {
         const QStringView trimmed = withoutSpaces(line);
         const int at = findNoCase(trimmed, kCommand);
         if (at < 0)
-            return false;
+            return;
         // The name ends before the next command: one chained with "&", or the
         // other branch of an "if" (an "else" with a space on each side, as the
         // player reads it; the space of "inv+ " counts).
@@ -31,7 +36,6 @@ QStringList inventorySlots(QStringView text)
         if (const qsizetype comma = item.indexOf(u','); comma >= 0)
             item = trimSpaces(QStringView(item).sliced(comma + 1));
         slots.append(item);
-        return false;
     });
     return slots;
 }
@@ -62,7 +66,12 @@ void sortInventoryItems(QStringList &items)
 
 QStringList inventoryItems(QStringView text)
 {
-    QStringList slots = inventorySlots(text);
+    return inventoryItems(linesOf(text));
+}
+
+QStringList inventoryItems(const LineWalk &lines)
+{
+    QStringList slots = inventorySlots(lines);
     ClearDoubleItems(slots);
     slots.removeAll(QString());
     sortInventoryItems(slots);

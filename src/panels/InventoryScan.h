@@ -14,6 +14,7 @@
 // comma remains, only what follows the first comma (a count such as "3, меч"),
 // without the spaces at its ends. A slot may be empty.
 QStringList inventorySlots(QStringView text);
+QStringList inventorySlots(const LineWalk &lines);
 
 // Empties every slot that equals an earlier one once both are in lower case, so
 // that of items differing only in letter case the first keeps its spelling.
@@ -25,6 +26,7 @@ void sortInventoryItems(QStringList &items);
 
 // The inventory panel's list: the non-empty slots without doubles, sorted.
 QStringList inventoryItems(QStringView text);
+QStringList inventoryItems(const LineWalk &lines);
 
 // Where the jump to an item's use location puts the selection. `useLabel` is
 // the label line looked for (":Use_" + item): its first occurrence followed by

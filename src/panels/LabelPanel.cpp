@@ -27,12 +27,12 @@ LabelPanel::LabelPanel(QListWidget *lLab, EditorBuffer &buffer, QAction *mSortL,
 
 void LabelPanel::RefreshLabelPanel()
 {
-    RefreshLabelPanel(m_buffer.text());
+    RefreshLabelPanel(m_buffer.lines());
 }
 
-void LabelPanel::RefreshLabelPanel(QStringView text)
+void LabelPanel::RefreshLabelPanel(const LineWalk &lines)
 {
-    const QStringList entries = labelEntries(text);
+    const QStringList entries = labelEntries(lines);
     m_lLab->clear();
     if (entries.isEmpty()) {
         Q_EMIT statusMessage(NoLabelsMessage);

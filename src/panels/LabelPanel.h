@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Text.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -26,8 +28,8 @@ public:
     // Rescans the editor's text and lists its labels, sorted while `mSortL` is
     // checked; without labels, says so in the status line.
     void RefreshLabelPanel();
-    // The same over the editor's text read already by the caller.
-    void RefreshLabelPanel(QStringView text);
+    // The same over the lines of the editor's text the caller took already.
+    void RefreshLabelPanel(const LineWalk &lines);
     // Sorts the entries and appends them to the list in that order.
     void SortLabelList(QStringList entries);
     // Selects the location of a label entry (":" + name) in the editor.

@@ -21,11 +21,15 @@ bool isLabelLine(QStringView line)
 
 QStringList labelEntries(QStringView text)
 {
+    return labelEntries(linesOf(text));
+}
+
+QStringList labelEntries(const LineWalk &lines)
+{
     QStringList entries;
-    forEachLine(text, [&entries](QStringView line, qsizetype) {
+    lines([&entries](QStringView line) {
         if (isLabelLine(line))
             entries.append(trimSpaces(line));
-        return false;
     });
     return entries;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Text.h"
+
 #include <QStringList>
 #include <QStringView>
 
@@ -22,6 +24,7 @@ struct TextSpan
 // is ":"), in text order, without the spaces at its ends. Tabs are text, so a
 // line that starts with a tab is no label line.
 QStringList labelEntries(QStringView text);
+QStringList labelEntries(const LineWalk &lines);
 // Whether `line` is a label line.
 bool isLabelLine(QStringView line);
 // How many label lines `text` holds, without listing them.

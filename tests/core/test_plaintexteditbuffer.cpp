@@ -49,6 +49,14 @@ QString randomText(QRandomGenerator &rng, int maxPieces)
     return text;
 }
 
+// The lines a walk hands out.
+QStringList walked(const LineWalk &lines)
+{
+    QStringList out;
+    lines([&out](QStringView line) { out.append(line.toString()); });
+    return out;
+}
+
 // An offset a little beyond both ends now and then, to exercise clamping.
 int randomOffset(QRandomGenerator &rng, int length)
 {
@@ -218,6 +226,7 @@ TEST_F(PlainTextEditBufferTest, AFollowedCopyStaysTheDocumentsText)
         start += randomText(rng, 12) + u"\r\n"_s;
     widget.setText(start);
     WordColours colours(edit.document());
+    ASSERT_EQ(walked(widget.lines()), splitCrLf(widget.text())); // read from the document
     widget.followChanges();
     ASSERT_EQ(widget.deferredText()(), widget.text());
 
@@ -290,15 +299,26 @@ TEST_F(PlainTextEditBufferTest, AFollowedCopyStaysTheDocumentsText)
         }
         SCOPED_TRACE(testing::Message() << "step " << step << ": " << op.toStdString());
         ASSERT_EQ(widget.deferredText()(), widget.text());
+        // Lines that run across the copy's pieces come out whole.
+        ASSERT_EQ(walked(widget.lines()), splitCrLf(widget.text()));
     }
     // A copy taken earlier still makes the text as it was then.
     EXPECT_EQ(early(), earlyText);
 
     // Whole texts one after another, some as long as the one they replace.
-    for (const QString &text :
-         {u"abc"_s, u"xyz"_s, QString(), QString(), u"q\r\nw"_s, u"e\r\nr"_s, u"e\r\nr"_s}) {
+    // A line longer than two of the copy's pieces too.
+    const QString longLine = u"a\r\n"_s + QString(40000, u'x') + u"\r\nb\r\n"_s;
+    for (const QString &text : {u"abc"_s,
+                                u"xyz"_s,
+                                QString(),
+                                QString(),
+                                u"q\r\nw"_s,
+                                u"e\r\nr"_s,
+                                u"e\r\nr"_s,
+                                longLine}) {
         widget.setText(text);
         ASSERT_EQ(widget.deferredText()(), text);
+        ASSERT_EQ(walked(widget.lines()), splitCrLf(text));
     }
     // The document also breaks lines at U+FDD0 and U+FDD1, and so does the copy.
     widget.setText(u"a\uFDD0b\uFDD1c\u2028d"_s);
