@@ -61,12 +61,14 @@ struct MapBench
         QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    // Puts the quest in the editor, opens its map and waits for the drawing.
+    // Puts the quest in the editor, opens its map and waits for the drawing,
+    // then lets the window finish it: a user's next action comes later.
     bool open(const QString &quest)
     {
         window->buffer().setText(quest);
         bool ok = false;
         timed([&] { trigger(); }, &ok);
+        settle();
         return ok;
     }
     void trigger() { window->findChild<QAction *>(QStringLiteral("mMap"))->trigger(); }
@@ -214,6 +216,7 @@ void BM_NeighbourhoodOfA50000LabelQuestAfterACaretMove(benchmark::State &state)
     buffer.setText(quest);
     bool ok = false;
     bench.timed([&] { bench.trigger(); }, &ok);
+    MapBench::settle();
     QRandomGenerator rng(7);
     BlockWatch watch;
     for (auto _ : state) {

@@ -3,9 +3,11 @@
 #include "analysis/MapScene.h"
 #include "analysis/MapView.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -59,6 +61,35 @@ FrmMap::FrmMap(QWidget *parent)
     shortcut("scZoomInPlus", QKeySequence(Qt::CTRL | Qt::Key_Plus), &MapView::zoomIn);
     shortcut("scZoomOut", QKeySequence(Qt::CTRL | Qt::Key_Minus), &MapView::zoomOut);
     shortcut("scFit", QKeySequence(Qt::CTRL | Qt::Key_0), &MapView::fitMap);
+}
+
+void FrmMap::prepareToShow(QDeadlineTimer deadline)
+{
+    // Rows of the backing store filled at a time between two looks at the clock.
+    constexpr int kBand = 32;
+    if (m_prepared)
+        return;
+    if (!testAttribute(Qt::WA_WState_Created))
+        create();
+    QBackingStore *store = backingStore();
+    if (!store) {
+        m_prepared = true;
+        return;
+    }
+    if (store->size() != size()) {
+        store->resize(size());
+        m_preparedRows = 0;
+    }
+    while (m_preparedRows < height() && !deadline.hasExpired()) {
+        const QRect band(0, m_preparedRows, width(), qMin(kBand, height() - m_preparedRows));
+        store->beginPaint(band);
+        QPainter painter(store->paintDevice());
+        painter.fillRect(band, palette().window());
+        painter.end();
+        store->endPaint();
+        m_preparedRows += band.height();
+    }
+    m_prepared = m_preparedRows >= height();
 }
 
 void FrmMap::setScene(MapScene *scene)

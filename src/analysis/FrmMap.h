@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QWidget>
 
 class MapScene;
@@ -18,6 +19,16 @@ class FrmMap : public QWidget
 
 public:
     explicit FrmMap(QWidget *parent = nullptr);
+
+    // Readies the window, not yet shown, for its first showing, until the
+    // deadline. The first drawing of a new window writes every pixel of
+    // memory the process has never touched, and the system hands that memory
+    // over a page at a time, which on some machines costs more than a frame
+    // for a window this size. Here the window is created and its background
+    // put in its backing store a band at a time, over as many calls as it
+    // takes, so that showing it only draws.
+    void prepareToShow(QDeadlineTimer deadline);
+    bool readyToShow() const { return m_prepared; }
 
     MapView *view() const { return m_view; }
     MapScene *scene() const { return m_scene; }
@@ -48,4 +59,6 @@ private:
     QPushButton *m_cmdNear;
     QPushButton *m_cmdSave;
     QLabel *m_lblState;
+    int m_preparedRows = 0; // of the backing store, from the top
+    bool m_prepared = false;
 };

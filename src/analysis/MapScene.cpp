@@ -11,14 +11,17 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
 
 // Items added or deleted between two looks at the clock.
 constexpr int kItemsBetweenLooks = 16;
-// The longest the window's thread spends deleting an old drawing at a time.
-constexpr int kDiscardSliceMs = 4;
+// The longest the window's thread spends deleting an old drawing at a time:
+// the new drawing is being shown meanwhile, and a slice of each may fall in
+// one turn of the event loop.
+constexpr int kDiscardSliceMs = 2;
 // Items (children counted) shown at each turn of the event loop: the view's
 // first painting of an item costs several times its later ones.
 constexpr qsizetype kItemsPerReveal = 300;
@@ -172,6 +175,16 @@ MapScene::MapScene(QObject *parent)
     }
     connect(&m_nextReveal, &QTimer::timeout, this, &MapScene::revealSlice);
     connect(&m_nextDiscard, &QTimer::timeout, this, &MapScene::discardSome);
+}
+
+MapScene::~MapScene()
+{
+    // The system takes a few milliseconds to take back a picture's tens of
+    // megabytes: a worker gives them back.
+    if (m_picture.use_count() == 1)
+        QThreadPool::globalInstance()->start([picture = std::move(m_picture)]() mutable {
+            picture.reset();
+        });
 }
 
 void MapScene::setPicture(std::shared_ptr<const MapPicture> picture)

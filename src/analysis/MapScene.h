@@ -41,6 +41,7 @@ public:
     static constexpr int kNodeKey = 1;
 
     explicit MapScene(QObject *parent = nullptr);
+    ~MapScene() override;
 
     // Starts drawing `map` on this empty scene, over the drawing's box.
     void begin(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing);

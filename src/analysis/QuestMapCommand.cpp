@@ -122,6 +122,9 @@ QuestMapCommand::QuestMapCommand(EditorBuffer &buffer,
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &QuestMapCommand::buildSome);
+    m_showing.setSingleShot(true);
+    m_showing.setInterval(0);
+    connect(&m_showing, &QTimer::timeout, this, &QuestMapCommand::showWindow);
     connect(&m_job, &MapLayoutJob::laidOut, this, &QuestMapCommand::draw);
     connect(&m_job, &MapLayoutJob::failed, this, &QuestMapCommand::fail);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &QuestMapCommand::textEdited);
@@ -137,26 +140,46 @@ FrmMap *QuestMapCommand::window() const
 
 bool QuestMapCommand::isOpen() const
 {
-    return m_window && m_window->isVisible();
+    return m_window && (m_window->isVisible() || m_showing.isActive());
 }
 
 void QuestMapCommand::show()
 {
-    if (!m_window) {
+    const bool made = !m_window;
+    if (made) {
         m_window = new FrmMap(m_mainWindow);
         connect(m_window, &FrmMap::nodeChosen, this, &QuestMapCommand::choose);
         connect(
             m_window, &FrmMap::neighbourhoodToggled, this, &QuestMapCommand::setNeighbourhoodOnly);
         connect(m_window, &FrmMap::saveRequested, this, &QuestMapCommand::saveMap);
     }
-    if (!m_window->isVisible()) {
+    if (!isOpen()) {
         m_defaultView = true;
         m_firstDrawing = true;
+    }
+    rebuild();
+    // A new window is readied for showing in the turns that follow, while
+    // the map is read.
+    if (made)
+        m_showing.start();
+    else if (!m_showing.isActive())
+        showWindow();
+}
+
+void QuestMapCommand::showWindow()
+{
+    if (!m_window)
+        return;
+    // Showing is a turn of its own: the window's first drawing and the main
+    // window's, which goes inactive, take long enough.
+    if (!m_window->readyToShow()) {
+        m_window->prepareToShow(QDeadlineTimer(kSliceMs));
+        m_showing.start();
+        return;
     }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    rebuild();
 }
 
 void QuestMapCommand::rebuild()

@@ -40,8 +40,8 @@ public:
     static constexpr int kNeighbourhoodSteps = 2;
     // The pause in typing after which the map is laid out again.
     static constexpr int kTypingPause = 700;
-    // The longest the window's thread spends putting items in a new drawing
-    // at a time.
+    // The longest the window's thread spends at a time putting items in a new
+    // drawing or readying the window for its first showing.
     static constexpr int kSliceMs = 5;
 
     QuestMapCommand(EditorBuffer &buffer,
@@ -90,6 +90,7 @@ private:
         std::shared_ptr<const MapPicture> picture;
     };
 
+    void showWindow();
     void rebuild();
     void takeMap();
     void layOut();
@@ -127,6 +128,8 @@ private:
     std::shared_ptr<const MapDrawing> m_drawing;
     qsizetype m_nextItem = 0;
     QTimer m_slice;
+    // The window's first showing, readied over a few turns of the event loop.
+    QTimer m_showing;
 
     std::shared_ptr<const QuestMap> m_map;
     QString m_fullDot;          // the whole map as laid out

@@ -297,6 +297,21 @@ private Q_SLOTS:
         QVERIFY(nodesByName(m.scene())[u"подвал"_s]->brush().color() != QColor(Qt::white));
     }
 
+    void anEditMadeAsTheWindowFirstOpensIsDrawn()
+    {
+        START_MAP(m);
+        m.w->buffer().setText(kQuest);
+        m.h.action("mMap")->trigger();
+        // The new window takes a few turns of the event loop to show; the
+        // author types before it does.
+        m.w->buffer().setSelStart(m.w->buffer().length());
+        m.w->buffer().setSelText(u"\r\n:подвал\r\nbtn кухня, Наверх\r\nend\r\n"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(m.window() && m.window()->isVisible()
+                                     && sortedNames(m.scene()).contains(u"подвал"_s),
+                                 kLayoutWait);
+        QVERIFY(sortedNames(m.scene()).contains(u"кухня"_s));
+    }
+
     void aLargeQuestShowsTheNeighbourhoodOfTheCaret()
     {
         START_MAP(m);
