@@ -1,9 +1,9 @@
 #include "analysis/MapLayoutJob.h"
 
+#include "core/OnWorker.h"
+
 #include <QProcess>
-#include <QPromise>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 MapLayoutJob::MapLayoutJob(QObject *parent)
     : QObject(parent)
@@ -82,12 +82,8 @@ void MapLayoutJob::finish()
         return;
     }
     // A large map's layout takes longer to read than a frame lasts.
-    auto promise = std::make_shared<QPromise<Reading>>();
-    m_reading.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, output, run = m_run] {
-        promise->start();
-        promise->addResult(Reading{run, MapLayout::fromJson(output)});
-        promise->finish();
+    runOnWorker(m_reading, [output, run = m_run] {
+        return Reading{run, MapLayout::fromJson(output)};
     });
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/QuestOutline.h"
 #include "core/Dialogs.h"
 #include "core/EditorBuffer.h"
+#include "core/OnWorker.h"
 
 #include <QFileInfo>
 #include <QGraphicsPathItem>
@@ -17,9 +18,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPromise>
 #include <QSvgGenerator>
-#include <QThreadPool>
 
 #include <cmath>
 #include <limits>
@@ -52,19 +51,6 @@ int locationCount(const QuestMap &map)
     for (const QuestMap::Node &node : map.nodes())
         count += node.kind == QuestMap::NodeKind::Location;
     return count;
-}
-
-// Runs `work` on a worker thread; `watcher` gets its result.
-template<class Result, class Work>
-void onWorker(QFutureWatcher<Result> &watcher, Work work)
-{
-    auto promise = std::make_shared<QPromise<Result>>();
-    watcher.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->start();
-        promise->addResult(work());
-        promise->finish();
-    });
 }
 
 bool writePicture(QGraphicsScene &scene, const QString &path)
@@ -192,7 +178,7 @@ void QuestMapCommand::rebuild()
     // Reading a large quest takes longer than a frame: a worker does it, and
     // only the newest text's map is taken. Even the text is made there.
     std::function<QString()> text = m_buffer.deferredText();
-    onWorker(m_reading, [generation, text = std::move(text)] {
+    runOnWorker(m_reading, [generation, text = std::move(text)] {
         const QuestOutline outline(text());
         Reading reading;
         reading.generation = generation;
@@ -240,7 +226,7 @@ void QuestMapCommand::layOut()
     }
     // Writing the graph goes through the whole map even for a small part
     // of it, which takes longer than a frame on a large quest: a worker does it.
-    onWorker(m_layoutGraph, [request, map = m_map, centre] {
+    runOnWorker(m_layoutGraph, [request, map = m_map, centre] {
         LayoutGraph graph{request, map, QString()};
         graph.dot = centre >= 0 ? map->layoutDot(map->neighbourhood(centre, kNeighbourhoodSteps))
                                 : map->layoutDot();
@@ -276,7 +262,7 @@ void QuestMapCommand::draw(const MapLayout &layout)
     stopBuilding();
     const quint64 generation = ++m_drawingGeneration;
     const qreal finest = MapScene::unreadableBelow();
-    onWorker(m_preparing, [generation, map = m_map, layout, finest] {
+    runOnWorker(m_preparing, [generation, map = m_map, layout, finest] {
         auto drawing = std::make_shared<const MapDrawing>(MapDrawing::of(*map, layout));
         auto picture = std::make_shared<const MapPicture>(MapPicture::of(*drawing, finest));
         return Preparing{generation, map, std::move(drawing), std::move(picture)};

@@ -83,16 +83,15 @@ private:
 QString asHeld(QString text)
 {
     // The document's form is never longer, and each character is read before
-    // it is written over: a text no one else shares is converted where it lies.
-    const bool inPlace = text.isDetached();
-    const QString source = inPlace ? QString() : text;
-    QString out = inPlace ? std::move(text) : QString(source.size(), Qt::Uninitialized);
-    HeldCharacters chars(inPlace ? QStringView(out) : QStringView(source));
-    QChar *dst = out.data();
-    while (!chars.atEnd())
+    // it is written over: the text is converted where it lies, in a copy of
+    // its own only when someone else shares it.
+    if (!text.isDetached())
+        text = QString(text.constData(), text.size());
+    QChar *dst = text.data();
+    for (HeldCharacters chars(text); !chars.atEnd();)
         *dst++ = chars.next();
-    out.truncate(dst - out.constData());
-    return out;
+    text.truncate(dst - text.constData());
+    return text;
 }
 
 // Whether `held` (characters as the document holds them) is `text`.

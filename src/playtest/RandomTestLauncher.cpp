@@ -2,14 +2,13 @@
 
 #include "analysis/EditorJump.h"
 #include "core/EditorBuffer.h"
+#include "core/OnWorker.h"
 #include "core/Text.h"
 #include "player/PlayerLauncher.h"
 #include "playtest/FrmRandomTest.h"
 #include "urq/QuestScript.h"
 
 #include <QListWidget>
-#include <QPromise>
-#include <QThreadPool>
 #include <QWidget>
 
 #include <algorithm>
@@ -78,15 +77,10 @@ void RandomTestLauncher::start()
     m_window->show();
     m_window->raise();
 
-    auto promise = std::make_shared<QPromise<RandomTest::Report>>();
-    m_watcher.setFuture(promise->future());
-    QThreadPool::globalInstance()->start(
-        [promise, control = m_control, text = m_runningText, options = m_options] {
-            promise->start();
-            const QuestScript script = QuestScript::load(text);
-            promise->addResult(RandomTest::run(script, options, control.get()));
-            promise->finish();
-        });
+    runOnWorker(m_watcher, [control = m_control, text = m_runningText, options = m_options] {
+        const QuestScript script = QuestScript::load(text);
+        return RandomTest::run(script, options, control.get());
+    });
     m_progress.start();
 }
 
