@@ -6,12 +6,22 @@
 #include "app/QtTranslation.h"
 #include "app/TerminationSignals.h"
 #include "core/NativePath.h"
+#include "core/PlainTextEditBuffer.h"
+#include "document/QuestDocument.h"
 
 #include <QApplication>
 
 int runEditor(int &argc, char **argv, const std::function<void(FrmMain &)> &whenShown)
 {
     QApplication app(argc, argv);
+    FrmMain::Context context;
+    // The arguments as the system gives them (Qt has taken its own out): a file
+    // name that is not UTF-8 still names its file.
+    for (int i = 1; i < argc; ++i)
+        context.arguments.append(NativePath::decode(argv[i]));
+    // The quest is read while the window is built.
+    if (auto read = QuestDocument::commandLineReader(context.arguments))
+        context.preparedQuest = PreparedText::start(std::move(read));
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
     QApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvel"));
@@ -20,15 +30,10 @@ int runEditor(int &argc, char **argv, const std::function<void(FrmMain &)> &when
     installRussianQtTranslation(app);
 
     QtDialogs dialogs;
-    FrmMain::Context context;
     context.programDir = QApplication::applicationDirPath();
     context.settingsDir
         = ProgramFolders::settingsFolder(context.programDir, ProgramFolders::userConfigFolder());
     context.templateDirs = ProgramFolders::userTemplateFolders(context.programDir);
-    // The arguments as the system gives them (Qt has taken its own out): a file
-    // name that is not UTF-8 still names its file.
-    for (int i = 1; i < argc; ++i)
-        context.arguments.append(NativePath::decode(argv[i]));
     context.dialogs = &dialogs;
     // Ends at once, without the close event that would write the settings.
     context.quit = [] {

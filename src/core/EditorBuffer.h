@@ -1,10 +1,21 @@
 #pragma once
 
 #include "core/Text.h"
+#include "core/TextEncoding.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+
+// A file's text as it was read: its bytes, the encoding they were read in and
+// the text they make in it.
+struct TextRead
+{
+    QByteArray bytes;
+    TextEncoding encoding;
+    QString text;
+};
 
 // The quest text being edited, as every command sees it.
 //
@@ -51,6 +62,15 @@ public:
     // As reloadText() given the very text the buffer holds: resets what a new
     // text resets and keeps the text.
     virtual void reloadHeldText() { reloadText(text()); }
+    // As setText() given the text of `bytes` read in `encoding`, when the
+    // buffer holds that text read ahead (see PreparedText); false, and nothing
+    // changed, when it holds none read from the same bytes so.
+    virtual bool setTextReadAhead(const QByteArray &bytes, TextEncoding encoding)
+    {
+        (void)bytes;
+        (void)encoding;
+        return false;
+    }
     // Characters + 2 per line break; O(1).
     virtual int length() const = 0;
     // The offset as the buffer takes it: clamped, and moved onto the CR when it

@@ -1,11 +1,30 @@
 #pragma once
 
+#include <QFuture>
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
 
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+// Runs `work` on a worker thread of the global pool; the returned future
+// holds its result. The future counts as running from the start, so waiting
+// for its result waits even while the work is still queued.
+template<class Work>
+auto startOnWorker(Work work)
+{
+    using Result = std::invoke_result_t<Work &>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
 
 // Runs `work` on a worker thread of the global pool; `watcher` follows it and
 // reports its result, in the watcher's thread, when it is done. A watcher
@@ -13,11 +32,5 @@
 template<class Result, class Work>
 void runOnWorker(QFutureWatcher<Result> &watcher, Work work)
 {
-    auto promise = std::make_shared<QPromise<Result>>();
-    watcher.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        promise->start();
-        promise->addResult(work());
-        promise->finish();
-    });
+    watcher.setFuture(startOnWorker(std::move(work)));
 }

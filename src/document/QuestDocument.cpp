@@ -11,6 +11,12 @@
 #include <QScopeGuard>
 
 namespace {
+// The program's arguments joined by single spaces name the quest to open.
+QString commandLinePath(const QStringList &arguments)
+{
+    return arguments.join(QLatin1Char(' '));
+}
+
 const QString kAskSave = QStringLiteral("Текст, вроде, изменялся... Может все же сохранить его?");
 const QString kWarningTitle = QStringLiteral("П Р Е Д У П Р Е Ж Д Е Н И Е");
 const QString kErrorTitle = QStringLiteral("О Ш И Б К А");
@@ -107,10 +113,15 @@ std::optional<QByteArray> QuestDocument::readQuestFile(const QString &path,
     if (failure == ReadFailure::TooLarge)
         m_dialogs.message(
             tooLargeMessage(path), Dialogs::Buttons::Ok, Dialogs::Icon::Error, kErrorTitle);
-    // In the encoding the game folder's manifest names, if it names one.
     if (bytes)
-        encoding = GameFolder::ofQuest(path).questEncoding(*bytes);
+        encoding = questEncoding(path, *bytes);
     return bytes;
+}
+
+TextEncoding QuestDocument::questEncoding(const QString &path, QByteArrayView bytes)
+{
+    // In the encoding the game folder's manifest names, if it names one.
+    return GameFolder::ofQuest(path).questEncoding(bytes);
 }
 
 bool QuestDocument::readQuest(const QString &path, QString &text, TextEncoding &encoding) const
@@ -139,26 +150,39 @@ void QuestDocument::showRead(const QByteArray &bytes, TextEncoding encoding)
     // the editor holds their text, and it is not decoded a second time.
     const bool shownAlready = m_lastShown && !m_changed && m_lastShown->encoding == encoding
                               && m_lastShown->bytes == bytes;
-    showLoaded(shownAlready ? std::nullopt : std::optional(encoding.decode(bytes)), encoding);
+    showLoaded(encoding, [&] {
+        if (shownAlready)
+            m_buffer.reloadHeldText();
+        // The quest a window opens as it starts is read ahead while it is built.
+        else if (!m_buffer.setTextReadAhead(bytes, encoding))
+            setLoadedText(encoding.decode(bytes));
+    });
     if (m_rememberingShown)
         m_lastShown = ShownFile{bytes, encoding};
 }
 
-void QuestDocument::showLoaded(std::optional<QString> text, TextEncoding encoding)
+void QuestDocument::showLoaded(QString text, TextEncoding encoding)
+{
+    showLoaded(encoding, [&] { setLoadedText(std::move(text)); });
+}
+
+void QuestDocument::showLoaded(TextEncoding encoding, const std::function<void()> &fillBuffer)
 {
     m_host.switchKeyboardToRussian();
     // Known before the text arrives, so the status line it updates names it.
     adoptEncoding(encoding);
-    // A quest read again while unchanged (registering the open quest as a
-    // recent file loads it a second time) keeps the editor's document.
-    if (!text)
-        m_buffer.reloadHeldText();
-    else if (m_changed)
-        m_buffer.setText(std::move(*text));
-    else
-        m_buffer.reloadText(std::move(*text));
+    fillBuffer();
     m_diskStamp = FileStamp::of(m_curFile);
     setTitleState(true, false);
+}
+
+void QuestDocument::setLoadedText(QString text)
+{
+    // A quest read again while unchanged keeps the editor's document.
+    if (m_changed)
+        m_buffer.setText(std::move(text));
+    else
+        m_buffer.reloadText(std::move(text));
 }
 
 bool QuestDocument::load(const QString &path)
@@ -368,9 +392,26 @@ QuestDocument::WriteOutcome QuestDocument::writeQuest()
                                           : WriteOutcome::Failed;
 }
 
+std::function<std::optional<TextRead>()> QuestDocument::commandLineReader(
+    const QStringList &arguments)
+{
+    const QString path = commandLinePath(arguments);
+    if (path.isEmpty())
+        return {};
+    // What cannot be read is left for the open to report.
+    return [path]() -> std::optional<TextRead> {
+        auto bytes = readWholeFile(path);
+        if (!bytes)
+            return std::nullopt;
+        const TextEncoding encoding = questEncoding(path, *bytes);
+        QString text = encoding.decode(*bytes);
+        return TextRead{*std::move(bytes), encoding, std::move(text)};
+    };
+}
+
 void QuestDocument::openFromCommandLine(const QStringList &arguments)
 {
-    const QString path = arguments.join(QLatin1Char(' '));
+    const QString path = commandLinePath(arguments);
     const auto rememberingShown = rememberShownWhileOpening();
     if (path.isEmpty() || !FileExists(path) || !load(path))
         return;

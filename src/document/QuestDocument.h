@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditorBuffer.h"
 #include "core/TextEncoding.h"
 #include "document/FileStamp.h"
 
@@ -8,12 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class CommonDialog;
 class Dialogs;
 class DocumentHost;
-class EditorBuffer;
 
 // The one quest being edited: its text in the editor buffer, the file it belongs
 // to (`curFile`), the change star, and the commands that load and write it.
@@ -59,6 +60,11 @@ public:
     // The program's arguments joined by single spaces name a quest to open; a
     // relative name is taken in the working folder of the start.
     void openFromCommandLine(const QStringList &arguments);
+    // Reads the quest the arguments name as load() reads it, on any thread:
+    // the quest can be read ahead while the window is being built (see
+    // PreparedText). Nothing when the arguments name none; the function gives
+    // nothing for a file it cannot read.
+    static std::function<std::optional<TextRead>()> commandLineReader(const QStringList &arguments);
     // Whether "Записать" is offered: there is something to save (a change, or a
     // text that has no file yet).
     bool saveEnabled() const { return m_changed; }
@@ -90,11 +96,16 @@ private:
     // The quest file's bytes, read as a load reads them, and their encoding;
     // nothing when the file cannot be read.
     std::optional<QByteArray> readQuestFile(const QString &path, TextEncoding &encoding) const;
+    // The encoding a quest file's bytes are read in: its game folder's
+    // manifest's, or the one they show. Any thread.
+    static TextEncoding questEncoding(const QString &path, QByteArrayView bytes);
     // Shows the bytes of the quest file just read.
     void showRead(const QByteArray &bytes, TextEncoding encoding);
-    // Shows `text` read from the quest file, or, given none, the text the
-    // editor holds already as if read again.
-    void showLoaded(std::optional<QString> text, TextEncoding encoding);
+    // Shows `text` read from the quest file.
+    void showLoaded(QString text, TextEncoding encoding);
+    // Shows the text in `encoding` that `fillBuffer` gives the buffer.
+    void showLoaded(TextEncoding encoding, const std::function<void()> &fillBuffer);
+    void setLoadedText(QString text);
     void adoptEncoding(TextEncoding encoding);
     bool mayOverwriteChangedFile();
     enum class WriteOutcome {

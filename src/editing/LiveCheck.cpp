@@ -53,7 +53,7 @@ LiveCheck::LiveCheck(QPlainTextEdit *edit, PlainTextEditBuffer &buffer, QObject 
     m_pause.setInterval(PauseMs);
     connect(&m_pause, &QTimer::timeout, this, &LiveCheck::checkNow);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &LiveCheck::textChanged);
-    connect(m_edit->document(), &QTextDocument::contentsChange, this, &LiveCheck::moveMarks);
+    followDocument();
     connect(m_edit, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
         if (dy != 0 || !m_marks.isEmpty())
             showMarksInView();
@@ -79,8 +79,21 @@ void LiveCheck::setEnabled(bool enabled)
     }
 }
 
+void LiveCheck::followDocument()
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = m_edit->document();
+    connect(m_document, &QTextDocument::contentsChange, this, &LiveCheck::moveMarks);
+}
+
 void LiveCheck::textChanged()
 {
+    if (m_edit->document() != m_document) {
+        // The marks stood in the text the editor no longer holds.
+        followDocument();
+        clearMarks();
+    }
     ++m_generation;
     if (m_enabled)
         m_pause.start();

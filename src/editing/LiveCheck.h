@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -93,6 +94,10 @@ private:
         QString message;
     };
     void moveMarks(int position, int removed, int added);
+    // Moves the marks with the editor's document, and starts over when the
+    // editor is given another one.
+    void followDocument();
+    QPointer<QTextDocument> m_document;
     QList<Mark> m_marks;
     QList<int> m_marksInView; // indices into m_marks the editor holds
     // Cleared when this object goes, so a late result is not delivered.

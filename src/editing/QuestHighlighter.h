@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTimer>
@@ -53,7 +54,8 @@ private:
     void scheduleIdle();
 
     QPlainTextEdit *m_edit;
-    QTextDocument *m_document = nullptr;
+    // Gone with the editor's old document when it is given another.
+    QPointer<QTextDocument> m_document;
     bool m_enabled = true;
     int m_blockCount = 0;
     // Blocks 0 .. m_validStates - 1 hold their end state in userState().

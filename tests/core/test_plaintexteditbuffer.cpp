@@ -360,3 +360,54 @@ TEST_F(PlainTextEditBufferTest, ReloadingTheSameTextKeepsTheDocument)
         }
     }
 }
+
+// A text read ahead on a worker: the editor is given the prepared document when
+// it is set from the very bytes and encoding that were read, and it then behaves
+// as a text set there: the caret at 0, no undo, not modified, the editor's font,
+// the kept copy following the edits that come after. Other bytes, another
+// encoding or a text too long to prepare leave the editor as it was.
+TEST_F(PlainTextEditBufferTest, ATextReadAheadIsTakenOnlyForTheSameBytes)
+{
+    const QByteArray bytes = Cp1251::encode(u"one\r\nдва\nthree\r"_s);
+    const TextEncoding cp1251;
+    const auto readAhead = [&](const QString &text = QString()) {
+        return PreparedText::start([bytes, cp1251, text]() -> std::optional<TextRead> {
+            return TextRead{bytes, cp1251, text.isNull() ? cp1251.decode(bytes) : text};
+        });
+    };
+
+    QPlainTextEdit edit;
+    edit.setFont(QFont(u"Courier New"_s, 13));
+    PlainTextEditBuffer buffer{&edit};
+    buffer.followChanges();
+    buffer.setText(u"before"_s);
+    QTextDocument *const before = edit.document();
+
+    buffer.setPreparedText(readAhead());
+    EXPECT_FALSE(buffer.setTextReadAhead(bytes + 'x', cp1251));
+    buffer.setPreparedText(readAhead());
+    EXPECT_FALSE(buffer.setTextReadAhead(bytes, TextEncoding(TextEncoding::Utf8)));
+    const int tooMany = PreparedText::LinesLimit;
+    buffer.setPreparedText(readAhead(QString(u"\n"_s).repeated(tooMany)));
+    EXPECT_FALSE(buffer.setTextReadAhead(bytes, cp1251));
+    EXPECT_FALSE(buffer.setTextReadAhead(bytes, cp1251)) << "one preparation serves one text";
+    ASSERT_EQ(edit.document(), before);
+    EXPECT_EQ(buffer.text(), u"before"_s);
+
+    buffer.setPreparedText(readAhead());
+    ASSERT_TRUE(buffer.setTextReadAhead(bytes, cp1251));
+    EXPECT_NE(edit.document(), before);
+    EXPECT_EQ(edit.document()->defaultFont(), edit.font());
+    EXPECT_EQ(buffer.text(), u"one\r\nдва\r\nthree\r\n"_s);
+    EXPECT_EQ(walked(buffer.lines()), (QStringList{u"one"_s, u"два"_s, u"three"_s, QString()}));
+    EXPECT_EQ(buffer.selStart(), 0);
+    EXPECT_FALSE(edit.document()->isUndoAvailable());
+    EXPECT_FALSE(edit.document()->isModified());
+
+    buffer.setSelStart(5);
+    buffer.setSelText(u"2 "_s);
+    EXPECT_EQ(buffer.deferredText()(), u"one\r\n2 два\r\nthree\r\n"_s);
+    EXPECT_TRUE(edit.document()->isUndoAvailable());
+    edit.undo();
+    EXPECT_EQ(buffer.deferredText()(), u"one\r\nдва\r\nthree\r\n"_s);
+}

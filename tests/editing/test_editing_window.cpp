@@ -15,6 +15,8 @@
 #include <QHelpEvent>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QSettings>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -305,6 +307,55 @@ private Q_SLOTS:
         QCOMPARE(w.editorOptions().zoom, 0);
         // The text itself is untouched by the keys.
         QCOMPARE(w.buffer().text(), QString());
+    }
+
+    // The quest named at the start is read into a document of its own while
+    // the window is built, and the editor is given that document: the colours,
+    // the line numbers, the check marks and the panels work on it as on a
+    // quest opened later.
+    void aQuestReadAheadAtTheStartIsShownAndFollowed()
+    {
+        WindowHarness h;
+        QString text = QStringLiteral(":начало\r\npln Привет & goto нигде\r\n");
+        for (int i = 0; i < 1200; ++i)
+            text += QStringLiteral(":l%1\r\npln x\r\n").arg(i);
+        const QString quest = h.path(QStringLiteral("q.qst"));
+        h.write(quest, Cp1251::encode(text));
+        QPointer<QTextDocument> ownDocument;
+        h.beforeStartUp = [&](FrmMain &w) {
+            ownDocument = w.findChild<EditorWidget *>(QStringLiteral("txt1"))->document();
+        };
+        h.readAhead = true;
+        FrmMain &w = h.start({quest});
+        auto *edit = h.child<EditorWidget>("txt1");
+        QVERIFY2(ownDocument.isNull(), "the editor was given the document read ahead");
+        QCOMPARE(w.buffer().text(), text);
+        QCOMPARE(w.title(), QStringLiteral("Tarvel [") + quest + u']');
+        QVERIFY(!edit->document()->isUndoAvailable());
+        QCOMPARE(h.child<QListWidget>("lLab")->count(), 1201);
+
+        auto *margin = edit->findChild<QWidget *>(QStringLiteral("lineNumbers"));
+        QVERIFY(margin->width() >= edit->fontMetrics().horizontalAdvance(QStringLiteral("2403")));
+        showAndPaint(w, edit);
+        QCOMPARE(colourAt(edit, 0, 1), kindColour(QuestColouring::Kind::Label));
+        // The mark under the missing label, wherever it stands now.
+        const auto markAt = [edit] {
+            for (const QTextEdit::ExtraSelection &mark : edit->extraSelections()) {
+                if (mark.cursor.selectedText() == QStringLiteral("нигде"))
+                    return mark.cursor.selectionStart();
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(markAt() >= 0, 10000);
+        QCOMPARE(markAt(), int(text.indexOf(QStringLiteral("нигде"))) - 1); // one CR LF above
+
+        // Typing on it: recoloured, marks moved along, the kept copy in step.
+        QTextCursor top(edit->document());
+        top.insertText(QStringLiteral("; first\n"));
+        QCOMPARE(markAt(), int(text.indexOf(QStringLiteral("нигде"))) + 7);
+        edit->viewport()->repaint();
+        QCOMPARE(colourAt(edit, 0, 2), kindColour(QuestColouring::Kind::Comment));
+        QCOMPARE(w.buffer().deferredText()(), QStringLiteral("; first\r\n") + text);
     }
 
     void lineNumbersStandBesideTheText()

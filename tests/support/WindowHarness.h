@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // A main window started in a temporary program folder, with scripted dialogs
@@ -23,6 +24,10 @@ struct WindowHarness
     QDate today{2026, 1, 2}; // a day without a holiday
     QDateTime now{today, QTime(9, 5, 7)};
     int quitCalls = 0;
+    // The quest the arguments name is read ahead while the window is built,
+    // as the program does.
+    bool readAhead = false;
+    std::function<void(FrmMain &)> beforeStartUp;
     std::unique_ptr<FrmMain> window;
 
     FrmMain &start(const QStringList &arguments = {})
@@ -44,7 +49,11 @@ struct WindowHarness
         context.quit = [this] {
             ++quitCalls;
         };
+        if (readAhead)
+            context.preparedQuest = PreparedText::start(QuestDocument::commandLineReader(arguments));
         window = std::make_unique<FrmMain>(std::move(context));
+        if (beforeStartUp)
+            beforeStartUp(*window);
         window->startUp();
         return *window;
     }
