@@ -2,6 +2,7 @@
 
 #include "app/FrmMain.h"
 #include "app/ProgramFolders.h"
+#include "app/ProgramStyle.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
 #include "app/TerminationSignals.h"
@@ -14,6 +15,7 @@
 int runEditor(int &argc, char **argv, const std::function<void(FrmMain &)> &whenShown)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     FrmMain::Context context;
     // The arguments as the system gives them (Qt has taken its own out): a file
     // name that is not UTF-8 still names its file.

@@ -10,6 +10,7 @@
 #include "app/Holidays.h"
 #include "app/ListHover.h"
 #include "app/MainLayout.h"
+#include "app/PaintedIcon.h"
 #include "app/ProgramFolders.h"
 #include "app/RecoveryPrompts.h"
 #include "app/StatusLine.h"
@@ -45,6 +46,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFrame>
+#include <QSvgRenderer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +70,24 @@ QString settingsPath(const QString &folder)
 {
     return folder + u'/' + ProgramFolders::SettingsFileName.toString();
 }
+
+// A picture drawn from an SVG file at whatever size is asked. Qt's own SVG
+// icons come from a plugin whose finding and loading the start would wait for.
+class SvgIconEngine : public PaintedIconEngine
+{
+public:
+    explicit SvgIconEngine(QString file)
+        : m_file(std::move(file))
+    {}
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        QSvgRenderer(m_file).render(painter, rect);
+    }
+    QIconEngine *clone() const override { return new SvgIconEngine(m_file); }
+
+private:
+    QString m_file;
+};
 } // namespace
 
 FrmMain::FrmMain(Context context, QWidget *parent)
@@ -151,7 +171,7 @@ FrmMain::~FrmMain() = default;
 
 QIcon FrmMain::programIcon()
 {
-    return QIcon(QStringLiteral(":/icons/tarvel.svg"));
+    return QIcon(new SvgIconEngine(QStringLiteral(":/icons/tarvel.svg")));
 }
 
 void FrmMain::buildControls()

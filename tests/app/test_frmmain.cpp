@@ -2,6 +2,7 @@
 // status line and change star.
 #include "WindowHarness.h"
 #include "app/EditorWidget.h"
+#include "app/ProgramStyle.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
 #include "core/Cp1251.h"
@@ -174,6 +175,24 @@ private Q_SLOTS:
         // Drawn, not blank: the page's edge is opaque.
         QCOMPARE(qAlpha(icon.pixel(12, 32)), 255);
         QCOMPARE(qAlpha(icon.pixel(1, 1)), 0);
+    }
+
+    // The menu bar's overflow button (a narrow window) shows arrows the
+    // program's style draws; every other standard icon is the platform's.
+    void theStyleDrawsTheMenuBarsOverflowArrows()
+    {
+        ProgramStyle style;
+        const QImage arrows = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                                  .pixmap(16)
+                                  .toImage();
+        QCOMPARE(arrows.size(), QSize(16, 16));
+        QCOMPARE(qAlpha(arrows.pixel(0, 0)), 0);
+        int drawn = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                drawn += qAlpha(arrows.pixel(x, y)) > 128;
+        QVERIFY2(drawn >= 8, "the arrows are drawn");
+        QVERIFY(!style.standardIcon(QStyle::SP_DialogOkButton).isNull());
     }
 
     void laterStartReadsSettingsAndCountsOn()
