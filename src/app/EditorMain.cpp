@@ -22,7 +22,7 @@ int runEditor(int &argc, char **argv, const std::function<void(FrmMain &)> &when
     for (int i = 1; i < argc; ++i)
         context.arguments.append(NativePath::decode(argv[i]));
     // The quest is read while the window is built.
-    if (auto read = QuestDocument::commandLineReader(context.arguments))
+    if (auto read = QuestDocument::commandLineReader(context.arguments, PreparedText::LargestFile))
         context.preparedQuest = PreparedText::start(std::move(read));
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
     QApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));

@@ -26,6 +26,9 @@ public:
     // line of a document it is given.
     static PreparedText start(std::function<std::optional<TextRead>()> read);
     static constexpr int LinesLimit = 50'000;
+    // Files larger than this (about LinesLimit lines of a usual quest) are
+    // better not read twice, only to find them too long.
+    static constexpr qint64 LargestFile = 4 * 1024 * 1024;
 
 private:
     friend class PlainTextEditBuffer;

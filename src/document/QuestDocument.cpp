@@ -393,13 +393,15 @@ QuestDocument::WriteOutcome QuestDocument::writeQuest()
 }
 
 std::function<std::optional<TextRead>()> QuestDocument::commandLineReader(
-    const QStringList &arguments)
+    const QStringList &arguments, qint64 largestFile)
 {
     const QString path = commandLinePath(arguments);
     if (path.isEmpty())
         return {};
     // What cannot be read is left for the open to report.
-    return [path]() -> std::optional<TextRead> {
+    return [path, largestFile]() -> std::optional<TextRead> {
+        if (QFileInfo(path).size() > largestFile)
+            return std::nullopt;
         auto bytes = readWholeFile(path);
         if (!bytes)
             return std::nullopt;

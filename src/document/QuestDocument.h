@@ -63,8 +63,9 @@ public:
     // Reads the quest the arguments name as load() reads it, on any thread:
     // the quest can be read ahead while the window is being built (see
     // PreparedText). Nothing when the arguments name none; the function gives
-    // nothing for a file it cannot read.
-    static std::function<std::optional<TextRead>()> commandLineReader(const QStringList &arguments);
+    // nothing for a file it cannot read or of more than `largestFile` bytes.
+    static std::function<std::optional<TextRead>()> commandLineReader(const QStringList &arguments,
+                                                                      qint64 largestFile);
     // Whether "Записать" is offered: there is something to save (a change, or a
     // text that has no file yet).
     bool saveEnabled() const { return m_changed; }

@@ -50,7 +50,8 @@ struct WindowHarness
             ++quitCalls;
         };
         if (readAhead)
-            context.preparedQuest = PreparedText::start(QuestDocument::commandLineReader(arguments));
+            context.preparedQuest = PreparedText::start(
+                QuestDocument::commandLineReader(arguments, PreparedText::LargestFile));
         window = std::make_unique<FrmMain>(std::move(context));
         if (beforeStartUp)
             beforeStartUp(*window);
