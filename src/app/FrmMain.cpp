@@ -46,7 +46,6 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFrame>
-#include <QSvgRenderer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,6 +54,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSvgRenderer>
 #include <QTimer>
 
 namespace {

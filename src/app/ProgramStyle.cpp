@@ -13,12 +13,10 @@ class MoreArrowsEngine : public PaintedIconEngine
 public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
-        const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled
-                                                                   : QPalette::Active;
-        const QRectF box = QRectF(rect).adjusted(rect.width() * 0.2,
-                                                 rect.height() * 0.25,
-                                                 -rect.width() * 0.2,
-                                                 -rect.height() * 0.25);
+        const QPalette::ColorGroup group
+            = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        const QRectF box = QRectF(rect).adjusted(
+            rect.width() * 0.2, rect.height() * 0.25, -rect.width() * 0.2, -rect.height() * 0.25);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(QGuiApplication::palette().color(group, QPalette::ButtonText),

@@ -129,18 +129,16 @@ struct DocumentLook
 
     static DocumentLook of(const QTextDocument *document)
     {
-        return {document->defaultFont(),
-                document->defaultTextOption(),
-                document->documentMargin()};
+        return {document->defaultFont(), document->defaultTextOption(), document->documentMargin()};
     }
 };
 
 // Each setting of a document's text option goes through all its lines.
 bool sameOptions(const QTextOption &a, const QTextOption &b)
 {
-    return a.alignment() == b.alignment() && a.wrapMode() == b.wrapMode()
-           && a.flags() == b.flags() && a.tabStopDistance() == b.tabStopDistance()
-           && a.tabs() == b.tabs() && a.textDirection() == b.textDirection()
+    return a.alignment() == b.alignment() && a.wrapMode() == b.wrapMode() && a.flags() == b.flags()
+           && a.tabStopDistance() == b.tabStopDistance() && a.tabs() == b.tabs()
+           && a.textDirection() == b.textDirection()
            && a.useDesignMetrics() == b.useDesignMetrics();
 }
 

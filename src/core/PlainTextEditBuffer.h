@@ -107,7 +107,6 @@ private:
     void takeChange(int position, int removed, int added);
     void followDocument();
 
-
     QPlainTextEdit *m_edit;
     std::unique_ptr<ChunkedText> m_copy; // the document's characters, kept by followChanges()
     QMetaObject::Connection m_following;

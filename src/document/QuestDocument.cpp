@@ -392,8 +392,8 @@ QuestDocument::WriteOutcome QuestDocument::writeQuest()
                                           : WriteOutcome::Failed;
 }
 
-std::function<std::optional<TextRead>()> QuestDocument::commandLineReader(
-    const QStringList &arguments, qint64 largestFile)
+std::function<std::optional<TextRead>()>
+QuestDocument::commandLineReader(const QStringList &arguments, qint64 largestFile)
 {
     const QString path = commandLinePath(arguments);
     if (path.isEmpty())

@@ -182,9 +182,8 @@ private Q_SLOTS:
     void theStyleDrawsTheMenuBarsOverflowArrows()
     {
         ProgramStyle style;
-        const QImage arrows = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
-                                  .pixmap(16)
-                                  .toImage();
+        const QImage arrows
+            = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage();
         QCOMPARE(arrows.size(), QSize(16, 16));
         QCOMPARE(qAlpha(arrows.pixel(0, 0)), 0);
         int drawn = 0;

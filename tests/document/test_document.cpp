@@ -154,7 +154,8 @@ private Q_SLOTS:
                 << QStringList{QStringLiteral("\"my quest.qst\"")} << false << readAhead;
             QTest::addRow("missing%s", how)
                 << QStringList{QStringLiteral("none.qst")} << false << readAhead;
-            QTest::addRow("a folder%s", how) << QStringList{QStringLiteral(".")} << false << readAhead;
+            QTest::addRow("a folder%s", how)
+                << QStringList{QStringLiteral(".")} << false << readAhead;
         }
     }
     void commandLineOpensOnlyAnExistingUnquotedPath()

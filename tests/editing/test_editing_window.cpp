@@ -12,13 +12,13 @@
 #include "editing/QuestHighlighter.h"
 
 #include <QAbstractItemView>
-#include <QHelpEvent>
 #include <QCompleter>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QSettings>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
