@@ -65,12 +65,7 @@ public:
     // As setText() given the text of `bytes` read in `encoding`, when the
     // buffer holds that text read ahead (see PreparedText); false, and nothing
     // changed, when it holds none read from the same bytes so.
-    virtual bool setTextReadAhead(const QByteArray &bytes, TextEncoding encoding)
-    {
-        (void)bytes;
-        (void)encoding;
-        return false;
-    }
+    virtual bool setTextReadAhead(const QByteArray &, TextEncoding) { return false; }
     // Characters + 2 per line break; O(1).
     virtual int length() const = 0;
     // The offset as the buffer takes it: clamped, and moved onto the CR when it

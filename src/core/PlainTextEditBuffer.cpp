@@ -237,8 +237,8 @@ bool PlainTextEditBuffer::setTextReadAhead(const QByteArray &bytes, TextEncoding
     // Owned as the editor owns its own document, which goes with this swap.
     document->setParent(old->parent());
 
-    m_replacingText = true;
-    const auto done = qScopeGuard([this] { m_replacingText = false; });
+    // The kept copy follows the old document until the swap, and that one
+    // reports no change as it goes.
     QTextDocument *taken = document.release();
     m_edit->setDocument(taken);
     taken->setModified(false);
