@@ -59,7 +59,10 @@ TEST(StartUpHeap, TheHeapHasAReserveForTheStartAdvisedForHugePages)
     for (void *block : blocks)
         std::free(block);
 
-    // The kernel holds the reserve as advised for huge pages ("hg").
+    // The kernel holds the reserve as advised for huge pages ("hg"), where it
+    // has them at all.
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "this kernel has no transparent huge pages";
     const std::string flags = flagsOfMappingAt(after - 4 * 1024 * 1024);
     ASSERT_FALSE(flags.empty());
     EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
