@@ -119,20 +119,6 @@ QString rawRange(QTextDocument *doc, int from, int to)
     return cursor.selectedText();
 }
 
-// What the editor sets on its document that a document made for it must
-// share.
-struct DocumentLook
-{
-    QFont font;
-    QTextOption option;
-    qreal margin = 0;
-
-    static DocumentLook of(const QTextDocument *document)
-    {
-        return {document->defaultFont(), document->defaultTextOption(), document->documentMargin()};
-    }
-};
-
 // Each setting of a document's text option goes through all its lines.
 bool sameOptions(const QTextOption &a, const QTextOption &b)
 {
@@ -222,13 +208,12 @@ bool PlainTextEditBuffer::setTextReadAhead(const QByteArray &bytes, TextEncoding
 
     // What the editor has set on its document meanwhile.
     QTextDocument *old = m_edit->document();
-    const DocumentLook look = DocumentLook::of(old);
-    if (document->defaultFont() != look.font)
-        document->setDefaultFont(look.font);
-    if (!sameOptions(document->defaultTextOption(), look.option))
-        document->setDefaultTextOption(look.option);
-    if (document->documentMargin() != look.margin)
-        document->setDocumentMargin(look.margin);
+    if (document->defaultFont() != old->defaultFont())
+        document->setDefaultFont(old->defaultFont());
+    if (!sameOptions(document->defaultTextOption(), old->defaultTextOption()))
+        document->setDefaultTextOption(old->defaultTextOption());
+    if (document->documentMargin() != old->documentMargin())
+        document->setDocumentMargin(old->documentMargin());
     auto *layout = static_cast<QPlainTextDocumentLayout *>(document->documentLayout());
     if (const auto *oldLayout = qobject_cast<QPlainTextDocumentLayout *>(old->documentLayout())) {
         layout->setCursorWidth(oldLayout->cursorWidth());
