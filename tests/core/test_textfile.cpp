@@ -252,3 +252,50 @@ TEST(NativePath, NamesThatAreNotUtf8GoBackToTheirBytes)
     // Qt cannot name the file to remove it.
     EXPECT_EQ(::unlink(name.constData()), 0);
 }
+
+TEST(TextFile, AFailedWriteSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray old = "old quest\r\n";
+    const QString path = dir.filePath(u"quest.qst"_s);
+    createFile(path, old);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_s));
+
+    const auto causeOf = [](const QString &target, const QByteArray &bytes) {
+        QString cause = u"(untouched)"_s;
+        WriteFailure failure = WriteFailure::None;
+        EXPECT_FALSE(writeWholeFile(target, bytes, &failure, &cause));
+        EXPECT_EQ(failure, WriteFailure::OldFileWhole);
+        return cause;
+    };
+    EXPECT_EQ(causeOf(dir.filePath(u"nowhere/quest.qst"_s), "new"),
+              u"нет папки \""_s + dir.filePath(u"nowhere"_s) + u'"');
+    EXPECT_EQ(causeOf(dir.filePath(u"folder"_s), "new"), u"это не обычный файл"_s);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_EQ(causeOf(path, QByteArray(256 * 1024, 'x')),
+                  u"файл больше, чем разрешено записывать"_s);
+    }
+    {
+        // Neither the folder nor the file takes a byte.
+        FolderLock folder(dir.path());
+        FolderLock file(path);
+        if (!folder.locked() || !file.locked())
+            GTEST_SKIP() << folder.why().toStdString();
+        const QString why = causeOf(path, "new");
+        if (geteuid() == 0)
+            EXPECT_EQ(why,
+                      u"запись запрещена: файл или папка \""_s + dir.path()
+                          + u"\" защищены от изменений"_s);
+        else
+            EXPECT_EQ(why,
+                      u"нет прав на запись ни в папку \""_s + dir.path() + u"\", ни в сам файл"_s);
+    }
+    EXPECT_EQ(readWholeFile(path), old);
+
+    // A write that succeeds says nothing.
+    QString cause = u"(untouched)"_s;
+    EXPECT_TRUE(writeWholeFile(path, "new", nullptr, &cause));
+    EXPECT_EQ(cause, QString());
+}
