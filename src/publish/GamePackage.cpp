@@ -111,7 +111,7 @@ Result build(const QString &questFile,
     const GameFolder game = GameFolder::ofQuest(questFile);
     if (game.hasProblems()) {
         result.error = game.problems().first();
-        result.error.replace(QLatin1String("; он не учтён"), QLatin1String("; исправьте его"));
+        result.error.replace(QStringLiteral("; он не учтён"), QStringLiteral("; исправьте его"));
         return result;
     }
     const TextEncoding questEncoding = encoding.value_or(game.questEncoding(*questBytes));
