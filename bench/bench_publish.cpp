@@ -4,6 +4,7 @@
 // XML tree built straight from the same bytes, which takes quadratic time in
 // the depth.
 #include "BenchMain.h"
+#include "NestedRecord.h"
 
 #include "core/TextFile.h"
 #include "publish/GameFolder.h"
@@ -14,17 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray nestedRecord(qsizetype depth)
-{
-    QByteArray xml = "<ifindex version=\"1.0\" "
-                     "xmlns=\"http://babel.ifarchive.org/protocol/iFiction/\"><story>";
-    for (qsizetype i = 2; i < depth; ++i)
-        xml += "<a>";
-    for (qsizetype i = 2; i < depth; ++i)
-        xml += "</a>";
-    return xml + "</story></ifindex>";
-}
 
 void BM_ReadNestedRecord(benchmark::State &state)
 {
@@ -62,10 +52,6 @@ void BM_TreeOfNestedRecord(benchmark::State &state)
     }
     state.SetLabel("the XML tree built without the depth check");
 }
-BENCHMARK(BM_TreeOfNestedRecord)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeOfNestedRecord)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

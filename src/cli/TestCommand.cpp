@@ -82,7 +82,8 @@ int run(const QStringList &rawArguments, CliIo &io)
     if (walks.isEmpty()) {
         walks = WalkFiles::find(questPath);
         // A quest that cannot be read is what is wrong then, not its walks.
-        if (walks.isEmpty() && !QuestArguments::readQuestFile(QStringLiteral("test"), questPath, io))
+        if (walks.isEmpty()
+            && !QuestArguments::readQuestFile(QStringLiteral("test"), questPath, io))
             return Cli::Usage;
         if (walks.isEmpty()) {
             io.err(QStringLiteral("tarvel-cli test: рядом с \"%1\" нет прохождений (*.walk, "

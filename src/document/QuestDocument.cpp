@@ -31,10 +31,8 @@ QString withQuestExtension(const QString &path)
 }
 
 // What a failed write says: why, and what it left on disk.
-QString writeFailureText(const QString &path,
-                         bool existed,
-                         WriteFailure failure,
-                         const QString &cause)
+QString
+writeFailureText(const QString &path, bool existed, WriteFailure failure, const QString &cause)
 {
     QString text = QStringLiteral("Не удалось записать файл ") + path;
     if (!cause.isEmpty())
@@ -389,14 +387,12 @@ QuestDocument::WriteOutcome QuestDocument::writeQuest()
     if (writeWholeFile(m_curFile, m_encoding.encode(text), &failure, &cause))
         return WriteOutcome::Written;
     // Yes leads to "Записать как..."; Enter alone does not.
-    const Dialogs::Answer answer = m_dialogs.message(writeFailureText(m_curFile,
-                                                                      existed,
-                                                                      failure,
-                                                                      cause),
-                                                     Dialogs::Buttons::YesNo,
-                                                     Dialogs::Icon::Error,
-                                                     kErrorTitle,
-                                                     Dialogs::Answer::No);
+    const Dialogs::Answer answer
+        = m_dialogs.message(writeFailureText(m_curFile, existed, failure, cause),
+                            Dialogs::Buttons::YesNo,
+                            Dialogs::Icon::Error,
+                            kErrorTitle,
+                            Dialogs::Answer::No);
     return answer == Dialogs::Answer::Yes ? WriteOutcome::FailedSaveElsewhere
                                           : WriteOutcome::Failed;
 }

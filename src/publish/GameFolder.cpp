@@ -25,8 +25,8 @@ GameFolder GameFolder::ofQuest(const QString &questFile)
     game.m_questFile = info.absoluteFilePath();
     game.m_folder = info.absolutePath();
     QString error;
-    if (std::optional<QByteArray> bytes
-        = GameResources::readOwn(GameManifest::FileName, game.m_folder, GameManifest::MaxBytes, &error)) {
+    if (std::optional<QByteArray> bytes = GameResources::readOwn(
+            GameManifest::FileName, game.m_folder, GameManifest::MaxBytes, &error)) {
         game.m_manifest = GameManifest::parse(*bytes);
         if (game.m_manifest.manifest)
             game.m_manifestBytes = *std::move(bytes);

@@ -143,9 +143,8 @@ Result build(const QString &questFile,
         info.ifid = GameFolder::ifidOf(*questBytes);
     const QString manifestPath = QDir(game.folder()).filePath(GameManifest::FileName);
     if (game.manifest().manifest) {
-        entries.push_back(Entry{GameManifest::FileName,
-                                game.manifestFile(),
-                                QFileInfo(manifestPath).lastModified()});
+        entries.push_back(Entry{
+            GameManifest::FileName, game.manifestFile(), QFileInfo(manifestPath).lastModified()});
     } else {
         entries.push_back(Entry{GameManifest::FileName, *game.manifestBytes(info), now});
         result.notes.append(
@@ -155,9 +154,8 @@ Result build(const QString &questFile,
     }
     const QString recordPath = QDir(game.folder()).filePath(IFiction::FileName);
     if (game.record()) {
-        entries.push_back(Entry{IFiction::FileName,
-                                game.recordFile(),
-                                QFileInfo(recordPath).lastModified()});
+        entries.push_back(
+            Entry{IFiction::FileName, game.recordFile(), QFileInfo(recordPath).lastModified()});
     } else {
         entries.push_back(Entry{IFiction::FileName, *game.recordBytes(info), now});
         if (game.manifest().manifest)

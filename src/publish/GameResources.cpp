@@ -122,10 +122,8 @@ Resolved resolveOwn(const QString &name, const QString &folder)
     return checked(name, root, name);
 }
 
-std::optional<QByteArray> readOwn(const QString &name,
-                                  const QString &folder,
-                                  qint64 maxBytes,
-                                  QString *error)
+std::optional<QByteArray>
+readOwn(const QString &name, const QString &folder, qint64 maxBytes, QString *error)
 {
     error->clear();
     const Resolved resolved = resolveOwn(name, folder);

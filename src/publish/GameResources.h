@@ -62,9 +62,7 @@ Resolved resolveOwn(const QString &name, const QString &folder);
 // `error` empty when there is none, else with `error` saying why in one short
 // phrase ("ссылка ведёт за папку квеста", "не обычный файл", ...). Never blocks
 // on a pipe and never follows a link swapped in after the check.
-std::optional<QByteArray> readOwn(const QString &name,
-                                  const QString &folder,
-                                  qint64 maxBytes,
-                                  QString *error);
+std::optional<QByteArray>
+readOwn(const QString &name, const QString &folder, qint64 maxBytes, QString *error);
 
 } // namespace GameResources

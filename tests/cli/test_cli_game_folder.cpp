@@ -3,6 +3,7 @@
 // flags on the command line win, a broken manifest is named and left out; and
 // `package` builds the zip a web URQ player opens.
 #include "CliRun.h"
+#include "NestedRecord.h"
 #include "RealQuests.h"
 
 #include <gtest/gtest.h>
@@ -367,7 +368,8 @@ TEST_F(CliGameFolder, AManifestOrRecordLinkedFromOutsideIsRefusedByInfoAndPackag
         const char *linked; // the file of the game that is a link out
         QString target;
     };
-    for (const Case &c : {Case{"manifest.json", secretManifest}, Case{"IFID.iFiction", secretRecord}}) {
+    for (const Case &c :
+         {Case{"manifest.json", secretManifest}, Case{"IFID.iFiction", secretRecord}}) {
         const QString name = QString::fromLatin1(c.linked);
         SCOPED_TRACE(c.linked);
         const QString quest = game(name, Cp1251::encode(kQuest), std::nullopt);
@@ -380,18 +382,21 @@ TEST_F(CliGameFolder, AManifestOrRecordLinkedFromOutsideIsRefusedByInfoAndPackag
         const CliRun info = runCli({QStringLiteral("info"), quest});
         EXPECT_EQ(info.exitCode, 0);
         EXPECT_EQ(QString::fromUtf8(info.err),
-                  QStringLiteral("tarvel-cli info: ") + refused + QStringLiteral("; он не учтён\n"));
+                  QStringLiteral("tarvel-cli info: ") + refused
+                      + QStringLiteral("; он не учтён\n"));
         EXPECT_FALSE(QString::fromUtf8(info.out).contains(QStringLiteral("Секрет")))
             << info.out.toStdString();
         EXPECT_TRUE(lines(info.out).contains(QStringLiteral("Плеер: dosurq")))
             << info.out.toStdString();
-        const CliRun json = runCli({QStringLiteral("info"), quest, QStringLiteral("--format=json")});
+        const CliRun json
+            = runCli({QStringLiteral("info"), quest, QStringLiteral("--format=json")});
         const QJsonObject object = QJsonDocument::fromJson(json.out).object();
         EXPECT_EQ(object.value(QStringLiteral("problems")).toArray().size(), 1);
         EXPECT_EQ(object.value(QStringLiteral("author")).toString(), QString());
 
         const QString zip = dir.filePath(name + QStringLiteral(".zip"));
-        const CliRun package = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
+        const CliRun package
+            = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
         EXPECT_EQ(package.exitCode, 2);
         EXPECT_EQ(QString::fromUtf8(package.err),
                   QStringLiteral("tarvel-cli package: ") + refused
@@ -403,7 +408,8 @@ TEST_F(CliGameFolder, AManifestOrRecordLinkedFromOutsideIsRefusedByInfoAndPackag
     const QString quest = game(QStringLiteral("inside"), Cp1251::encode(kQuest), std::nullopt);
     const QString folder = QFileInfo(quest).absolutePath();
     writeWholeFile(folder + QStringLiteral("/real.json"), manifest("urqw", "CP1251"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("real.json"), folder + QStringLiteral("/manifest.json")));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("real.json"), folder + QStringLiteral("/manifest.json")));
     const QString zip = dir.filePath(QStringLiteral("inside.zip"));
     const CliRun package = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
     EXPECT_EQ(package.exitCode, 0) << package.err.toStdString();
@@ -414,11 +420,7 @@ TEST_F(CliGameFolder, InfoRefusesARecordNestedTooDeepAtOnce)
 {
     const QString quest = game(QStringLiteral("deep"), Cp1251::encode(kQuest), std::nullopt);
     const QString folder = QFileInfo(quest).absolutePath();
-    QByteArray record = "<ifindex version=\"1.0\" "
-                        "xmlns=\"http://babel.ifarchive.org/protocol/iFiction/\"><story>";
-    record += QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
-    record += "</story></ifindex>";
-    writeWholeFile(folder + QStringLiteral("/IFID.iFiction"), record);
+    writeWholeFile(folder + QStringLiteral("/IFID.iFiction"), nestedRecord(100000));
 
     const CliRun info = runCli({QStringLiteral("info"), quest});
     EXPECT_EQ(info.exitCode, 0);
@@ -426,7 +428,8 @@ TEST_F(CliGameFolder, InfoRefusesARecordNestedTooDeepAtOnce)
               QStringLiteral("tarvel-cli info: IFID.iFiction в папке \"%1\" не читается: элементы "
                              "вложены глубже 64 уровней (строка 1); он не учтён\n")
                   .arg(folder));
-    EXPECT_TRUE(lines(info.out).contains(QStringLiteral("Название: game"))) << info.out.toStdString();
+    EXPECT_TRUE(lines(info.out).contains(QStringLiteral("Название: game")))
+        << info.out.toStdString();
 }
 
 TEST_F(CliGameFolder, PackageNamesAPipeAndAFileTooLarge)
@@ -437,7 +440,8 @@ TEST_F(CliGameFolder, PackageNamesAPipeAndAFileTooLarge)
                                                              "image pic.png\r\nend\r\n")),
                                std::nullopt);
     const QString folder = QFileInfo(quest).absolutePath();
-    ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/sound.wav")).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/sound.wav")).constData(), 0600),
+              0);
     // 5 GB that take no room on the disk.
     writeWholeFile(folder + QStringLiteral("/big.ogg"), "x");
     ASSERT_TRUE(QFile::resize(folder + QStringLiteral("/big.ogg"), qint64(5) << 30));

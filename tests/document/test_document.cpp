@@ -32,66 +32,52 @@ QByteArray allBytesButLineEnds()
     return bytes;
 }
 
-// A small tmpfs mounted for the test (root only); unmounted when it goes.
-class TinyFileSystem
+// A file system mounted on `folder` for the test (root only) by `mount` with
+// each argument list in turn; unmounted when it goes.
+class TestMount
 {
 public:
-    TinyFileSystem(const QString &folder, const QString &options)
+    TestMount(const QString &folder, const QList<QStringList> &steps)
         : m_folder(folder)
     {
         QDir().mkpath(folder);
-        m_mounted = geteuid() == 0
-                    && QProcess::execute(QStringLiteral("mount"),
-                                         {QStringLiteral("-t"),
-                                          QStringLiteral("tmpfs"),
-                                          QStringLiteral("-o"),
-                                          options,
-                                          QStringLiteral("tarvel-test"),
-                                          folder})
-                           == 0;
+        if (geteuid() != 0)
+            return;
+        for (const QStringList &arguments : steps) {
+            if (QProcess::execute(QStringLiteral("mount"), arguments) != 0)
+                return;
+            m_mounted = true;
+        }
+        m_ready = true;
     }
-    ~TinyFileSystem()
+    ~TestMount()
     {
         if (m_mounted)
             QProcess::execute(QStringLiteral("umount"), {m_folder});
     }
-    bool mounted() const { return m_mounted; }
+    bool mounted() const { return m_ready; }
+
+    // A small tmpfs.
+    static QList<QStringList> tmpfs(const QString &folder, const QString &options)
+    {
+        return {{QStringLiteral("-t"),
+                 QStringLiteral("tmpfs"),
+                 QStringLiteral("-o"),
+                 options,
+                 QStringLiteral("tarvel-test"),
+                 folder}};
+    }
+    // The folder over itself, read-only, its files as they were.
+    static QList<QStringList> readOnlyBind(const QString &folder)
+    {
+        return {{QStringLiteral("--bind"), folder, folder},
+                {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), folder}};
+    }
 
 private:
     QString m_folder;
-    bool m_mounted = false;
-};
-
-// A folder mounted read-only over itself for the test (root only), its files
-// as they were; unmounted when it goes.
-class ReadOnlyBind
-{
-public:
-    explicit ReadOnlyBind(const QString &folder)
-        : m_folder(folder)
-    {
-        m_mounted = geteuid() == 0
-                    && QProcess::execute(QStringLiteral("mount"),
-                                         {QStringLiteral("--bind"), folder, folder})
-                           == 0;
-        m_readOnly = m_mounted
-                     && QProcess::execute(QStringLiteral("mount"),
-                                          {QStringLiteral("-o"),
-                                           QStringLiteral("remount,bind,ro"),
-                                           folder})
-                            == 0;
-    }
-    ~ReadOnlyBind()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_folder});
-    }
-    bool mounted() const { return m_readOnly; }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-    bool m_readOnly = false;
+    bool m_mounted = false; // the first step was done: there is something to unmount
+    bool m_ready = false;   // every step was done
 };
 } // namespace
 
@@ -439,11 +425,10 @@ private Q_SLOTS:
         QDir().mkpath(folder);
         const QString quest = folder + QStringLiteral("/q.qst");
         const QByteArray old = QByteArray("old quest line\r\n").repeated(100);
-        std::optional<TinyFileSystem> tiny;
-        std::optional<ReadOnlyBind> readOnly;
+        std::optional<TestMount> mount;
         if (!options.isEmpty()) {
-            tiny.emplace(folder, options);
-            if (!tiny->mounted())
+            mount.emplace(folder, TestMount::tmpfs(folder, options));
+            if (!mount->mounted())
                 QSKIP("a tmpfs cannot be mounted here (the test needs root)");
             h.write(quest, old);
             // Filled up: every inode, or every block.
@@ -456,8 +441,8 @@ private Q_SLOTS:
             }
         } else {
             h.write(quest, old);
-            readOnly.emplace(folder);
-            if (!readOnly->mounted())
+            mount.emplace(folder, TestMount::readOnlyBind(folder));
+            if (!mount->mounted())
                 QSKIP("a folder cannot be bind-mounted read-only here (the test needs root)");
         }
         FrmMain &w = h.start({quest});

@@ -262,7 +262,8 @@ private Q_SLOTS:
                  refused + QStringLiteral("; он не учтён\nOK запишет этот файл заново."));
         QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("txtTitle"))->text(),
                  QStringLiteral("game"));
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")),
+                          Qt::LeftButton);
         QCOMPARE(h.read(secret), secretBytes);
         QVERIFY(!QFileInfo(link).isSymLink());
         QCOMPARE(QJsonDocument::fromJson(h.read(link))

@@ -2,6 +2,7 @@
 // IFID.iFiction read and written back with what this program does not know
 // kept, the IFID made once, and the files a quest names found inside its
 // folder and nowhere else.
+#include "NestedRecord.h"
 #include "PrintQString.h"
 #include "core/Cp1251.h"
 #include "core/TextFile.h"
@@ -247,18 +248,6 @@ TEST(GameResources, ReadsEveryWayAQuestNamesAFile)
     EXPECT_EQ(found.problems[0].line, 10);
 }
 
-// A record whose story holds `depth` - 2 elements nested one in another.
-QByteArray nestedRecord(int depth)
-{
-    QByteArray xml = "<ifindex version=\"1.0\" "
-                     "xmlns=\"http://babel.ifarchive.org/protocol/iFiction/\"><story>";
-    for (int i = 2; i < depth; ++i)
-        xml += "<a>";
-    for (int i = 2; i < depth; ++i)
-        xml += "</a>";
-    return xml + "</story></ifindex>";
-}
-
 TEST(IFiction, ARecordTooDeepOrTooLargeIsRefusedAndSaysWhy)
 {
     struct Case
@@ -296,7 +285,8 @@ TEST(GameResources, TheFolderOwnFilesAreReadByTheSameRules)
     writeWholeFile(folder + QStringLiteral("/plain.json"), "{\"a\": 1}");
     writeWholeFile(folder + QStringLiteral("/Upper.JSON"), "{}");
     writeWholeFile(folder + QStringLiteral("/large.json"), QByteArray(2048, ' '));
-    QFile::link(outer.filePath(QStringLiteral("outside.json")), folder + QStringLiteral("/out.json"));
+    QFile::link(outer.filePath(QStringLiteral("outside.json")),
+                folder + QStringLiteral("/out.json"));
     QFile::link(QStringLiteral("plain.json"), folder + QStringLiteral("/in.json"));
     QFile::link(QStringLiteral("gone.json"), folder + QStringLiteral("/dangling.json"));
     ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.json")).constData(), 0600),
@@ -323,7 +313,8 @@ TEST(GameResources, TheFolderOwnFilesAreReadByTheSameRules)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         QString error = QStringLiteral("(untouched)");
-        const std::optional<QByteArray> bytes = GameResources::readOwn(c.name, folder, 1024, &error);
+        const std::optional<QByteArray> bytes
+            = GameResources::readOwn(c.name, folder, 1024, &error);
         EXPECT_EQ(bytes.value_or(QByteArray()), c.bytes);
         EXPECT_EQ(bytes.has_value(), !c.bytes.isEmpty());
         EXPECT_EQ(error, c.error);
