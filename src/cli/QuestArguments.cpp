@@ -78,20 +78,25 @@ QuestArguments::readQuest(const QString &command, const QString &path, CliIo &io
     return std::move(quest->text);
 }
 
+std::optional<QByteArray>
+QuestArguments::readQuestFile(const QString &command, const QString &path, CliIo &io)
+{
+    ReadFailure failure = ReadFailure::None;
+    std::optional<QByteArray> bytes = readWholeFile(path, &failure);
+    if (failure == ReadFailure::TooLarge)
+        io.err(QStringLiteral("tarvel-cli %1: %2").arg(command, tooLargeMessage(path)));
+    else if (!bytes)
+        io.err(
+            QStringLiteral("tarvel-cli %1: не удаётся прочитать файл \"%2\"").arg(command, path));
+    return bytes;
+}
+
 std::optional<QuestArguments::Quest>
 QuestArguments::loadQuest(const QString &command, const QString &path, CliIo &io)
 {
-    ReadFailure failure = ReadFailure::None;
-    const std::optional<QByteArray> bytes = readWholeFile(path, &failure);
-    if (failure == ReadFailure::TooLarge) {
-        io.err(QStringLiteral("tarvel-cli %1: %2").arg(command, tooLargeMessage(path)));
+    const std::optional<QByteArray> bytes = readQuestFile(command, path, io);
+    if (!bytes)
         return std::nullopt;
-    }
-    if (!bytes) {
-        io.err(
-            QStringLiteral("tarvel-cli %1: не удаётся прочитать файл \"%2\"").arg(command, path));
-        return std::nullopt;
-    }
     const GameFolder game = GameFolder::ofQuest(path);
     for (const QString &problem : game.problems())
         io.err(QStringLiteral("tarvel-cli %1: %2").arg(command, problem));

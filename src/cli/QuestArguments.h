@@ -42,6 +42,10 @@ struct QuestArguments
     // read is named on stderr and left out. Says so on stderr and gives nothing
     // when the quest file cannot be read.
     static std::optional<Quest> loadQuest(const QString &command, const QString &path, CliIo &io);
+    // The bytes of a quest file; says why on stderr and gives nothing when it
+    // cannot be read.
+    static std::optional<QByteArray>
+    readQuestFile(const QString &command, const QString &path, CliIo &io);
     // The text alone.
     static std::optional<QString> readQuest(const QString &command, const QString &path, CliIo &io);
 

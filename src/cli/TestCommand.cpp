@@ -81,6 +81,10 @@ int run(const QStringList &rawArguments, CliIo &io)
     QStringList walks = args->quests.mid(1);
     if (walks.isEmpty()) {
         walks = WalkFiles::find(questPath);
+        // A quest that cannot be read is what is wrong then, not its walks.
+        if (walks.isEmpty()
+            && !QuestArguments::readQuestFile(QStringLiteral("test"), questPath, io))
+            return Cli::Usage;
         if (walks.isEmpty()) {
             io.err(QStringLiteral("tarvel-cli test: рядом с \"%1\" нет прохождений (*.walk, "
                                   "имя начинается с имени квеста)")

@@ -42,5 +42,11 @@ enum class WriteFailure {
 // so a failed or interrupted write leaves the old file whole. Only where the
 // folder refuses the temporary file for want of permission is the target itself
 // rewritten in place, and only once every byte of the new text is known to fit.
-// False on any failure; `failure` then says what is left.
-bool writeWholeFile(const QString &path, QByteArrayView bytes, WriteFailure *failure = nullptr);
+// False on any failure; `failure` then says what is left and `cause` why, in
+// words for the author: "нет места на диске", "нет свободных индексных
+// дескрипторов (inode)", "превышена дисковая квота", "файловая система только
+// для чтения", "нет прав на запись в папку \"...\"" and the like.
+bool writeWholeFile(const QString &path,
+                    QByteArrayView bytes,
+                    WriteFailure *failure = nullptr,
+                    QString *cause = nullptr);

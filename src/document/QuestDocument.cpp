@@ -30,12 +30,15 @@ QString withQuestExtension(const QString &path)
     return path + QStringLiteral(".qst");
 }
 
-// What a failed write says; each text is true to what it left on disk.
-QString writeFailureText(const QString &path, bool existed, WriteFailure failure)
+// What a failed write says: why, and what it left on disk.
+QString
+writeFailureText(const QString &path, bool existed, WriteFailure failure, const QString &cause)
 {
     QString text = QStringLiteral("Не удалось записать файл ") + path;
+    if (!cause.isEmpty())
+        text += QStringLiteral(": ") + cause;
     if (failure == WriteFailure::OldFileDamaged)
-        text += QStringLiteral(": запись оборвалась, и прежний текст в файле испорчен. Текст в "
+        text += QStringLiteral(". Запись оборвалась, и прежний текст в файле испорчен. Текст в "
                                "редакторе цел.");
     else if (existed)
         text += QStringLiteral(". Текст не сохранен; файл на диске остался прежним.");
@@ -380,14 +383,16 @@ QuestDocument::WriteOutcome QuestDocument::writeQuest()
     }
     const bool existed = FileExists(m_curFile);
     WriteFailure failure = WriteFailure::None;
-    if (writeWholeFile(m_curFile, m_encoding.encode(text), &failure))
+    QString cause;
+    if (writeWholeFile(m_curFile, m_encoding.encode(text), &failure, &cause))
         return WriteOutcome::Written;
     // Yes leads to "Записать как..."; Enter alone does not.
-    const Dialogs::Answer answer = m_dialogs.message(writeFailureText(m_curFile, existed, failure),
-                                                     Dialogs::Buttons::YesNo,
-                                                     Dialogs::Icon::Error,
-                                                     kErrorTitle,
-                                                     Dialogs::Answer::No);
+    const Dialogs::Answer answer
+        = m_dialogs.message(writeFailureText(m_curFile, existed, failure, cause),
+                            Dialogs::Buttons::YesNo,
+                            Dialogs::Icon::Error,
+                            kErrorTitle,
+                            Dialogs::Answer::No);
     return answer == Dialogs::Answer::Yes ? WriteOutcome::FailedSaveElsewhere
                                           : WriteOutcome::Failed;
 }

@@ -1,10 +1,12 @@
 #include "publish/GameFolder.h"
 
 #include "core/TextFile.h"
+#include "publish/GameResources.h"
 
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -22,8 +24,24 @@ GameFolder GameFolder::ofQuest(const QString &questFile)
     const QFileInfo info(questFile);
     game.m_questFile = info.absoluteFilePath();
     game.m_folder = info.absolutePath();
-    game.m_manifest = GameManifest::read(game.m_folder);
-    game.m_record = IFiction::read(game.m_folder, &game.m_recordError);
+    QString error;
+    if (std::optional<QByteArray> bytes = GameResources::readOwn(
+            GameManifest::FileName, game.m_folder, GameManifest::MaxBytes, &error)) {
+        game.m_manifest = GameManifest::parse(*bytes);
+        if (game.m_manifest.manifest)
+            game.m_manifestBytes = *std::move(bytes);
+    } else if (!error.isEmpty()) {
+        game.m_manifest.status = GameManifest::Reading::Status::Broken;
+        game.m_manifest.error = error;
+    }
+    if (std::optional<QByteArray> bytes
+        = GameResources::readOwn(IFiction::FileName, game.m_folder, IFiction::MaxBytes, &error)) {
+        game.m_record = IFiction::parse(*bytes, &game.m_recordError);
+        if (game.m_record)
+            game.m_recordBytes = *std::move(bytes);
+    } else {
+        game.m_recordError = error;
+    }
     return game;
 }
 
@@ -142,11 +160,18 @@ bool GameFolder::write(GameInfo info, QString *error) const
     for (const auto &[name, bytes] :
          {std::pair{GameManifest::FileName, *manifest}, std::pair{IFiction::FileName, *record}}) {
         const QString path = QDir(m_folder).filePath(name);
-        if (!writeWholeFile(path, bytes)) {
-            if (error)
-                *error = QStringLiteral("Не удалось записать файл \"%1\"").arg(path);
-            return false;
-        }
+        // A link that leads out of the folder gives way to a file of the
+        // folder's own; the file it points to is never written.
+        const GameResources::Resolved there = GameResources::resolveOwn(name, m_folder);
+        QString cause;
+        if (there.problem && there.problem->kind == GameResources::Problem::Kind::Refused
+            && QFileInfo(path).isSymLink() && !QFile::remove(path))
+            cause = there.problem->reason;
+        else if (writeWholeFile(path, bytes, nullptr, &cause))
+            continue;
+        if (error)
+            *error = QStringLiteral("Не удалось записать файл \"%1\": %2").arg(path, cause);
+        return false;
     }
     return true;
 }

@@ -27,8 +27,9 @@ struct GameInfo
 };
 
 // The folder of a quest as a published game: its manifest and its
-// bibliographic record, read together. Nothing here writes unless asked to.
-// Widget-free.
+// bibliographic record, read together by the rules pictures and sounds are
+// read by (GameResources::readOwn): a link that leads out of the folder is
+// refused and named. Nothing here writes unless asked to. Widget-free.
 class GameFolder
 {
 public:
@@ -40,6 +41,10 @@ public:
 
     const GameManifest::Reading &manifest() const { return m_manifest; }
     const std::optional<IFiction> &record() const { return m_record; }
+    // The two files' bytes as read, for a package to hold; empty unless the
+    // file was read.
+    const QByteArray &manifestFile() const { return m_manifestBytes; }
+    const QByteArray &recordFile() const { return m_recordBytes; }
     // True when either file is there (readable or not).
     bool isPublished() const;
 
@@ -66,8 +71,10 @@ public:
     // quest file as it is on disk; nullopt when that cannot be read.
     std::optional<QByteArray> manifestBytes(const GameInfo &info) const;
     std::optional<QByteArray> recordBytes(const GameInfo &info) const;
-    // Writes both files beside the quest, each whole or not at all. False, with
-    // `error` saying what went wrong, on failure.
+    // Writes both files beside the quest, each whole or not at all; a link
+    // that leads out of the folder is replaced by a file, what it points to
+    // left alone. False, with `error` saying what went wrong and why, on
+    // failure.
     bool write(GameInfo info, QString *error = nullptr) const;
 
     // The IFID of a URQ game: the MD5 of its quest file, upper-case hex.
@@ -79,6 +86,8 @@ private:
     QString m_questFile;
     QString m_folder;
     GameManifest::Reading m_manifest;
+    QByteArray m_manifestBytes;
     std::optional<IFiction> m_record;
+    QByteArray m_recordBytes;
     QString m_recordError; // there but not readable
 };

@@ -1,9 +1,5 @@
 #include "publish/GameManifest.h"
 
-#include "core/TextFile.h"
-
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -14,9 +10,6 @@ const QString kMode = QStringLiteral("urq_mode");
 const QString kEncoding = QStringLiteral("game_encoding");
 const QString kVersion = QStringLiteral("manifest_version");
 
-// A manifest is a few hundred bytes; anything far larger is not one.
-constexpr qint64 kMaxManifestBytes = 1024 * 1024;
-
 // A JSON value as written in the file, for a message.
 QString jsonText(const QJsonValue &value)
 {
@@ -25,27 +18,6 @@ QString jsonText(const QJsonValue &value)
 }
 
 } // namespace
-
-GameManifest::Reading GameManifest::read(const QString &folder)
-{
-    const QString path = QDir(folder).filePath(FileName);
-    Reading reading;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return reading;
-    if (!info.isFile() || info.size() > kMaxManifestBytes) {
-        reading.status = Reading::Status::Broken;
-        reading.error = QStringLiteral("это не файл манифеста");
-        return reading;
-    }
-    const std::optional<QByteArray> bytes = readWholeFile(path);
-    if (!bytes) {
-        reading.status = Reading::Status::Broken;
-        reading.error = QStringLiteral("файл не читается");
-        return reading;
-    }
-    return parse(*bytes);
-}
 
 GameManifest::Reading GameManifest::parse(const QByteArray &bytes)
 {
@@ -139,11 +111,6 @@ QByteArray GameManifest::toJson() const
     if (!fields.contains(kVersion))
         fields.insert(kVersion, 1);
     return QJsonDocument(fields).toJson(QJsonDocument::Indented);
-}
-
-bool GameManifest::write(const QString &folder) const
-{
-    return writeWholeFile(QDir(folder).filePath(FileName), toJson());
 }
 
 QString GameManifest::encodingName(TextEncoding encoding)

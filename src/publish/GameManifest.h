@@ -18,15 +18,15 @@ class GameManifest
 {
 public:
     static inline const QString FileName = QStringLiteral("manifest.json");
+    // A manifest is a few hundred bytes; anything far larger is not one.
+    static constexpr qint64 MaxBytes = 1024 * 1024;
 
     using Reading = struct ManifestReading;
 
     GameManifest() = default;
 
-    // Reads `manifest.json` in `folder`. Broken: not a JSON object, or a
+    // What the bytes of a manifest say. Broken: not a JSON object, or a
     // `urq_mode` or `game_encoding` this program does not know.
-    static Reading read(const QString &folder);
-    // The same for the bytes of a manifest.
     static Reading parse(const QByteArray &bytes);
 
     QString title() const { return string(QStringLiteral("urqw_title")); }
@@ -51,8 +51,6 @@ public:
     // The manifest as written: the JSON object, indented, "manifest_version" 1
     // unless it names another.
     QByteArray toJson() const;
-    // Writes the manifest into `folder` whole or not at all; false on failure.
-    bool write(const QString &folder) const;
 
     // "CP1251" / "UTF-8" and back (any letter case, "WINDOWS-1251" and "UTF8" too).
     static QString encodingName(TextEncoding encoding);

@@ -18,9 +18,6 @@ namespace GamePackage {
 
 namespace {
 
-// The largest picture, sound or music file packed.
-constexpr qint64 kMaxResourceBytes = qint64(512) * 1024 * 1024;
-
 // One entry of the zip: its name there, its bytes and its time.
 struct Entry
 {
@@ -114,7 +111,7 @@ Result build(const QString &questFile,
     const GameFolder game = GameFolder::ofQuest(questFile);
     if (game.hasProblems()) {
         result.error = game.problems().first();
-        result.error.replace(QLatin1String("; он не учтён"), QLatin1String("; исправьте его"));
+        result.error.replace(QStringLiteral("; он не учтён"), QStringLiteral("; исправьте его"));
         return result;
     }
     const TextEncoding questEncoding = encoding.value_or(game.questEncoding(*questBytes));
@@ -146,9 +143,8 @@ Result build(const QString &questFile,
         info.ifid = GameFolder::ifidOf(*questBytes);
     const QString manifestPath = QDir(game.folder()).filePath(GameManifest::FileName);
     if (game.manifest().manifest) {
-        entries.push_back(Entry{GameManifest::FileName,
-                                readWholeFile(manifestPath).value_or(QByteArray()),
-                                QFileInfo(manifestPath).lastModified()});
+        entries.push_back(Entry{
+            GameManifest::FileName, game.manifestFile(), QFileInfo(manifestPath).lastModified()});
     } else {
         entries.push_back(Entry{GameManifest::FileName, *game.manifestBytes(info), now});
         result.notes.append(
@@ -158,9 +154,8 @@ Result build(const QString &questFile,
     }
     const QString recordPath = QDir(game.folder()).filePath(IFiction::FileName);
     if (game.record()) {
-        entries.push_back(Entry{IFiction::FileName,
-                                readWholeFile(recordPath).value_or(QByteArray()),
-                                QFileInfo(recordPath).lastModified()});
+        entries.push_back(
+            Entry{IFiction::FileName, game.recordFile(), QFileInfo(recordPath).lastModified()});
     } else {
         entries.push_back(Entry{IFiction::FileName, *game.recordBytes(info), now});
         if (game.manifest().manifest)
@@ -176,7 +171,15 @@ Result build(const QString &questFile,
     for (const GameResources::File &file : found.files) {
         if (taken.contains(file.stored.toLower()))
             continue;
-        const std::optional<QByteArray> bytes = folder.read(file.stored, kMaxResourceBytes);
+        if (QFileInfo(file.path).size() > MaxResourceBytes) {
+            result.problems.append(GameResources::Problem{
+                GameResources::Problem::Kind::Refused,
+                file.stored,
+                0,
+                QStringLiteral("слишком велик (больше %1 МБ)").arg(MaxResourceBytes >> 20)});
+            continue;
+        }
+        const std::optional<QByteArray> bytes = folder.read(file.stored, MaxResourceBytes);
         if (!bytes) {
             result.problems.append(GameResources::Problem{GameResources::Problem::Kind::Missing,
                                                           file.stored,

@@ -12,6 +12,9 @@
 // a web URQ player opens. Widget-free.
 namespace GamePackage {
 
+// The largest picture, sound or music file packed.
+constexpr qint64 MaxResourceBytes = qint64(512) * 1024 * 1024;
+
 struct Result
 {
     bool written = false;                   // the zip is there, whole
@@ -26,7 +29,8 @@ struct Result
 // when given (else as its manifest says). A manifest or record that cannot be
 // read stops it; one that is missing is made for the package only (the
 // folder is never written to). The zip is written to a temporary file and
-// renamed, so a failure leaves an old zip of that name as it was.
+// renamed, so a failure leaves an old zip of that name as it was. A picture,
+// sound or music file larger than MaxResourceBytes is left out and named.
 Result build(const QString &questFile,
              const QString &zipPath,
              std::optional<TextEncoding> encoding = std::nullopt,

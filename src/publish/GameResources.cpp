@@ -1,5 +1,6 @@
 #include "publish/GameResources.h"
 
+#include "player/QuestFolder.h"
 #include "urq/UrqValue.h"
 
 #include <QDir>
@@ -46,6 +47,30 @@ QStringList filesUnder(const QString &root)
     return files;
 }
 
+// The entry `stored` of the canonical folder `root`, checked: a link must not
+// lead out of it, and what is there must be a regular file (a folder counts as
+// no file at all).
+Resolved checked(const QString &written, const QString &root, const QString &stored)
+{
+    Resolved result;
+    const QString canonical = QFileInfo(QDir(root).filePath(stored)).canonicalFilePath();
+    if (!canonical.isEmpty() && !canonical.startsWith(root + u'/')) {
+        result.problem = refused(written, QStringLiteral("ссылка ведёт за папку квеста"));
+        return result;
+    }
+    const QFileInfo target(canonical);
+    if (canonical.isEmpty() || target.isDir()) {
+        result.problem = Problem{Problem::Kind::Missing, written, 0, QString()};
+        return result;
+    }
+    if (!target.isFile()) {
+        result.problem = refused(written, QStringLiteral("не обычный файл"));
+        return result;
+    }
+    result.file = File{stored, canonical};
+    return result;
+}
+
 } // namespace
 
 Resolved resolve(const QString &written, const QString &folder)
@@ -85,18 +110,39 @@ Resolved resolve(const QString &written, const QString &folder)
         if (i + 1 < parts.size())
             dir.setPath(dir.filePath(entry));
     }
-    const QString path = QDir(root).filePath(stored.join(u'/'));
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!canonical.isEmpty() && !canonical.startsWith(root + u'/')) {
-        result.problem = refused(written, QStringLiteral("ссылка ведёт за папку квеста"));
-        return result;
+    return checked(written, root, stored.join(u'/'));
+}
+
+Resolved resolveOwn(const QString &name, const QString &folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo entry(QDir(root).filePath(name));
+    if (root.isEmpty() || (!entry.exists() && !entry.isSymLink()))
+        return Resolved();
+    return checked(name, root, name);
+}
+
+std::optional<QByteArray>
+readOwn(const QString &name, const QString &folder, qint64 maxBytes, QString *error)
+{
+    error->clear();
+    const Resolved resolved = resolveOwn(name, folder);
+    if (resolved.problem) {
+        *error = resolved.problem->kind == Problem::Kind::Refused
+                     ? resolved.problem->reason
+                     : QStringLiteral("файл не читается");
+        return std::nullopt;
     }
-    if (canonical.isEmpty() || !QFileInfo(canonical).isFile()) {
-        result.problem = Problem{Problem::Kind::Missing, written, 0, QString()};
-        return result;
+    if (!resolved.file)
+        return std::nullopt;
+    if (QFileInfo(resolved.file->path).size() > maxBytes) {
+        *error = QStringLiteral("слишком велик (больше %1 КБ)").arg(maxBytes / 1024);
+        return std::nullopt;
     }
-    result.file = File{stored.join(u'/'), canonical};
-    return result;
+    std::optional<QByteArray> bytes = QuestFolder(folder).read(name, maxBytes);
+    if (!bytes)
+        *error = QStringLiteral("файл не читается");
+    return bytes;
 }
 
 Found find(QStringView text, UrqDialect dialect, const QString &folder)

@@ -52,4 +52,17 @@ struct Resolved
 };
 Resolved resolve(const QString &written, const QString &folder);
 
+// A file of `folder` itself by that very name (`manifest.json`,
+// `IFID.iFiction`), by the same rules: refused when it is a link that leads
+// out of the folder or something other than a regular file. Neither a file
+// nor a problem when there is no such name.
+Resolved resolveOwn(const QString &name, const QString &folder);
+
+// The bytes of such a file when it holds at most `maxBytes`. Nullopt with
+// `error` empty when there is none, else with `error` saying why in one short
+// phrase ("ссылка ведёт за папку квеста", "не обычный файл", ...). Never blocks
+// on a pipe and never follows a link swapped in after the check.
+std::optional<QByteArray>
+readOwn(const QString &name, const QString &folder, qint64 maxBytes, QString *error);
+
 } // namespace GameResources

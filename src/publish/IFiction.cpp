@@ -1,15 +1,33 @@
 #include "publish/IFiction.h"
 
-#include "core/TextFile.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
 
-// A record is a few kilobytes; anything far larger is not one.
-constexpr qint64 kMaxRecordBytes = 4 * 1024 * 1024;
+// The line where elements first nest deeper than `maxDepth`; 0 when they
+// never do (or the bytes stop being XML before that: the tree's parser says
+// so then). One pass of the streaming reader, which takes linear time at any
+// depth.
+int lineTooDeep(const QByteArray &bytes, int maxDepth)
+{
+    QXmlStreamReader xml(bytes);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxDepth)
+                return int(xml.lineNumber());
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
 
 QString nameOf(const QDomElement &element)
 {
@@ -32,27 +50,19 @@ IFiction::IFiction()
     setText({"identification", "format"}, UrqFormat);
 }
 
-std::optional<IFiction> IFiction::read(const QString &folder, QString *error)
-{
-    if (error)
-        error->clear();
-    const QString path = QDir(folder).filePath(FileName);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return std::nullopt;
-    std::optional<QByteArray> bytes;
-    if (info.isFile() && info.size() <= kMaxRecordBytes)
-        bytes = readWholeFile(path);
-    if (!bytes) {
-        if (error)
-            *error = QStringLiteral("файл не читается");
-        return std::nullopt;
-    }
-    return parse(*bytes, error);
-}
-
 std::optional<IFiction> IFiction::parse(const QByteArray &bytes, QString *error)
 {
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (bytes.size() > MaxBytes)
+        return fail(QStringLiteral("слишком велик (больше %1 КБ)").arg(MaxBytes / 1024));
+    if (const int line = lineTooDeep(bytes, MaxDepth); line > 0)
+        return fail(QStringLiteral("элементы вложены глубже %1 уровней (строка %2)")
+                        .arg(MaxDepth)
+                        .arg(line));
     IFiction record;
     QString message;
     int line = 0;
@@ -219,9 +229,4 @@ QByteArray IFiction::toXml() const
     writeElement(xml, m_document.documentElement());
     xml.writeEndDocument();
     return bytes;
-}
-
-bool IFiction::write(const QString &folder) const
-{
-    return writeWholeFile(QDir(folder).filePath(FileName), toXml());
 }

@@ -23,9 +23,14 @@ public:
     // A new record: format "urqw", nothing else filled in.
     IFiction();
 
-    // The record in `folder`; nothing, with `error` set, when it is missing
-    // (error empty then) or not a record (error says why, one line).
-    static std::optional<IFiction> read(const QString &folder, QString *error = nullptr);
+    // A record is a few kilobytes and five elements deep; a file far larger or
+    // deeper is not one (and would take the XML tree quadratic time to build).
+    static constexpr qint64 MaxBytes = 1024 * 1024;
+    static constexpr int MaxDepth = 64;
+
+    // The record these bytes hold; nothing, with `error` saying why in one
+    // line, when they are not one: not XML, larger than MaxBytes, elements
+    // nested deeper than MaxDepth, or no `ifindex` with a `story`.
     static std::optional<IFiction> parse(const QByteArray &bytes, QString *error = nullptr);
 
     QString ifid() const { return text({"identification", "ifid"}); }
@@ -56,8 +61,6 @@ public:
 
     // The record as UTF-8 XML.
     QByteArray toXml() const;
-    // Writes it into `folder` whole or not at all; false on failure.
-    bool write(const QString &folder) const;
 
 private:
     struct Path

@@ -3,6 +3,7 @@
 // flags on the command line win, a broken manifest is named and left out; and
 // `package` builds the zip a web URQ player opens.
 #include "CliRun.h"
+#include "NestedRecord.h"
 #include "RealQuests.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
@@ -348,6 +350,121 @@ TEST_F(CliGameFolder, PackageRefusesWhatWouldLoseData)
     expectBadUsage({{QStringLiteral("package")},
                     {QStringLiteral("package"), quest, QStringLiteral("-o")},
                     {QStringLiteral("package"), quest, QStringLiteral("--mode=nope")}});
+}
+
+TEST_F(CliGameFolder, AManifestOrRecordLinkedFromOutsideIsRefusedByInfoAndPackage)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("secret"));
+    const QString secretManifest = dir.filePath(QStringLiteral("secret/manifest.json"));
+    const QString secretRecord = dir.filePath(QStringLiteral("secret/IFID.iFiction"));
+    writeWholeFile(secretManifest, manifest("urqw", "UTF-8").replace("Остров", "Секрет"));
+    writeWholeFile(secretRecord,
+                   QByteArray("<ifindex version=\"1.0\" "
+                              "xmlns=\"http://babel.ifarchive.org/protocol/iFiction/\"><story>"
+                              "<bibliographic><author>Секрет</author></bibliographic>"
+                              "</story></ifindex>"));
+    struct Case
+    {
+        const char *linked; // the file of the game that is a link out
+        QString target;
+    };
+    for (const Case &c :
+         {Case{"manifest.json", secretManifest}, Case{"IFID.iFiction", secretRecord}}) {
+        const QString name = QString::fromLatin1(c.linked);
+        SCOPED_TRACE(c.linked);
+        const QString quest = game(name, Cp1251::encode(kQuest), std::nullopt);
+        const QString folder = QFileInfo(quest).absolutePath();
+        ASSERT_TRUE(QFile::link(c.target, folder + u'/' + name));
+        const QString refused = QStringLiteral("%1 в папке \"%2\" не читается: ссылка ведёт за "
+                                               "папку квеста")
+                                    .arg(name, folder);
+
+        const CliRun info = runCli({QStringLiteral("info"), quest});
+        EXPECT_EQ(info.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(info.err),
+                  QStringLiteral("tarvel-cli info: ") + refused
+                      + QStringLiteral("; он не учтён\n"));
+        EXPECT_FALSE(QString::fromUtf8(info.out).contains(QStringLiteral("Секрет")))
+            << info.out.toStdString();
+        EXPECT_TRUE(lines(info.out).contains(QStringLiteral("Плеер: dosurq")))
+            << info.out.toStdString();
+        const CliRun json
+            = runCli({QStringLiteral("info"), quest, QStringLiteral("--format=json")});
+        const QJsonObject object = QJsonDocument::fromJson(json.out).object();
+        EXPECT_EQ(object.value(QStringLiteral("problems")).toArray().size(), 1);
+        EXPECT_EQ(object.value(QStringLiteral("author")).toString(), QString());
+
+        const QString zip = dir.filePath(name + QStringLiteral(".zip"));
+        const CliRun package
+            = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
+        EXPECT_EQ(package.exitCode, 2);
+        EXPECT_EQ(QString::fromUtf8(package.err),
+                  QStringLiteral("tarvel-cli package: ") + refused
+                      + QStringLiteral("; исправьте его\n"));
+        EXPECT_FALSE(QFileInfo::exists(zip));
+    }
+
+    // A link that stays inside the folder is the game's own file.
+    const QString quest = game(QStringLiteral("inside"), Cp1251::encode(kQuest), std::nullopt);
+    const QString folder = QFileInfo(quest).absolutePath();
+    writeWholeFile(folder + QStringLiteral("/real.json"), manifest("urqw", "CP1251"));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("real.json"), folder + QStringLiteral("/manifest.json")));
+    const QString zip = dir.filePath(QStringLiteral("inside.zip"));
+    const CliRun package = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
+    EXPECT_EQ(package.exitCode, 0) << package.err.toStdString();
+    EXPECT_EQ(readZip(zip).value(QStringLiteral("manifest.json")), manifest("urqw", "CP1251"));
+}
+
+TEST_F(CliGameFolder, InfoRefusesARecordNestedTooDeepAtOnce)
+{
+    const QString quest = game(QStringLiteral("deep"), Cp1251::encode(kQuest), std::nullopt);
+    const QString folder = QFileInfo(quest).absolutePath();
+    writeWholeFile(folder + QStringLiteral("/IFID.iFiction"), nestedRecord(100000));
+
+    const CliRun info = runCli({QStringLiteral("info"), quest});
+    EXPECT_EQ(info.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(info.err),
+              QStringLiteral("tarvel-cli info: IFID.iFiction в папке \"%1\" не читается: элементы "
+                             "вложены глубже 64 уровней (строка 1); он не учтён\n")
+                  .arg(folder));
+    EXPECT_TRUE(lines(info.out).contains(QStringLiteral("Название: game")))
+        << info.out.toStdString();
+}
+
+TEST_F(CliGameFolder, PackageNamesAPipeAndAFileTooLarge)
+{
+    const QString quest = game(QStringLiteral("odd"),
+                               Cp1251::encode(QStringLiteral(":старт\r\nplay sound.wav\r\n"
+                                                             "music = \"big.ogg\"\r\n"
+                                                             "image pic.png\r\nend\r\n")),
+                               std::nullopt);
+    const QString folder = QFileInfo(quest).absolutePath();
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/sound.wav")).constData(), 0600),
+              0);
+    // 5 GB that take no room on the disk.
+    writeWholeFile(folder + QStringLiteral("/big.ogg"), "x");
+    ASSERT_TRUE(QFile::resize(folder + QStringLiteral("/big.ogg"), qint64(5) << 30));
+    writeWholeFile(folder + QStringLiteral("/pic.png"), "pic");
+
+    const QString zip = dir.filePath(QStringLiteral("odd.zip"));
+    const CliRun run = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(lines(run.out),
+              (QStringList{QStringLiteral("game.qst"),
+                           QStringLiteral("manifest.json"),
+                           QStringLiteral("IFID.iFiction"),
+                           QStringLiteral("pic.png")}));
+    const QStringList err = lines(run.err).filter(quest);
+    EXPECT_EQ(err,
+              (QStringList{QStringLiteral("tarvel-cli package: %1: строка 2: файл \"sound.wav\" не "
+                                          "взят: не обычный файл")
+                               .arg(quest),
+                           QStringLiteral("tarvel-cli package: %1: файл \"big.ogg\" не взят: "
+                                          "слишком велик (больше 512 МБ)")
+                               .arg(quest)}))
+        << run.err.toStdString();
+    EXPECT_EQ(readZip(zip).value(QStringLiteral("pic.png")), "pic");
 }
 
 TEST_F(CliGameFolder, RealQuestsPackWithTheFilesTheyNameListedAsMissing)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -271,6 +272,34 @@ TEST_F(CliWalks, AWalkThatCannotBeReadIsBadUsageWithItsLine)
         // No walks beside the quest.
         {QStringLiteral("test"), quest(QStringLiteral("lonely.qst"), kQuest)},
     });
+}
+
+TEST_F(CliWalks, AQuestThatCannotBeReadIsSaidSoBeforeItsWalks)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("folder.qst"));
+    struct Case
+    {
+        QString quest;
+        QString err; // the whole of stderr
+    };
+    const QString missing = dir.filePath(QStringLiteral("missing.qst"));
+    const QString folder = dir.filePath(QStringLiteral("folder.qst"));
+    const QString lonely = quest(QStringLiteral("lonely.qst"), kQuest);
+    const QList<Case> cases{
+        {missing, QStringLiteral("tarvel-cli test: не удаётся прочитать файл \"%1\"\n").arg(missing)},
+        {folder, QStringLiteral("tarvel-cli test: не удаётся прочитать файл \"%1\"\n").arg(folder)},
+        {lonely,
+         QStringLiteral("tarvel-cli test: рядом с \"%1\" нет прохождений (*.walk, имя начинается с "
+                        "имени квеста)\n")
+             .arg(lonely)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.quest.toStdString());
+        const CliRun run = runCli({QStringLiteral("test"), c.quest});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(run.err), c.err);
+    }
 }
 
 } // namespace

@@ -112,12 +112,15 @@ TEST(TextFile, FailedWriteLeavesTheOldFileWhole)
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_s));
     createFile(dir.filePath(u"folder/inside.qst"_s), old);
 
-    // the target's folder does not exist
-    EXPECT_FALSE(writeWholeFile(dir.filePath(u"nowhere/quest.qst"_s), "new"));
+    // the target's folder does not exist; each failure says why
+    QString cause;
+    EXPECT_FALSE(writeWholeFile(dir.filePath(u"nowhere/quest.qst"_s), "new", nullptr, &cause));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"nowhere"_s)));
+    EXPECT_EQ(cause, u"нет папки \""_s + dir.filePath(u"nowhere"_s) + u'"');
 
     // the target is a folder
-    EXPECT_FALSE(writeWholeFile(dir.filePath(u"folder"_s), "new"));
+    EXPECT_FALSE(writeWholeFile(dir.filePath(u"folder"_s), "new", nullptr, &cause));
+    EXPECT_EQ(cause, u"это не обычный файл"_s);
     EXPECT_TRUE(QFileInfo(dir.filePath(u"folder"_s)).isDir());
     EXPECT_EQ(readWholeFile(dir.filePath(u"folder/inside.qst"_s)), old);
 
@@ -129,11 +132,12 @@ TEST(TextFile, FailedWriteLeavesTheOldFileWhole)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = writeWholeFile(path, large);
+    const bool written = writeWholeFile(path, large, nullptr, &cause);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(cause, u"файл больше, чем разрешено записывать"_s);
     EXPECT_EQ(readWholeFile(path), old);
 
     // no temporary file is left behind by any of the failures
@@ -251,4 +255,35 @@ TEST(NativePath, NamesThatAreNotUtf8GoBackToTheirBytes)
     EXPECT_EQ(info.st_size, 4);
     // Qt cannot name the file to remove it.
     EXPECT_EQ(::unlink(name.constData()), 0);
+}
+
+TEST(TextFile, AFolderAndFileThatTakeNoByteAreNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray old = "old quest\r\n";
+    const QString path = dir.filePath(u"quest.qst"_s);
+    createFile(path, old);
+    QString cause = u"(untouched)"_s;
+    WriteFailure failure = WriteFailure::None;
+    {
+        FolderLock folder(dir.path());
+        FolderLock file(path);
+        if (!folder.locked() || !file.locked())
+            GTEST_SKIP() << folder.why().toStdString();
+        EXPECT_FALSE(writeWholeFile(path, "new", &failure, &cause));
+    }
+    EXPECT_EQ(failure, WriteFailure::OldFileWhole);
+    if (geteuid() == 0)
+        EXPECT_EQ(cause,
+                  u"запись запрещена: файл или папка \""_s + dir.path()
+                      + u"\" защищены от изменений"_s);
+    else
+        EXPECT_EQ(cause,
+                  u"нет прав на запись ни в папку \""_s + dir.path() + u"\", ни в сам файл"_s);
+    EXPECT_EQ(readWholeFile(path), old);
+
+    // A write that succeeds says nothing.
+    EXPECT_TRUE(writeWholeFile(path, "new", nullptr, &cause));
+    EXPECT_EQ(cause, QString());
 }

@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,34 +32,52 @@ QByteArray allBytesButLineEnds()
     return bytes;
 }
 
-// A small tmpfs mounted for the test (root only); unmounted when it goes.
-class TinyFileSystem
+// A file system mounted on `folder` for the test (root only) by `mount` with
+// each argument list in turn; unmounted when it goes.
+class TestMount
 {
 public:
-    TinyFileSystem(const QString &folder, const QString &options)
+    TestMount(const QString &folder, const QList<QStringList> &steps)
         : m_folder(folder)
     {
         QDir().mkpath(folder);
-        m_mounted = geteuid() == 0
-                    && QProcess::execute(QStringLiteral("mount"),
-                                         {QStringLiteral("-t"),
-                                          QStringLiteral("tmpfs"),
-                                          QStringLiteral("-o"),
-                                          options,
-                                          QStringLiteral("tarvel-test"),
-                                          folder})
-                           == 0;
+        if (geteuid() != 0)
+            return;
+        for (const QStringList &arguments : steps) {
+            if (QProcess::execute(QStringLiteral("mount"), arguments) != 0)
+                return;
+            m_mounted = true;
+        }
+        m_ready = true;
     }
-    ~TinyFileSystem()
+    ~TestMount()
     {
         if (m_mounted)
             QProcess::execute(QStringLiteral("umount"), {m_folder});
     }
-    bool mounted() const { return m_mounted; }
+    bool mounted() const { return m_ready; }
+
+    // A small tmpfs.
+    static QList<QStringList> tmpfs(const QString &folder, const QString &options)
+    {
+        return {{QStringLiteral("-t"),
+                 QStringLiteral("tmpfs"),
+                 QStringLiteral("-o"),
+                 options,
+                 QStringLiteral("tarvel-test"),
+                 folder}};
+    }
+    // The folder over itself, read-only, its files as they were.
+    static QList<QStringList> readOnlyBind(const QString &folder)
+    {
+        return {{QStringLiteral("--bind"), folder, folder},
+                {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), folder}};
+    }
 
 private:
     QString m_folder;
-    bool m_mounted = false;
+    bool m_mounted = false; // the first step was done: there is something to unmount
+    bool m_ready = false;   // every step was done
 };
 } // namespace
 
@@ -384,30 +404,46 @@ private Q_SLOTS:
 
     void aSaveThatCannotBeWrittenLeavesTheOldFileWholeAndSaysSo_data()
     {
-        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("options"); // of a tmpfs; "" for a read-only bind mount
         QTest::addColumn<bool>("fillInodes");
-        QTest::newRow("no free inode") << QStringLiteral("size=1m,nr_inodes=8") << true;
-        QTest::newRow("no free space") << QStringLiteral("size=64k") << false;
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no free inode")
+            << QStringLiteral("size=1m,nr_inodes=8") << true
+            << QStringLiteral("нет свободных индексных дескрипторов (inode) на диске");
+        QTest::newRow("no free space")
+            << QStringLiteral("size=64k") << false << QStringLiteral("нет места на диске");
+        QTest::newRow("read-only file system")
+            << QString() << false << QStringLiteral("файловая система только для чтения");
     }
     void aSaveThatCannotBeWrittenLeavesTheOldFileWholeAndSaysSo()
     {
         QFETCH(QString, options);
         QFETCH(bool, fillInodes);
+        QFETCH(QString, cause);
         WindowHarness h;
         const QString folder = h.path(QStringLiteral("tiny"));
-        TinyFileSystem tiny(folder, options);
-        if (!tiny.mounted())
-            QSKIP("a tmpfs cannot be mounted here (the test needs root)");
+        QDir().mkpath(folder);
         const QString quest = folder + QStringLiteral("/q.qst");
         const QByteArray old = QByteArray("old quest line\r\n").repeated(100);
-        h.write(quest, old);
-        // Filled up: every inode, or every block.
-        for (int i = 0;; ++i) {
-            QFile filler(folder + QStringLiteral("/fill%1").arg(i));
-            if (!filler.open(QIODevice::WriteOnly))
-                break;
-            if (!fillInodes && filler.write(QByteArray(64 * 1024, 'x')) < 64 * 1024)
-                break;
+        std::optional<TestMount> mount;
+        if (!options.isEmpty()) {
+            mount.emplace(folder, TestMount::tmpfs(folder, options));
+            if (!mount->mounted())
+                QSKIP("a tmpfs cannot be mounted here (the test needs root)");
+            h.write(quest, old);
+            // Filled up: every inode, or every block.
+            for (int i = 0;; ++i) {
+                QFile filler(folder + QStringLiteral("/fill%1").arg(i));
+                if (!filler.open(QIODevice::WriteOnly))
+                    break;
+                if (!fillInodes && filler.write(QByteArray(64 * 1024, 'x')) < 64 * 1024)
+                    break;
+            }
+        } else {
+            h.write(quest, old);
+            mount.emplace(folder, TestMount::readOnlyBind(folder));
+            if (!mount->mounted())
+                QSKIP("a folder cannot be bind-mounted read-only here (the test needs root)");
         }
         FrmMain &w = h.start({quest});
         w.buffer().setText(QStringLiteral("new text\r\n").repeated(20000));
@@ -417,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(h.read(quest), old);
         const ScriptedDialogs::Asked said = h.dialogs.asked.constLast();
         QCOMPARE(said.text,
-                 QStringLiteral("Не удалось записать файл ") + quest
+                 QStringLiteral("Не удалось записать файл ") + quest + QStringLiteral(": ") + cause
                      + QStringLiteral(". Текст не сохранен; файл на диске остался прежним.\r\n"
                                       "Записать текст в другой файл (\"Записать как...\")?"));
         QCOMPARE(said.icon, Dialogs::Icon::Error);

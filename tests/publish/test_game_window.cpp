@@ -223,6 +223,58 @@ private Q_SLOTS:
         QVERIFY(!w2.findChild<FrmGameProperties *>(QStringLiteral("frmGameProperties")));
     }
 
+    void aManifestLinkedFromOutsideIsNamedNeitherReadNorPackedNorWritten()
+    {
+        WindowHarness h;
+        QTemporaryDir outside;
+        const QString secret = outside.filePath(QStringLiteral("manifest.json"));
+        const QByteArray secretBytes = R"({"urqw_title": "Секрет", "urq_mode": "urqw"})";
+        h.write(secret, secretBytes);
+        const QString file = h.path(QStringLiteral("game.qst"));
+        h.write(file, Cp1251::encode(kQuest));
+        const QString link = h.path(QStringLiteral("manifest.json"));
+        QVERIFY(QFile::link(secret, link));
+        const QString refused = QStringLiteral("manifest.json в папке \"") + h.dir.path()
+                                + QStringLiteral("\" не читается: ссылка ведёт за папку квеста");
+
+        h.dialogs.answerMessage(Answer::Ok);
+        FrmMain &w = h.start({file});
+        QCOMPARE(h.dialogs.asked.size(), 1);
+        QCOMPARE(h.dialogs.asked[0].text, refused + QStringLiteral("; он не учтён"));
+        QVERIFY2(!statusLine(h).contains(QStringLiteral("плеер")), qPrintable(statusLine(h)));
+
+        // "Собрать игру..." stops and says why.
+        h.dialogs.answerSave(h.path(QStringLiteral("game.zip")));
+        h.dialogs.answerMessage(Answer::Ok);
+        h.action("mBuildGame")->trigger();
+        QCOMPARE(h.dialogs.asked.size(), 3);
+        QCOMPARE(h.dialogs.asked[2].text,
+                 QStringLiteral("Игра не собрана: ") + refused + QStringLiteral("; исправьте его"));
+        QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("game.zip"))));
+
+        // "Свойства игры..." shows the problem and not the outside file's title;
+        // OK writes a manifest of the folder's own in the link's place.
+        h.openMenu("mQ");
+        h.action("mGameProperties")->trigger();
+        auto *dialog = w.findChild<FrmGameProperties *>(QStringLiteral("frmGameProperties"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblProblems"))->text(),
+                 refused + QStringLiteral("; он не учтён\nOK запишет этот файл заново."));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("txtTitle"))->text(),
+                 QStringLiteral("game"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")),
+                          Qt::LeftButton);
+        QCOMPARE(h.read(secret), secretBytes);
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(QJsonDocument::fromJson(h.read(link))
+                     .object()
+                     .value(QStringLiteral("urqw_title"))
+                     .toString(),
+                 QStringLiteral("game"));
+        QCOMPARE(h.dialogs.asked.size(), 3);
+        QVERIFY2(h.dialogs.unexpected.isEmpty(), qPrintable(h.dialogs.unexpected.join(u'\n')));
+    }
+
     void buildingTheGameWritesTheZipAndNamesWhatIsMissing()
     {
         WindowHarness h;

@@ -2,6 +2,7 @@
 // IFID.iFiction read and written back with what this program does not know
 // kept, the IFID made once, and the files a quest names found inside its
 // folder and nowhere else.
+#include "NestedRecord.h"
 #include "PrintQString.h"
 #include "core/Cp1251.h"
 #include "core/TextFile.h"
@@ -16,6 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -243,6 +246,121 @@ TEST(GameResources, ReadsEveryWayAQuestNamesAFile)
     ASSERT_EQ(found.problems.size(), 1);
     EXPECT_EQ(found.problems[0].written, QStringLiteral("nothing.wav"));
     EXPECT_EQ(found.problems[0].line, 10);
+}
+
+TEST(IFiction, ARecordTooDeepOrTooLargeIsRefusedAndSaysWhy)
+{
+    struct Case
+    {
+        QByteArray xml;
+        QString error; // "" when it is a record
+    };
+    const QString tooDeep = QStringLiteral("элементы вложены глубже 64 уровней (строка 1)");
+    const QList<Case> cases{
+        {nestedRecord(IFiction::MaxDepth), {}},
+        {nestedRecord(IFiction::MaxDepth + 1), tooDeep},
+        {nestedRecord(100000), tooDeep},
+        // Too deep before it stops being XML: the depth is named.
+        {nestedRecord(100000).left(500000), tooDeep},
+        {nestedRecord(3).left(80), QStringLiteral("не XML")},
+        {nestedRecord(3).replace("<story>", "<story>" + QByteArray(IFiction::MaxBytes, ' ')),
+         QStringLiteral("слишком велик (больше 1024 КБ)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.xml.left(120).toStdString());
+        QString error;
+        const std::optional<IFiction> record = IFiction::parse(c.xml, &error);
+        EXPECT_EQ(record.has_value(), c.error.isEmpty());
+        EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+        EXPECT_EQ(error.isEmpty(), c.error.isEmpty()) << error.toStdString();
+    }
+}
+
+TEST(GameResources, TheFolderOwnFilesAreReadByTheSameRules)
+{
+    QTemporaryDir outer;
+    QDir(outer.path()).mkpath(QStringLiteral("game/folder.json"));
+    const QString folder = outer.filePath(QStringLiteral("game"));
+    writeWholeFile(outer.filePath(QStringLiteral("outside.json")), "{}");
+    writeWholeFile(folder + QStringLiteral("/plain.json"), "{\"a\": 1}");
+    writeWholeFile(folder + QStringLiteral("/Upper.JSON"), "{}");
+    writeWholeFile(folder + QStringLiteral("/large.json"), QByteArray(2048, ' '));
+    QFile::link(outer.filePath(QStringLiteral("outside.json")),
+                folder + QStringLiteral("/out.json"));
+    QFile::link(QStringLiteral("plain.json"), folder + QStringLiteral("/in.json"));
+    QFile::link(QStringLiteral("gone.json"), folder + QStringLiteral("/dangling.json"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.json")).constData(), 0600),
+              0);
+
+    struct Case
+    {
+        QString name;
+        QByteArray bytes; // read
+        QString error;    // "" when none: read, or no such name
+    };
+    const QList<Case> cases{
+        {QStringLiteral("plain.json"), "{\"a\": 1}", {}},
+        {QStringLiteral("in.json"), "{\"a\": 1}", {}},
+        {QStringLiteral("none.json"), {}, {}},
+        // The very name only: these files are found by that name, not by letter case.
+        {QStringLiteral("upper.json"), {}, {}},
+        {QStringLiteral("out.json"), {}, QStringLiteral("ссылка ведёт за папку квеста")},
+        {QStringLiteral("pipe.json"), {}, QStringLiteral("не обычный файл")},
+        {QStringLiteral("dangling.json"), {}, QStringLiteral("файл не читается")},
+        {QStringLiteral("folder.json"), {}, QStringLiteral("файл не читается")},
+        {QStringLiteral("large.json"), {}, QStringLiteral("слишком велик (больше 1 КБ)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString error = QStringLiteral("(untouched)");
+        const std::optional<QByteArray> bytes
+            = GameResources::readOwn(c.name, folder, 1024, &error);
+        EXPECT_EQ(bytes.value_or(QByteArray()), c.bytes);
+        EXPECT_EQ(bytes.has_value(), !c.bytes.isEmpty());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(GameFolder, AManifestAndRecordLinkedFromOutsideAreRefusedAndNeverWritten)
+{
+    QTemporaryDir outer;
+    QDir(outer.path()).mkpath(QStringLiteral("game"));
+    QDir(outer.path()).mkpath(QStringLiteral("secret"));
+    const QString folder = outer.filePath(QStringLiteral("game"));
+    const QString quest = folder + QStringLiteral("/q.qst");
+    writeWholeFile(quest, "end");
+    const QByteArray secretManifest = R"({"urqw_title": "Секрет", "urq_mode": "urqw"})";
+    const QByteArray secretRecord = nestedRecord(3);
+    const QString outsideManifest = outer.filePath(QStringLiteral("secret/manifest.json"));
+    const QString outsideRecord = outer.filePath(QStringLiteral("secret/IFID.iFiction"));
+    writeWholeFile(outsideManifest, secretManifest);
+    writeWholeFile(outsideRecord, secretRecord);
+    ASSERT_TRUE(QFile::link(outsideManifest, folder + QStringLiteral("/manifest.json")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../secret/IFID.iFiction"),
+                            folder + QStringLiteral("/IFID.iFiction")));
+
+    const GameFolder game = GameFolder::ofQuest(quest);
+    const QString why = QStringLiteral(" не читается: ссылка ведёт за папку квеста; он не учтён");
+    EXPECT_EQ(game.problems(),
+              (QStringList{QStringLiteral("manifest.json в папке \"") + folder + u'"' + why,
+                           QStringLiteral("IFID.iFiction в папке \"") + folder + u'"' + why}));
+    EXPECT_FALSE(game.dialect());
+    EXPECT_FALSE(game.record());
+    EXPECT_EQ(game.info().title, QStringLiteral("q"));
+    EXPECT_TRUE(game.manifestFile().isEmpty());
+
+    // Written anew: files of the folder's own take the links' place.
+    ASSERT_TRUE(game.write(game.info()));
+    EXPECT_EQ(*readWholeFile(outsideManifest), secretManifest);
+    EXPECT_EQ(*readWholeFile(outsideRecord), secretRecord);
+    for (const QString &name : {QStringLiteral("manifest.json"), QStringLiteral("IFID.iFiction")}) {
+        const QFileInfo written(folder + u'/' + name);
+        EXPECT_FALSE(written.isSymLink()) << name.toStdString();
+        EXPECT_TRUE(written.isFile()) << name.toStdString();
+    }
+    const GameFolder again = GameFolder::ofQuest(quest);
+    EXPECT_TRUE(again.problems().isEmpty()) << again.problems().join(u'\n').toStdString();
+    EXPECT_EQ(again.manifestFile(), *readWholeFile(folder + QStringLiteral("/manifest.json")));
 }
 
 } // namespace
