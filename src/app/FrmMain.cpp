@@ -826,6 +826,8 @@ void FrmMain::chooseFont()
     const QFontInfo shown(m_txt1->chosenFont());
     m_dlgCD.FontName = shown.family();
     m_dlgCD.FontSize = shown.pointSizeF();
+    // And at its real style, the plain one, whatever the family calls it.
+    m_dlgCD.FontStyle = shown.styleName();
     if (!m_dlgCD.ShowFont())
         return;
     // Name and size only: no bold, italic or effects, and always the Cyrillic set.
