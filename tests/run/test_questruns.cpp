@@ -1,7 +1,7 @@
 // Test runs and compilation with real processes: stand-in scripts for urq_dos,
 // URQ for Windows, qst2exe and the compiled game record what they were given.
-#include "ScriptedDialogs.h"
 #include "FolderLock.h"
+#include "ScriptedDialogs.h"
 #include "StandIns.h"
 #include "core/CommonDialog.h"
 #include "core/Cp1251.h"
