@@ -1,4 +1,5 @@
 #include "analysis/FrmInfo.h"
+#include "core/ScreenPlace.h"
 
 #include "analysis/TabColumns.h"
 #include "core/Colours.h"
@@ -101,10 +102,8 @@ void FrmInfo::showModal(QWidget *owner, const QString &caption, const QString &t
     FrmInfo window(owner);
     window.setCaption(caption);
     window.setText(text);
-    if (owner) {
-        const QRect frame = owner->frameGeometry();
-        window.move(frame.center() - window.rect().center());
-    }
+    if (owner)
+        ScreenPlace::centreOver(&window, owner);
     window.exec();
 }
 

@@ -1,4 +1,5 @@
 #include "analysis/QuestCheckCommand.h"
+#include "core/ScreenPlace.h"
 
 #include "analysis/EditorJump.h"
 #include "analysis/FrmCheck.h"
@@ -26,10 +27,7 @@ void QuestCheckCommand::check()
         connect(m_window, &FrmCheck::recheckRequested, this, &QuestCheckCommand::check);
         // First shown across the lower part of the editor, so that a chosen
         // finding selected above it stays in sight; later where the user left it.
-        const QRect editor = m_mainWindow->frameGeometry();
-        m_window->resize(qMin(m_window->width(), m_mainWindow->width()), m_window->height());
-        m_window->move(editor.center().x() - m_window->width() / 2,
-                       editor.bottom() - m_window->frameGeometry().height() - editor.height() / 10);
+        ScreenPlace::acrossLowerPart(m_window, m_mainWindow);
     }
     m_checkedText = m_buffer.text();
     m_window->showFindings(QuestChecker::check(m_checkedText, CheckOptions{m_dialect}));

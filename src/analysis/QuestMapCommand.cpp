@@ -1,4 +1,5 @@
 #include "analysis/QuestMapCommand.h"
+#include "core/ScreenPlace.h"
 
 #include "analysis/EditorJump.h"
 #include "analysis/FrmMap.h"
@@ -138,6 +139,8 @@ void QuestMapCommand::show()
         connect(
             m_window, &FrmMap::neighbourhoodToggled, this, &QuestMapCommand::setNeighbourhoodOnly);
         connect(m_window, &FrmMap::saveRequested, this, &QuestMapCommand::saveMap);
+        // First shown over the middle of the editor; later where the user left it.
+        ScreenPlace::centreOver(m_window, m_mainWindow);
     }
     if (!isOpen()) {
         m_defaultView = true;

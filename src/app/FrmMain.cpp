@@ -38,6 +38,7 @@
 #include "playtest/WalkSuiteCommand.h"
 #include "publish/GameCommands.h"
 #include "run/CompileIndicator.h"
+#include "run/FrmInterpreters.h"
 #include "texttools/FindCommands.h"
 
 #include <QApplication>
@@ -475,6 +476,10 @@ void FrmMain::buildMenus()
     m_mSortL = check(item(mOpt, "mSortL", QStringLiteral("Сортировать метки")), false);
     m_mWatch = check(item(mOpt, "mWatch", QStringLiteral("Индикатор изменений текста")), true);
     connect(m_mWatch, &QAction::triggered, this, &FrmMain::SaveTarvelSettings);
+    connect(item(mOpt, "mTools", QStringLiteral("Интерпретаторы...")),
+            &QAction::triggered,
+            this,
+            [this] { FrmInterpreters(m_runs, *m_context.dialogs, this).exec(); });
 
     QMenu *mHelp = menu("MHelp", QStringLiteral("&Справка"));
     auto helpItem = [&](QMenu *m, const char *name, HelpTopic topic) {
@@ -826,6 +831,8 @@ void FrmMain::chooseFont()
     const QFontInfo shown(m_txt1->chosenFont());
     m_dlgCD.FontName = shown.family();
     m_dlgCD.FontSize = shown.pointSizeF();
+    // And at its real style, the plain one, whatever the family calls it.
+    m_dlgCD.FontStyle = shown.styleName();
     if (!m_dlgCD.ShowFont())
         return;
     // Name and size only: no bold, italic or effects, and always the Cyrillic set.

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,7 +39,7 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon)
 Dialogs::Answer QtDialogs::message(
     const QString &text, Buttons buttons, Icon icon, const QString &title, Answer defaultButton)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(owner());
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowTitle(orProgramTitle(title));
     box.setText(forDisplay(text));
@@ -87,7 +88,7 @@ int QtDialogs::choose(const QString &text,
                       Icon icon,
                       const QString &title)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(owner());
     box.setWindowTitle(orProgramTitle(title));
     box.setText(forDisplay(text));
     box.setIcon(boxIcon(icon));
@@ -105,7 +106,7 @@ QtDialogs::input(const QString &prompt, const QString &title, const QString &def
 {
     bool ok = false;
     const QString answer = QInputDialog::getText(
-        m_parent, orProgramTitle(title), forDisplay(prompt), QLineEdit::Normal, defaultAnswer, &ok);
+        owner(), orProgramTitle(title), forDisplay(prompt), QLineEdit::Normal, defaultAnswer, &ok);
     if (!ok)
         return std::nullopt;
     return answer;
@@ -123,7 +124,7 @@ std::optional<QString> QtDialogs::saveFile(const FileRequest &request)
 
 std::optional<QString> QtDialogs::showFileDialog(const FileRequest &request, bool save)
 {
-    QFileDialog dialog(m_parent, request.title);
+    QFileDialog dialog(owner(), request.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The program asks about overwriting itself.
@@ -145,11 +146,15 @@ std::optional<Dialogs::Font> QtDialogs::chooseFont(const Font &preset)
     QFont initial(preset.family);
     if (preset.pointSize > 0)
         initial.setPointSizeF(preset.pointSize);
+    // Without a style name the dialog looks for "Normal" or "Regular" and, in a
+    // family whose plain face is "Book", falls back to the first of the list.
+    if (!preset.style.isEmpty())
+        initial.setStyleName(preset.style);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, m_parent);
+    const QFont chosen = QFontDialog::getFont(&ok, initial, owner());
     if (!ok)
         return std::nullopt;
-    return Font{chosen.family(), chosen.pointSizeF()};
+    return Font{chosen.family(), chosen.pointSizeF(), QFontInfo(chosen).styleName()};
 }
 
 QStringList QtDialogs::nameFilters(const QString &filter)

@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// The boxes and common dialogs as Qt shows them, modal over the main window.
+// The boxes and common dialogs as Qt shows them, modal over the main window
+// (or the window they are asked over).
 class QtDialogs : public Dialogs
 {
 public:
@@ -34,6 +35,8 @@ public:
     static QStringList nameFilters(const QString &filter);
 
 private:
+    // The window a box stands over: the one asked for, or the main window.
+    QWidget *owner() const { return over() ? over() : m_parent; }
     std::optional<QString> showFileDialog(const FileRequest &request, bool save);
 
     QWidget *m_parent;

@@ -14,11 +14,12 @@ bool CommonDialog::ShowSave()
 
 bool CommonDialog::ShowFont()
 {
-    const auto font = m_dialogs.chooseFont({FontName, FontSize});
+    const auto font = m_dialogs.chooseFont({FontName, FontSize, FontStyle});
     if (!font)
         return false;
     FontName = font->family;
     FontSize = font->pointSize;
+    FontStyle = font->style;
     return true;
 }
 

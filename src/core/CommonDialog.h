@@ -18,6 +18,7 @@ public:
     QString FileTitle; // its name without the folder
     QString FontName;
     double FontSize = 0;
+    QString FontStyle; // the style of FontName: "Book", "Regular", "Bold" ...
 
     // Each returns false when the user cancelled; then nothing above changes.
     bool ShowOpen();

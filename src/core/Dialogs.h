@@ -4,6 +4,9 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+
+class QWidget;
 
 // The modal boxes and common dialogs every command asks the user through. The
 // program shows Qt's; tests script the answers.
@@ -26,9 +29,31 @@ public:
     {
         QString family;
         double pointSize = 0;
+        QString style; // as the font's family names it ("Book", "Bold Italic"); "" for regular
+    };
+
+    // While one lives, the boxes and dialogs stand over `window` (a window of
+    // the program's own, such as the player) instead of the main window.
+    class Over
+    {
+    public:
+        Over(Dialogs &dialogs, QWidget *window)
+            : m_dialogs(dialogs)
+            , m_previous(std::exchange(dialogs.m_over, window))
+        {}
+        ~Over() { m_dialogs.m_over = m_previous; }
+        Over(const Over &) = delete;
+        Over &operator=(const Over &) = delete;
+
+    private:
+        Dialogs &m_dialogs;
+        QWidget *m_previous;
     };
 
     virtual ~Dialogs() = default;
+
+    // The window the boxes stand over now; nullptr for the main window.
+    QWidget *over() const { return m_over; }
 
     // A message box; an empty title shows the program's title "Tarvel". Enter
     // presses `defaultButton` (the first button when the box has no such one).
@@ -52,6 +77,9 @@ public:
                        Icon icon = Icon::None,
                        const QString &title = QString())
         = 0;
+
+private:
+    QWidget *m_over = nullptr;
 };
 
 // True when `path` may be written: no file is there, or the user answered Yes to

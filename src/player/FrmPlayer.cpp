@@ -876,10 +876,23 @@ FrmPlayer::fileRequest(const QString &title, const QString &filter, const QStrin
             fileName};
 }
 
+FrmPlayer::AskingOver::AskingOver(FrmPlayer &player)
+    : m_over(*player.m_dialogs, &player)
+    , m_player(player)
+{}
+
+FrmPlayer::AskingOver::~AskingOver()
+{
+    // The editor is the player's parent and would stay in front otherwise.
+    m_player.raise();
+    m_player.activateWindow();
+}
+
 void FrmPlayer::askSaveGame()
 {
     if (!m_dialogs || !m_engine)
         return;
+    const AskingOver over(*this);
     const std::optional<QString> path = m_dialogs->saveFile(
         fileRequest(QStringLiteral("Сохранить игру"),
                     kSavedGames,
@@ -892,6 +905,7 @@ void FrmPlayer::askLoadGame()
 {
     if (!m_dialogs || !m_engine)
         return;
+    const AskingOver over(*this);
     const std::optional<QString> path
         = m_dialogs->openFile(fileRequest(QStringLiteral("Загрузить игру"), kSavedGames));
     if (path)
@@ -902,6 +916,7 @@ void FrmPlayer::askRecordWalk()
 {
     if (!m_dialogs || !m_engine)
         return;
+    const AskingOver over(*this);
     const std::optional<QString> chosen
         = m_dialogs->saveFile(fileRequest(QStringLiteral("Записать прохождение"),
                                           QStringLiteral("Прохождения (*.walk)|*.walk|"),

@@ -132,6 +132,19 @@ private:
     // Plays `steps` again from the start; the index of the first action that
     // does not fit (steps.size() when all do), with `failure` saying why.
     qsizetype replay(const QList<WalkStep> &steps, QString *failure = nullptr);
+    // While a command of the player asks: its boxes and file dialogs stand
+    // over the player, which comes back to the front when they close.
+    class AskingOver
+    {
+    public:
+        explicit AskingOver(FrmPlayer &player);
+        ~AskingOver();
+
+    private:
+        Dialogs::Over m_over;
+        FrmPlayer &m_player;
+    };
+
     void askSaveGame();
     void askLoadGame();
     void askRecordWalk();

@@ -1,4 +1,5 @@
 #include "player/PlayerLauncher.h"
+#include "core/ScreenPlace.h"
 
 #include "core/EditorBuffer.h"
 #include "core/Text.h"
@@ -30,7 +31,7 @@ FrmPlayer *PlayerLauncher::showWindow()
         if (m_settingsFile)
             m_window->setSettingsFile(m_settingsFile());
         // First shown over the middle of the editor; later where the user left it.
-        m_window->move(m_mainWindow->frameGeometry().center() - m_window->rect().center());
+        ScreenPlace::centreOver(m_window, m_mainWindow);
     }
     m_window->setDialogs(m_dialogs);
     m_window->setQuestEncoding(m_encodingName ? m_encodingName() : QString());

@@ -1,4 +1,5 @@
 #include "playtest/RandomTestLauncher.h"
+#include "core/ScreenPlace.h"
 
 #include "analysis/EditorJump.h"
 #include "core/EditorBuffer.h"
@@ -65,10 +66,7 @@ void RandomTestLauncher::start()
         connect(m_window, &FrmRandomTest::replayRequested, this, &RandomTestLauncher::replay);
         connect(m_window, &FrmRandomTest::cancelRequested, this, &RandomTestLauncher::cancel);
         // First shown across the lower part of the editor, like the check window.
-        const QRect editor = m_mainWindow->frameGeometry();
-        m_window->resize(qMin(m_window->width(), m_mainWindow->width()), m_window->height());
-        m_window->move(editor.center().x() - m_window->width() / 2,
-                       editor.bottom() - m_window->frameGeometry().height() - editor.height() / 10);
+        ScreenPlace::acrossLowerPart(m_window, m_mainWindow);
     }
     cancel();
     m_runningText = m_buffer.text();

@@ -1,4 +1,5 @@
 #include "playtest/WalkSuiteCommand.h"
+#include "core/ScreenPlace.h"
 
 #include "analysis/EditorJump.h"
 #include "core/EditorBuffer.h"
@@ -38,10 +39,7 @@ void WalkSuiteCommand::run()
         connect(m_window, &FrmWalks::walkChosen, this, [](const QString &path) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         });
-        const QRect editor = m_mainWindow->frameGeometry();
-        m_window->resize(qMin(m_window->width(), m_mainWindow->width()), m_window->height());
-        m_window->move(editor.center().x() - m_window->width() / 2,
-                       editor.bottom() - m_window->frameGeometry().height() - editor.height() / 10);
+        ScreenPlace::acrossLowerPart(m_window, m_mainWindow);
     }
     m_window->show();
     m_window->raise();

@@ -8,13 +8,28 @@
 #include "core/TextFile.h"
 #include "run/RunFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 const QString kInterpreterFilter = QStringLiteral("*.exe|*.exe|All Files(*.*)|*.*|");
 const QString kCompilerFilter = QStringLiteral("*.com|*.com|All Files(*.*)|*.*|");
 const QString kTargetFilter = QStringLiteral("*.exe|*.com|All Files(*.*)|*.*|");
+
+QString toolName(QuestRuns::Tool tool)
+{
+    switch (tool) {
+    case QuestRuns::Tool::UrqDos:
+        return QStringLiteral("urq_dos");
+    case QuestRuns::Tool::Urq:
+        return QStringLiteral("URQ");
+    case QuestRuns::Tool::Compiler:
+        break;
+    }
+    return QStringLiteral("qst2exe.com");
+}
 
 // Whether `path` is the open quest (under any name that leads to it) or any
 // other quest: a compiled program must never be written over one.
@@ -52,20 +67,24 @@ QuestRuns::QuestRuns(Context context)
 
 void QuestRuns::runUrqDos()
 {
-    QString &tool = *m_context.parURQDOS;
-    withTool(tool, QStringLiteral("Где находится urq_dos?"), kInterpreterFilter, [this, &tool] {
-        const std::optional<QString> folder = RunFolder::prepare(m_context.runFolder);
-        if (!folder)
-            return;
-        runInterpreter(tool, *folder + u'/' + RunCopyName);
+    withTool(Tool::UrqDos, [this](const QString &tool) {
+        if (const std::optional<QString> folder = runFolder())
+            startOnCopy(tool, *folder + u'/' + RunCopyName, questCopy());
     });
 }
 
 void QuestRuns::runUrq()
 {
-    QString &tool = *m_context.parURQ;
-    withTool(tool, QStringLiteral("Где находится URQ?"), kInterpreterFilter, [this, &tool] {
-        runInterpreter(tool, m_context.programDir + u'/' + RunCopyName);
+    withTool(Tool::Urq, [this](const QString &tool) {
+        const QByteArray bytes = questCopy();
+        const QString besideProgram = m_context.programDir + u'/' + RunCopyName;
+        if (writeWholeFile(besideProgram, bytes)) {
+            StartDetached(tool, {besideProgram});
+            return;
+        }
+        // An installed program's folder takes no file: the run folder then.
+        if (const std::optional<QString> folder = runFolder())
+            startOnCopy(tool, *folder + u'/' + RunCopyName, bytes);
     });
 }
 
@@ -76,51 +95,143 @@ void QuestRuns::startTarvel()
 
 void QuestRuns::compile()
 {
-    QString &tool = *m_context.parQST2EXE;
-    withTool(tool, QStringLiteral("Где находится qst2exe.com?"), kCompilerFilter, [this, &tool] {
-        compileWith(tool);
-    });
+    withTool(Tool::Compiler, [this](const QString &tool) { compileWith(tool); });
 }
 
-void QuestRuns::withTool(QString &toolPath,
-                         const QString &dialogTitle,
-                         const QString &filter,
-                         const std::function<void()> &start)
+QString *QuestRuns::pathOf(Tool tool) const
 {
+    switch (tool) {
+    case Tool::UrqDos:
+        return m_context.parURQDOS;
+    case Tool::Urq:
+        return m_context.parURQ;
+    case Tool::Compiler:
+        break;
+    }
+    return m_context.parQST2EXE;
+}
+
+QString QuestRuns::toolPath(Tool tool) const
+{
+    return *pathOf(tool);
+}
+
+void QuestRuns::setToolPath(Tool tool, const QString &path)
+{
+    *pathOf(tool) = path;
+}
+
+void QuestRuns::saveSettings() const
+{
+    if (m_context.saveSettings)
+        m_context.saveSettings();
+}
+
+QString QuestRuns::refusal(Tool tool, const QString &path) const
+{
+    const QString quest = m_context.questFile ? m_context.questFile() : QString();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (isQuestFile(path, quest))
+        return QStringLiteral("Файл %1 - квест, а не программа %2.").arg(shown, toolName(tool));
+    if (!FileExists(path))
+        return QStringLiteral("Программа %2 не найдена: файла %1 нет.").arg(shown, toolName(tool));
+    if (!QFileInfo(path).isExecutable())
+        return QStringLiteral("Файл %1 не запускается: это не программа или у него нет права "
+                              "на запуск.")
+            .arg(shown);
+    return QString();
+}
+
+std::optional<QString> QuestRuns::askToolPath(Tool tool)
+{
+    CommonDialog &dlgCD = *m_context.dlgCD;
+    // The quest's open and save dialogs keep their last file; this question
+    // starts afresh each time and leaves theirs as it was.
+    const QString keptName = dlgCD.FileName;
+    const QString keptTitle = dlgCD.FileTitle;
+    const auto restore = qScopeGuard([&] {
+        dlgCD.FileName = keptName;
+        dlgCD.FileTitle = keptTitle;
+    });
     for (;;) {
-        if (FileExists(toolPath)) {
-            start();
-            return;
-        }
-        CommonDialog &dlgCD = *m_context.dlgCD;
-        dlgCD.DialogTitle = dialogTitle;
-        dlgCD.Filter = filter;
+        dlgCD.DialogTitle = QStringLiteral("Где находится %1?").arg(toolName(tool));
+        dlgCD.Filter = tool == Tool::Compiler ? kCompilerFilter : kInterpreterFilter;
         dlgCD.InitDir = m_context.programDir;
+        dlgCD.FileName.clear();
         if (!dlgCD.ShowOpen() || !FileExists(dlgCD.FileName))
-            return;
-        toolPath = dlgCD.FileName;
-        if (m_context.saveSettings)
-            m_context.saveSettings();
+            return std::nullopt;
+        const QString chosen = dlgCD.FileName;
+        const QString why = refusal(tool, chosen);
+        if (why.isEmpty())
+            return chosen;
+        m_context.dialogs->message(why, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     }
 }
 
-void QuestRuns::runInterpreter(const QString &tool, const QString &runCopy)
+void QuestRuns::withTool(Tool tool, const std::function<void(const QString &)> &start)
 {
-    // The interpreter starts even when the copy could not be written.
-    writeQuestCopy(runCopy);
-    StartDetached(tool, {runCopy});
+    for (;;) {
+        const QString stored = toolPath(tool);
+        if (!stored.isEmpty()) {
+            const QString why = refusal(tool, stored);
+            if (why.isEmpty()) {
+                start(stored);
+                return;
+            }
+            m_context.dialogs->message(why, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        }
+        const std::optional<QString> chosen = askToolPath(tool);
+        if (!chosen)
+            return;
+        setToolPath(tool, *chosen);
+        saveSettings();
+    }
+}
+
+std::optional<QString> QuestRuns::runFolder() const
+{
+    const std::optional<QString> folder = RunFolder::prepare(m_context.runFolder);
+    if (!folder && m_context.showStatus) {
+        m_context.showStatus(QStringLiteral("Копия квеста для запуска не записана: папка %1 - "
+                                            "ссылка, чужая или открыта другим")
+                                 .arg(QDir::toNativeSeparators(m_context.runFolder)));
+    }
+    return folder;
+}
+
+void QuestRuns::startOnCopy(const QString &tool, const QString &copy, const QByteArray &bytes)
+{
+    if (writeWholeFile(copy, bytes)) {
+        StartDetached(tool, {copy});
+        return;
+    }
+    // An older copy may stand there: the interpreter would show a text that
+    // is no longer the editor's.
+    copyNotWritten(copy);
+}
+
+void QuestRuns::copyNotWritten(const QString &path) const
+{
+    m_context.dialogs->message(QStringLiteral("Копия квеста для запуска не записана в файл %1: "
+                                              "запуск отменён.")
+                                   .arg(QDir::toNativeSeparators(path)),
+                               Dialogs::Buttons::Ok,
+                               Dialogs::Icon::Error);
 }
 
 void QuestRuns::compileWith(const QString &tool)
 {
-    const std::optional<QString> folder = RunFolder::prepare(m_context.runFolder);
+    const std::optional<QString> folder = runFolder();
     if (!folder)
         return;
-    const QString questCopy = *folder + QStringLiteral("/qst2exe.qst");
+    const QString copy = *folder + QStringLiteral("/qst2exe.qst");
     const QString status = *folder + QStringLiteral("/status");
     const QString compiled = *folder + QStringLiteral("/qst2exe.exe");
 
-    writeQuestCopy(questCopy);
+    if (!writeWholeFile(copy, questCopy())) {
+        copyNotWritten(copy);
+        return;
+    }
     const QString statusText
         = m_context.dialogs
               ->input(QStringLiteral("То что вы сейчас введете будет отображаться во время игры в "
@@ -130,13 +241,13 @@ void QuestRuns::compileWith(const QString &tool)
                       QString())
               .value_or(QString());
     writeWholeFile(status, Cp1251::encode(statusText));
-    RunAndWait(tool, {questCopy, status}, *folder, m_context.waitForCompiler);
+    RunAndWait(tool, {copy, status}, *folder, m_context.waitForCompiler);
 
     const QString target = AskCompileTarget();
     if (target.isEmpty())
         return;
     copyOver(compiled, target);
-    QFile::remove(questCopy);
+    QFile::remove(copy);
     QFile::remove(status);
     QFile::remove(compiled);
     StartDetached(target);
@@ -172,7 +283,7 @@ QString QuestRuns::AskCompileTarget()
     }
 }
 
-bool QuestRuns::writeQuestCopy(const QString &path) const
+QByteArray QuestRuns::questCopy() const
 {
     const QString text = m_context.buffer->text();
     const QStringList lost = Cp1251::unmappable(text);
@@ -182,5 +293,5 @@ bool QuestRuns::writeQuestCopy(const QString &path) const
                 "В копии квеста для запуска (Windows-1251) вместо этих знаков стоит \"?\": ")
             + TextEncoding::sample(lost));
     }
-    return writeWholeFile(path, Cp1251::encode(text));
+    return Cp1251::encode(text);
 }

@@ -1,8 +1,10 @@
 #include "texttools/FindCommands.h"
+#include "core/ScreenPlace.h"
 
 #include "texttools/FindReplace.h"
 #include "texttools/FrmFind.h"
 
+#include <QLayout>
 #include <QWidget>
 
 FindCommands::FindCommands(EditorBuffer &editor, Dialogs &dialogs, QWidget *owner)
@@ -25,8 +27,11 @@ void FindCommands::showFind()
     if (!m_placed) {
         // First shown near the top right corner of the main window, clear of the
         // start of the lines; afterwards wherever the user left it.
+        // The window takes the size of its controls once its layout first runs.
+        window->layout()->activate();
         const QRect owner = m_owner->geometry();
-        window->move(owner.right() - window->width() - 40, owner.top() + 80);
+        ScreenPlace::placeWithin(
+            window, QPoint(owner.right() - window->width() - 40, owner.top() + 80), m_owner);
         m_placed = true;
     }
     window->show();

@@ -80,6 +80,9 @@ private Q_SLOTS:
         WindowHarness h;
         FrmMain &w = h.start();
         w.resize(800, 600);
+        // Wholly on the screen: a window opens inside the screen before it
+        // opens inside the editor.
+        w.move(0, 0);
         w.show();
         QString quest = u":s\r\nbtn конец, Дальше\r\nend\r\n"_s;
         for (int i = 0; i < 300; ++i)

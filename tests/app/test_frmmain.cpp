@@ -513,6 +513,32 @@ private Q_SLOTS:
         QVERIFY(ini.contains("[WA font charset]=204\r\n"));
     }
 
+    void theFontDialogStartsAtTheEditorsOwnStyle()
+    {
+        WindowHarness h;
+        h.start();
+        auto *txt1 = h.child<EditorWidget>("txt1");
+        const QFontInfo shown = txt1->fontInfo();
+        QVERIFY(!shown.bold() && !shown.italic());
+        h.dialogs.answerFont(std::nullopt);
+        h.action("mFont")->trigger();
+        const Dialogs::Font preset = h.dialogs.asked.constLast().font;
+        QCOMPARE(preset.family, shown.family());
+        QCOMPARE(preset.style, shown.styleName());
+        QVERIFY(!preset.style.isEmpty());
+
+        // A bold face chosen is taken as the plain one, and the next dialog
+        // starts at the plain style again.
+        h.dialogs.answerFont(Dialogs::Font{shown.family(), 12, QStringLiteral("Bold")});
+        h.action("mFont")->trigger();
+        QVERIFY(!txt1->fontInfo().bold());
+        h.dialogs.answerFont(std::nullopt);
+        h.action("mFont")->trigger();
+        QCOMPARE(h.dialogs.asked.constLast().font.style, shown.styleName());
+        QCOMPARE(h.dialogs.asked.constLast().font.pointSize, 12.0);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
     void changingOnlyTheSizeKeepsTheShownFamily()
     {
         WindowHarness h;

@@ -8,6 +8,7 @@
 #include "player/PlayerBrowser.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -449,6 +450,49 @@ private Q_SLOTS:
         QTRY_VERIFY(!player->isBusy());
         QCOMPARE(screen->toPlainText(), QStringLiteral("Changed\n"));
         QCOMPARE(h.window->findChildren<FrmPlayer *>().size(), 1);
+    }
+
+    void thePlayersOwnDialogsStandOverItAndLeaveItInFront()
+    {
+        WindowHarness h;
+        const QString quest = h.path(QStringLiteral("hall.qst"));
+        h.write(quest, ":start\r\npln Зал\r\nbtn start,Ждать\r\nend\r\n");
+        FrmMain &w = h.start({quest});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        h.action("mPlay")->trigger();
+        auto *player = w.findChild<FrmPlayer *>(QStringLiteral("frmPlayer"));
+        QVERIFY(player);
+        QTRY_VERIFY(!player->isBusy());
+        const struct
+        {
+            const char *action;
+            QString title;
+        } commands[] = {
+            {"mSaveGame", QStringLiteral("Сохранить игру")},
+            {"mLoadGame", QStringLiteral("Загрузить игру")},
+            {"mRecordWalk", QStringLiteral("Записать прохождение")},
+        };
+        for (const auto &c : commands) {
+            // The editor in front, as a dialog over it would leave it.
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            h.dialogs.asked.clear();
+            if (QString::fromLatin1(c.action) == QLatin1String("mLoadGame"))
+                h.dialogs.answerOpen(std::nullopt);
+            else
+                h.dialogs.answerSave(std::nullopt);
+            player->findChild<QAction *>(QLatin1String(c.action))->trigger();
+            QCOMPARE(h.dialogs.asked.size(), 1);
+            QCOMPARE(h.dialogs.asked[0].title, c.title);
+            QCOMPARE(h.dialogs.asked[0].over, player);
+            QTRY_COMPARE(QApplication::activeWindow(), player);
+        }
+        // The editor's own questions stand over the editor again.
+        h.dialogs.answerOpen(std::nullopt);
+        h.action("mUrq_dos")->trigger();
+        QCOMPARE(h.dialogs.asked.constLast().over, nullptr);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
     void playHereStartsAtTheCaretsLocationWithEmptyState()

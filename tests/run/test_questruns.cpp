@@ -1,11 +1,14 @@
 // Test runs and compilation with real processes: stand-in scripts for urq_dos,
 // URQ for Windows, qst2exe and the compiled game record what they were given.
+#include "FolderLock.h"
 #include "ScriptedDialogs.h"
 #include "StandIns.h"
 #include "core/CommonDialog.h"
 #include "core/Cp1251.h"
 #include "core/StringBuffer.h"
+#include "core/TextFile.h"
 #include "run/QuestRuns.h"
+#include "run/RunFolder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -422,17 +425,23 @@ TEST_F(QuestRunsTest, AMissingCompilerIsAskedForAndCompilesStraightAway)
 {
     QuestRuns r = runs();
     parQST2EXE = path(u"gone/qst2exe.com"_s);
+    // The stored path that leads nowhere is named before the question.
+    dialogs.answerMessage(Dialogs::Answer::Ok);
     dialogs.answerOpen(std::nullopt);
     r.compile();
-    ASSERT_EQ(dialogs.asked.size(), 1);
-    EXPECT_EQ(dialogs.asked[0].request.title, u"Где находится qst2exe.com?"_s);
-    EXPECT_EQ(dialogs.asked[0].request.filter, u"*.com|*.com|All Files(*.*)|*.*|"_s);
-    EXPECT_EQ(dialogs.asked[0].request.initialDir, programDir());
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.asked[0].kind, ScriptedDialogs::Kind::Message);
+    EXPECT_EQ(dialogs.asked[0].text,
+              u"Программа qst2exe.com не найдена: файла "_s + parQST2EXE + u" нет."_s);
+    EXPECT_EQ(dialogs.asked[1].request.title, u"Где находится qst2exe.com?"_s);
+    EXPECT_EQ(dialogs.asked[1].request.filter, u"*.com|*.com|All Files(*.*)|*.*|"_s);
+    EXPECT_EQ(dialogs.asked[1].request.initialDir, programDir());
     EXPECT_EQ(parQST2EXE, path(u"gone/qst2exe.com"_s));
     EXPECT_EQ(settingsWritten, 0);
 
     const QString tool = path(u"qst2exe"_s);
     ASSERT_TRUE(StandIns::writeCompiler(tool));
+    dialogs.answerMessage(Dialogs::Answer::Ok);
     dialogs.answerOpen(tool);
     dialogs.answerInput(u""_s);
     dialogs.answerSave(std::nullopt);
@@ -444,3 +453,134 @@ TEST_F(QuestRunsTest, AMissingCompilerIsAskedForAndCompilesStraightAway)
 }
 
 } // namespace
+
+// The question for a tool: where it starts, and the files it refuses before the
+// question comes back.
+TEST_F(QuestRunsTest, TheToolQuestionStartsInTheProgramFolderWithNoNameAndKeepsTheQuestDialogs)
+{
+    questFile = path(u"story.qst"_s);
+    ASSERT_TRUE(writeWholeFile(questFile, "pln"));
+    // The quest's open dialog left its file behind.
+    dlgCD.FileName = questFile;
+    dlgCD.FileTitle = u"story.qst"_s;
+    const QString tool = path(u"urq_dos"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(tool));
+    dialogs.answerOpen(tool);
+    runs().runUrqDos();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].request.initialDir, programDir());
+    EXPECT_EQ(dialogs.asked[0].request.fileName, QString());
+    EXPECT_EQ(parURQDOS, tool);
+    ASSERT_TRUE(StandIns::waitForRun(tool));
+    // The next "Открыть" starts where the quest's dialogs left off.
+    EXPECT_EQ(dlgCD.FileName, questFile);
+    EXPECT_EQ(dlgCD.FileTitle, u"story.qst"_s);
+}
+
+TEST_F(QuestRunsTest, AQuestOrAFileThatIsNoProgramIsRefusedAndAskedForAgain)
+{
+    // The open quest, under a name of its own and through a link to it.
+    questFile = path(u"story.txt"_s);
+    ASSERT_TRUE(writeWholeFile(questFile, "pln"));
+    const QString linkToQuest = path(u"story-link"_s);
+    ASSERT_TRUE(QFile::link(questFile, linkToQuest));
+    const QString otherQuest = path(u"other.QST"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(otherQuest)); // executable, but a quest
+    const QString plain = path(u"readme"_s);
+    ASSERT_TRUE(writeWholeFile(plain, "text"));
+    const struct
+    {
+        QString chosen;
+        QString message;
+    } cases[] = {
+        {questFile, u"Файл "_s + questFile + u" - квест, а не программа urq_dos."_s},
+        {linkToQuest, u"Файл "_s + linkToQuest + u" - квест, а не программа urq_dos."_s},
+        {otherQuest, u"Файл "_s + otherQuest + u" - квест, а не программа urq_dos."_s},
+        {plain,
+         u"Файл "_s + plain
+             + u" не запускается: это не программа или у него нет права на запуск."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        dialogs.asked.clear();
+        dialogs.answerOpen(c.chosen);
+        dialogs.answerMessage(Dialogs::Answer::Ok);
+        dialogs.answerOpen(std::nullopt);
+        runs().runUrqDos();
+        ASSERT_EQ(dialogs.asked.size(), 3);
+        EXPECT_EQ(dialogs.asked[1].kind, ScriptedDialogs::Kind::Message);
+        EXPECT_EQ(dialogs.asked[1].text, c.message);
+        EXPECT_EQ(dialogs.asked[1].icon, Dialogs::Icon::Warning);
+        // The question comes back as it first came.
+        EXPECT_EQ(dialogs.asked[2].request.title, u"Где находится urq_dos?"_s);
+        EXPECT_EQ(dialogs.asked[2].request.fileName, QString());
+        EXPECT_EQ(parURQDOS, QString());
+        EXPECT_EQ(settingsWritten, 0);
+    }
+    EXPECT_TRUE(dialogs.unexpected.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(inRun(u"UnderCon.qst"_s)));
+}
+
+TEST_F(QuestRunsTest, AStoredToolThatCannotStartIsNamedAndAskedForAgain)
+{
+    questFile = path(u"story.qst"_s);
+    ASSERT_TRUE(writeWholeFile(questFile, "pln"));
+    const QString plain = path(u"urq.exe"_s);
+    ASSERT_TRUE(writeWholeFile(plain, "MZ"));
+    const QString tool = path(u"urq"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(tool));
+    // A quest stored as the interpreter, as an earlier version could leave it.
+    for (const QString &stored : {questFile, plain}) {
+        SCOPED_TRACE(stored.toStdString());
+        parURQ = stored;
+        dialogs.asked.clear();
+        dialogs.answerMessage(Dialogs::Answer::Ok);
+        dialogs.answerOpen(tool);
+        QFile::remove(tool + u".run"_s);
+        runs().runUrq();
+        ASSERT_EQ(dialogs.asked.size(), 2);
+        EXPECT_TRUE(dialogs.asked[0].text.startsWith(u"Файл "_s + stored + u' '))
+            << dialogs.asked[0].text.toStdString();
+        EXPECT_EQ(dialogs.asked[1].request.title, u"Где находится URQ?"_s);
+        EXPECT_EQ(parURQ, tool);
+        ASSERT_TRUE(StandIns::waitForRun(tool));
+    }
+    EXPECT_EQ(settingsWritten, 2);
+    EXPECT_TRUE(dialogs.unexpected.isEmpty());
+}
+
+// An installed copy: the program's folder takes no new file.
+TEST_F(QuestRunsTest, UrqWritesItsCopyIntoTheRunFolderWhenTheProgramFolderIsReadOnly)
+{
+    parURQ = path(u"urq"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(parURQ));
+    buffer.setText(u"pln установлен"_s);
+    FolderLock lock(programDir());
+    if (!lock.locked())
+        GTEST_SKIP() << lock.why().toStdString();
+    runs().runUrq();
+    const auto run = StandIns::waitForRun(parURQ);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->args, QStringList{inRun(u"UnderCon.qst"_s)});
+    EXPECT_EQ(StandIns::bytesOf(inRun(u"UnderCon.qst"_s)), Cp1251::encode(buffer.text()));
+    EXPECT_FALSE(QFileInfo::exists(programDir() + u"/UnderCon.qst"_s));
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+TEST_F(QuestRunsTest, ARunCopyThatCannotBeWrittenIsNamedAndNothingStarts)
+{
+    parURQDOS = path(u"urq_dos"_s);
+    ASSERT_TRUE(StandIns::writeInterpreter(parURQDOS));
+    ASSERT_TRUE(RunFolder::prepare(runFolder()));
+    // A folder named like the copy stands in its way.
+    ASSERT_TRUE(QDir().mkdir(inRun(u"UnderCon.qst"_s)));
+    buffer.setText(u"pln"_s);
+    dialogs.answerMessage(Dialogs::Answer::Ok);
+    runs().runUrqDos();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].text,
+              u"Копия квеста для запуска не записана в файл "_s + inRun(u"UnderCon.qst"_s)
+                  + u": запуск отменён."_s);
+    EXPECT_EQ(dialogs.asked[0].icon, Dialogs::Icon::Error);
+    EXPECT_FALSE(StandIns::ranWithin(parURQDOS, 300));
+}

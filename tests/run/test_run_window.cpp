@@ -1,12 +1,18 @@
 // Runs and compilation from the main window: the menu items and F5, the tool
 // path kept in tarvel.ini, and the modal indicator while the compiler works.
+#include "FolderLock.h"
+#include "ModalDialog.h"
 #include "StandIns.h"
 #include "WindowHarness.h"
 #include "core/Cp1251.h"
+#include "run/RunFolder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -139,6 +145,154 @@ private Q_SLOTS:
         QCOMPARE(h.dialogs.asked.size(), 3); // the tool, the status, the target
         QVERIFY(h.read(h.iniPath())
                     .contains(QFile::encodeName(QStringLiteral("[QST2EXE]=") + compiler)));
+    }
+
+    void theInterpreterQuestionStartsInTheProgramFolderAndRefusesTheQuest()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        const QString quest = h.path(QStringLiteral("quests/story.qst"));
+        QVERIFY(QDir().mkpath(h.path(QStringLiteral("quests"))));
+        h.write(quest, ":начало\r\npln Привет");
+        h.dialogs.answerOpen(quest);
+        h.action("mOpenQ")->trigger();
+        QCOMPARE(w.document().curFile(), quest);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        // What Enter chose in the old question: the quest itself, then a file
+        // that is no program.
+        const QString notes = h.path(QStringLiteral("quests/notes.txt"));
+        h.write(notes, "text");
+        h.dialogs.answerOpen(quest);
+        h.dialogs.answerMessage(Dialogs::Answer::Ok);
+        h.dialogs.answerOpen(notes);
+        h.dialogs.answerMessage(Dialogs::Answer::Ok);
+        h.dialogs.answerOpen(std::nullopt);
+        const qsizetype before = h.dialogs.asked.size();
+        QTest::keyClick(&w, Qt::Key_F5);
+        const QList<ScriptedDialogs::Asked> asked = h.dialogs.asked.mid(before);
+        QCOMPARE(asked.size(), 5);
+        for (int i : {0, 2, 4}) {
+            QCOMPARE(asked[i].request.title, QStringLiteral("Где находится urq_dos?"));
+            QCOMPARE(asked[i].request.initialDir, h.dir.path());
+            QCOMPARE(asked[i].request.fileName, QString());
+        }
+        QCOMPARE(asked[1].text,
+                 QStringLiteral("Файл ") + quest
+                     + QStringLiteral(" - квест, а не программа urq_dos."));
+        QCOMPARE(asked[3].text,
+                 QStringLiteral("Файл ") + notes
+                     + QStringLiteral(
+                         " не запускается: это не программа или у него нет права на запуск."));
+        QVERIFY(h.read(h.iniPath()).contains("[URQDOS]=\r\n"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+
+        // A program chosen runs; once it can no longer start, F5 says so and asks.
+        const QString tool = h.path(QStringLiteral("tools/urq_dos"));
+        QVERIFY(StandIns::writeInterpreter(tool));
+        h.dialogs.answerOpen(tool);
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(StandIns::waitForRun(tool));
+        QVERIFY(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        h.dialogs.answerMessage(Dialogs::Answer::Ok);
+        h.dialogs.answerOpen(std::nullopt);
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(h.dialogs.asked.at(h.dialogs.asked.size() - 2).text,
+                 QStringLiteral("Файл ") + tool
+                     + QStringLiteral(
+                         " не запускается: это не программа или у него нет права на запуск."));
+        QCOMPARE(h.dialogs.asked.constLast().request.title,
+                 QStringLiteral("Где находится urq_dos?"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void theInterpretersWindowShowsAndChangesTheThreeToolPaths()
+    {
+        WindowHarness h;
+        h.start();
+        QAction *mTools = h.action("mTools");
+        QVERIFY(mTools);
+        QCOMPARE(mTools->text(), QStringLiteral("Интерпретаторы..."));
+        QVERIFY(h.child<QMenu>("mOpt")->actions().contains(mTools));
+        const QString urqDos = h.path(QStringLiteral("tools/urq_dos"));
+        const QString urq = h.path(QStringLiteral("tools/urq"));
+        QVERIFY(StandIns::writeInterpreter(urqDos));
+        QVERIFY(StandIns::writeInterpreter(urq));
+        h.dialogs.answerOpen(urqDos);
+        h.action("mUrq_dos")->trigger();
+        QVERIFY(StandIns::waitForRun(urqDos));
+        const QString plain = h.path(QStringLiteral("tools/qst2exe.com"));
+        h.write(plain, "MZ");
+
+        QString shownUrqDos;
+        QString shownUrq;
+        bool browseOverTheWindow = false;
+        bool stayedOnRefusal = false;
+        QString refusal;
+        h.dialogs.answerOpen(urq);
+        h.dialogs.answerMessage(Dialogs::Answer::Ok);
+        const auto run = ModalDialog::whenShown(QStringLiteral("frmInterpreters"), [&](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Интерпретаторы"));
+            shownUrqDos = d->findChild<QLineEdit *>(QStringLiteral("txtUrqDos"))->text();
+            d->findChild<QPushButton *>(QStringLiteral("cmdUrq"))->click();
+            browseOverTheWindow = h.dialogs.asked.constLast().over == d;
+            shownUrq = d->findChild<QLineEdit *>(QStringLiteral("txtUrq"))->text();
+            auto *compiler = d->findChild<QLineEdit *>(QStringLiteral("txtQst2Exe"));
+            compiler->setText(plain);
+            QPushButton *ok = d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+            ok->click();
+            stayedOnRefusal = d->isVisible();
+            refusal = h.dialogs.asked.constLast().text;
+            compiler->clear();
+            ok->click();
+        });
+        mTools->trigger();
+        QVERIFY(run->shown);
+        QVERIFY(!run->closedByTest);
+        QCOMPARE(shownUrqDos, urqDos);
+        QCOMPARE(shownUrq, urq);
+        QVERIFY(browseOverTheWindow);
+        QVERIFY(stayedOnRefusal);
+        QCOMPARE(refusal,
+                 QStringLiteral("Файл ") + plain
+                     + QStringLiteral(
+                         " не запускается: это не программа или у него нет права на запуск."));
+        const QByteArray ini = h.read(h.iniPath());
+        QVERIFY(ini.contains(
+            QFile::encodeName(QStringLiteral("[URQ]=") + urq + QStringLiteral("\r\n"))));
+        QVERIFY(ini.contains(QFile::encodeName(QStringLiteral("[URQDOS]=") + urqDos)));
+        QVERIFY(ini.contains("[QST2EXE]=\r\n"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void anInstalledCopyRunsUrqOnACopyInTheRunFolder()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        const QString urq = h.path(QStringLiteral("tools/urq"));
+        QVERIFY(StandIns::writeInterpreter(urq));
+        h.dialogs.answerOpen(urq);
+        w.buffer().setText(QStringLiteral("pln первая"));
+        h.action("mURQ")->trigger();
+        QVERIFY(StandIns::waitForRun(urq));
+        QVERIFY(QFile::remove(h.path(QStringLiteral("UnderCon.qst"))));
+        QVERIFY(QFile::remove(urq + QStringLiteral(".run")));
+
+        // As installed: the program's folder takes no new file.
+        QVERIFY(RunFolder::prepare(h.path(QStringLiteral("run"))));
+        FolderLock lock(h.dir.path());
+        if (!lock.locked())
+            QSKIP(qPrintable(lock.why()));
+        w.buffer().setText(QStringLiteral("pln вторая"));
+        h.action("mURQ")->trigger();
+        const auto run = StandIns::waitForRun(urq);
+        QVERIFY(run);
+        const QString copy = h.path(QStringLiteral("run/UnderCon.qst"));
+        QCOMPARE(run->args, QStringList{copy});
+        QCOMPARE(h.read(copy), Cp1251::encode(QStringLiteral("pln вторая")));
+        QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("UnderCon.qst"))));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 };
 

@@ -26,6 +26,8 @@ public:
         QString defaultAnswer;
         Answer defaultButton = Answer::Yes; // of a message box
         QStringList choices;                // the captions of a choice's buttons
+        Font font;                          // the preset of a font dialog
+        QWidget *over = nullptr;            // the window it stood over; nullptr: the main one
     };
 
     void answerMessage(Answer answer) { m_script.append(Step{Kind::Message, answer}); }
@@ -51,7 +53,7 @@ public:
                    const QString &title,
                    Answer defaultButton) override
     {
-        asked.append({Kind::Message, text, title, buttons, icon, {}, {}, defaultButton});
+        record({Kind::Message, text, title, buttons, icon, {}, {}, defaultButton});
         if (auto answer = next<Answer>(Kind::Message))
             return *answer;
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
@@ -59,22 +61,22 @@ public:
     std::optional<QString>
     input(const QString &prompt, const QString &title, const QString &defaultAnswer) override
     {
-        asked.append({Kind::Input, prompt, title, Buttons::Ok, Icon::None, {}, defaultAnswer, {}});
+        record({Kind::Input, prompt, title, Buttons::Ok, Icon::None, {}, defaultAnswer, {}});
         return next<std::optional<QString>>(Kind::Input).value_or(std::nullopt);
     }
     std::optional<QString> openFile(const FileRequest &request) override
     {
-        asked.append({Kind::Open, {}, request.title, Buttons::Ok, Icon::None, request, {}, {}});
+        record({Kind::Open, {}, request.title, Buttons::Ok, Icon::None, request, {}, {}});
         return next<std::optional<QString>>(Kind::Open).value_or(std::nullopt);
     }
     std::optional<QString> saveFile(const FileRequest &request) override
     {
-        asked.append({Kind::Save, {}, request.title, Buttons::Ok, Icon::None, request, {}, {}});
+        record({Kind::Save, {}, request.title, Buttons::Ok, Icon::None, request, {}, {}});
         return next<std::optional<QString>>(Kind::Save).value_or(std::nullopt);
     }
     std::optional<Font> chooseFont(const Font &preset) override
     {
-        asked.append({Kind::Font, preset.family, {}, Buttons::Ok, Icon::None, {}, {}, {}});
+        record({Kind::Font, preset.family, {}, Buttons::Ok, Icon::None, {}, {}, {}, {}, preset});
         return next<std::optional<Font>>(Kind::Font).value_or(std::nullopt);
     }
 
@@ -83,13 +85,19 @@ public:
                Icon icon,
                const QString &title) override
     {
-        asked.append({Kind::Choice, text, title, Buttons::Ok, icon, {}, {}, {}, buttons});
+        record({Kind::Choice, text, title, Buttons::Ok, icon, {}, {}, {}, buttons});
         const std::optional<QString> caption
             = next<std::optional<QString>>(Kind::Choice).value_or(std::nullopt);
         return caption ? int(buttons.indexOf(*caption)) : -1;
     }
 
 private:
+    void record(Asked question)
+    {
+        question.over = over();
+        asked.append(question);
+    }
+
     struct Step
     {
         Kind kind;
