@@ -555,7 +555,7 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
 QString locationOf(const QuestScript &script, int sourceLine)
 {
     const int label = script.labelLineAtSource(sourceLine);
-    return label < 0 ? QString() : script.labelNameOf(label);
+    return label < 0 ? QString() : script.writtenLabelNameOf(label);
 }
 
 // Replays the reproducer from a fresh start, as `tarvel-cli play` does, and
@@ -694,7 +694,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     report.steps = total.steps;
     report.stoppedGames = total.stopped;
     for (int line : shape.labelLines)
-        report.labels.append(LabelCoverage{script.labelNameOf(line),
+        report.labels.append(LabelCoverage{script.writtenLabelNameOf(line),
                                            script.sourceLine(line),
                                            total.lineCounts[size_t(line)]});
     for (size_t i = 0; i < shape.isCommand.size(); ++i) {
