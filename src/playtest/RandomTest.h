@@ -23,7 +23,7 @@ struct Options
     int runs = 1000;
     int steps = 200; // choices per game
     qint64 seed = 1;
-    int jobs = 0; // threads; 0: one per core
+    int jobs = 0; // threads at most (0: one per core); fewer when the games' memory asks it
     bool guided = false;
     QStringList inputs; // answers to `input`, drawn at random; empty: defaultInputs()
     int key = 13;       // the key every `anykey` gets
