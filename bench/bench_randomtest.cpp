@@ -6,13 +6,29 @@
 //
 // Speeds are counted against the process's CPU time (every thread's), so
 // "steps_per_cpu_s" is the number of choices one core makes in a second.
+//
+// And the peak memory of `tarvel-cli randomtest` on a quest of 300 000
+// variables, with one thread and with eight, each a process of its own.
 #include "QuestGenerator.h"
 #include "RealQuests.h"
+#include "core/Cp1251.h"
+#include "core/TextFile.h"
 #include "player/HeadlessPlayer.h"
 #include "playtest/RandomTest.h"
 #include "urq/QuestScript.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -133,6 +149,70 @@ BENCHMARK_CAPTURE(BM_GuidedCoverageReal, grunk, "grunk_and_cheese.qst")
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_GuidedCoverageReal, zolushka, "zolushka.qst")
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+
+// A start location that sets `count` variables, one a line, and offers to
+// come back or to end.
+QString manyVariables(int count)
+{
+    QString text = QStringLiteral(":start\r\n");
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("v%1=%1\r\n").arg(i);
+    return text + QStringLiteral("btn start,Ещё\r\nbtn done,Конец\r\nend\r\n:done\r\nquit\r\n");
+}
+
+// The largest resident size in KB of a process running `arguments`, or -1.
+long peakKb(const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// 256 games (eight batches) of three choices each on a quest of 300 000
+// variables; the argument is the number of threads. Every game sets all the
+// variables, so each engine holds a few hundred megabytes.
+void BM_RandomTestPeakMemory(benchmark::State &state)
+{
+    static QTemporaryDir folder;
+    static const QString quest = [] {
+        const QString path = folder.filePath(QStringLiteral("variables.qst"));
+        if (!writeWholeFile(path, Cp1251::encode(manyVariables(300000))))
+            qFatal("cannot write the quest");
+        return path;
+    }();
+    long peak = -1;
+    for (auto _ : state) {
+        peak = peakKb({TARVEL_CLI,
+                       "randomtest",
+                       quest.toStdString(),
+                       "--runs",
+                       "256",
+                       "--steps",
+                       "3",
+                       "--jobs",
+                       std::to_string(state.range(0))});
+        if (peak < 0) {
+            state.SkipWithError("tarvel-cli randomtest did not run");
+            return;
+        }
+    }
+    state.counters["peak_mb"] = double(peak) / 1024;
+}
+BENCHMARK(BM_RandomTestPeakMemory)->Arg(1)->Arg(8)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Generated quests of 200 KB and 1 MB; the argument is the size in KB.
 void BM_GuidedCoverageGenerated(benchmark::State &state)

@@ -5,7 +5,6 @@
 #include "app/ProgramStyle.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
-#include "app/StartUpHeap.h"
 #include "app/TerminationSignals.h"
 #include "core/NativePath.h"
 #include "core/PlainTextEditBuffer.h"
@@ -15,7 +14,6 @@
 
 int runEditor(int &argc, char **argv, const std::function<void(FrmMain &)> &whenShown)
 {
-    prepareStartUpHeap();
     QApplication app(argc, argv);
     QApplication::setStyle(new ProgramStyle);
     FrmMain::Context context;

@@ -10,11 +10,17 @@
 #include <QSet>
 #include <QThread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -36,6 +42,8 @@ constexpr int kGuidedRoundBatches = 4;
 constexpr int kUniformRoundBatches = 256;
 // Guided: how much less a choice counts that left the game where it was.
 constexpr double kLoopWeight = 1.0 / 50;
+// Threads that together hold less than this never wait for memory.
+constexpr qint64 kUnboundedMemory = 64 * 1024 * 1024;
 
 using FaultKey = std::tuple<int, int, int, QString>; // kind, engine fault, line, label
 using EndingKey = std::pair<int, bool>;              // line, quit
@@ -552,10 +560,37 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
     return int(pool - 1);
 }
 
+// Bytes taken from the heap and not given back, as the C library counts them;
+// -1 where it does not tell.
+qint64 heapInUse()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = ::mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+// How many of `jobs` threads may play at once when a batch's engine holds
+// `perBatch` bytes and the process held `before` without it: a game of a huge
+// quest (a million variables) holds hundreds of megabytes, and the threads
+// together keep within twice what one thread needs. Memory below
+// kUnboundedMemory never holds a thread back; nor does a heap that cannot be
+// measured.
+int threadsFor(int jobs, qint64 before, qint64 perBatch)
+{
+    if (before < 0 || perBatch <= 0)
+        return jobs;
+    const qint64 oneThread = before + perBatch;
+    const qint64 extra = std::max(oneThread, kUnboundedMemory);
+    return int(std::clamp<qint64>(1 + extra / perBatch, 1, jobs));
+}
+
 QString locationOf(const QuestScript &script, int sourceLine)
 {
     const int label = script.labelLineAtSource(sourceLine);
-    return label < 0 ? QString() : script.labelNameOf(label);
+    return label < 0 ? QString() : script.writtenLabelNameOf(label);
 }
 
 // Replays the reproducer from a fresh start, as `tarvel-cli play` does, and
@@ -646,47 +681,75 @@ Report run(const QuestScript &script, const Options &options, Control *control)
 
     BatchResult total;
     total.lineCounts.assign(size_t(script.lineCount()), 0);
-    bool cancelled = false;
-    for (int first = 0; first < batches && !cancelled; first += roundBatches) {
+    std::atomic<bool> stop{false};
+    // Plays batch `b` of the round from `first` on one engine, the games each
+    // thread plays sharing the script, the shape and what earlier rounds learnt.
+    auto playBatch = [&](int first, int b, BatchPlayer &player) {
+        const int from = (first + b) * kBatchGames;
+        const int to = std::min(from + kBatchGames, runs);
+        for (int game = from; game < to; ++game) {
+            if (control && control->cancel.load(std::memory_order_relaxed)) {
+                stop = true;
+                break;
+            }
+            player.play(game);
+            if (control)
+                control->gamesDone.fetch_add(1, std::memory_order_relaxed);
+        }
+    };
+    auto newPlayer = [&] {
+        return std::make_unique<BatchPlayer>(script,
+                                             options,
+                                             inputs,
+                                             shape,
+                                             options.guided ? &total : nullptr);
+    };
+    int threads = 0; // set by the first batch
+    for (int first = 0; first < batches && !stop; first += roundBatches) {
         const int count = std::min(roundBatches, batches - first);
-        std::vector<BatchResult> results(static_cast<size_t>(count));
+        // The round's results are merged in the order of their batches as soon
+        // as they can be, so that only those finished out of turn wait.
+        BatchResult round;
+        std::mutex merging;
+        std::map<int, BatchResult> waiting;
+        int merged = 0;
+        auto finish = [&](int b, BatchResult result) {
+            const std::lock_guard lock(merging);
+            waiting.emplace(b, std::move(result));
+            for (auto it = waiting.begin(); it != waiting.end() && it->first == merged;
+                 it = waiting.erase(it), ++merged)
+                round.merge(std::move(it->second));
+        };
         std::atomic<int> next{0};
-        std::atomic<bool> stop{false};
+        if (threads == 0) {
+            // The first batch alone tells what the games of this quest hold
+            // in memory, and so how many threads may play at once.
+            next = 1;
+            const qint64 before = heapInUse();
+            std::unique_ptr<BatchPlayer> player = newPlayer();
+            playBatch(first, 0, *player);
+            threads = threadsFor(jobs, before, heapInUse() - before);
+            finish(0, player->take());
+        }
         auto work = [&] {
             for (;;) {
                 const int b = next.fetch_add(1);
                 if (b >= count)
                     return;
-                BatchPlayer player(script,
-                                   options,
-                                   inputs,
-                                   shape,
-                                   options.guided ? &total : nullptr);
-                const int from = (first + b) * kBatchGames;
-                const int to = std::min(from + kBatchGames, runs);
-                for (int game = from; game < to; ++game) {
-                    if (control && control->cancel.load(std::memory_order_relaxed)) {
-                        stop = true;
-                        break;
-                    }
-                    player.play(game);
-                    if (control)
-                        control->gamesDone.fetch_add(1, std::memory_order_relaxed);
-                }
-                results[size_t(b)] = player.take();
+                std::unique_ptr<BatchPlayer> player = newPlayer();
+                playBatch(first, b, *player);
+                finish(b, player->take());
             }
         };
-        const int threads = std::min(jobs, count);
         std::vector<std::thread> pool;
-        for (int t = 1; t < threads; ++t)
+        for (int t = 1; t < std::min(threads, count - next); ++t)
             pool.emplace_back(work);
         work();
         for (std::thread &thread : pool)
             thread.join();
-        for (BatchResult &result : results)
-            total.merge(std::move(result));
-        cancelled = stop;
+        total.merge(std::move(round));
     }
+    const bool cancelled = stop;
 
     Report report;
     report.cancelled = cancelled;
@@ -694,7 +757,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     report.steps = total.steps;
     report.stoppedGames = total.stopped;
     for (int line : shape.labelLines)
-        report.labels.append(LabelCoverage{script.labelNameOf(line),
+        report.labels.append(LabelCoverage{script.writtenLabelNameOf(line),
                                            script.sourceLine(line),
                                            total.lineCounts[size_t(line)]});
     for (size_t i = 0; i < shape.isCommand.size(); ++i) {

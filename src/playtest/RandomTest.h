@@ -23,7 +23,7 @@ struct Options
     int runs = 1000;
     int steps = 200; // choices per game
     qint64 seed = 1;
-    int jobs = 0; // threads; 0: one per core
+    int jobs = 0; // threads at most (0: one per core); fewer when the games' memory asks it
     bool guided = false;
     QStringList inputs; // answers to `input`, drawn at random; empty: defaultInputs()
     int key = 13;       // the key every `anykey` gets
@@ -63,7 +63,7 @@ struct Fault
     Kind kind = Kind::EndlessLoop;
     UrqReport::Fault engineFault = UrqReport::Fault::None; // None: a missing label or waits without end
     int line = 0;         // the quest's line (1-based)
-    QString location;     // the label whose location holds it, "" before the first label
+    QString location;     // the label whose location holds it, as written; "" before the first label
     QString missingLabel; // MissingLabel: the label as written
     QString message;      // what went wrong, as the player window says it
     int games = 0;        // games that hit it
@@ -77,13 +77,13 @@ struct Ending
 {
     bool quit = false; // `quit`; otherwise nothing left to choose
     int line = 0;
-    QString location;
+    QString location; // as written
     int games = 0;
 };
 
 struct LabelCoverage
 {
-    QString name;
+    QString name;        // as its label line writes it (the `;` comment cut)
     int line = 0;        // the label's line in the quest (1-based)
     quint64 entered = 0; // times the games entered it
 };

@@ -94,7 +94,7 @@ void RandomTestLauncher::takeReport()
     m_runText = m_runningText;
     m_unreached.clear();
     for (const RandomTest::LabelCoverage &label : report.unreachedLabels())
-        m_unreached.insert(label.name);
+        m_unreached.insert(QuestScript::labelKey(label.name));
     markUnreachedLabels();
     m_window->showReport(report);
     Q_EMIT finished();

@@ -1,5 +1,6 @@
 #include "playtest/WalkReplay.h"
 
+#include "core/Text.h"
 #include "urq/UrqText.h"
 
 namespace {
@@ -196,12 +197,18 @@ bool WalkReplay::choose(const WalkStep &step, QString *failure)
         taken = m_engine.clickLink(step.number - 1);
         break;
     case WalkStep::Kind::Use: {
+        // An action is named by its item and its label, and URQ names ignore
+        // case: "Ключ: Открыть" is the action the player shows as "Ключ:
+        // открыть" (from `use_Ключ_Открыть`). A button's caption is text and
+        // matches exactly.
         const QList<UrqUse> uses = report.uses;
+        const QString wanted = foldCase(step.argument);
         QList<int> found;
         QStringList names;
         for (qsizetype i = 0; i < uses.size(); ++i) {
-            names.append(quoted(plainCaption(uses[i].caption)));
-            if (plainCaption(uses[i].caption) == step.argument)
+            const QString caption = plainCaption(uses[i].caption);
+            names.append(quoted(caption));
+            if (foldCase(caption) == wanted)
                 found.append(int(i));
         }
         if (found.size() != 1) {

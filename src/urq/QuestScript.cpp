@@ -228,10 +228,15 @@ QuestScript QuestScript::load(QStringView source)
 
 QString QuestScript::labelNameOf(int index) const
 {
+    return labelKey(writtenLabelNameOf(index));
+}
+
+QString QuestScript::writtenLabelNameOf(int index) const
+{
     // The `;` comment is no part of a label's name.
     const QStringView line = m_lines[index];
     const qsizetype semicolon = line.indexOf(u';');
-    return labelKey((semicolon < 0 ? line : line.left(semicolon)).mid(1));
+    return UrqText::trim((semicolon < 0 ? line : line.left(semicolon)).mid(1));
 }
 
 int QuestScript::labelLineAtSource(int sourceLine) const

@@ -57,6 +57,9 @@ public:
     int labelLineAtSource(int sourceLine) const;
     // The name a label line gives (its `;` comment cut, trimmed, lower case).
     QString labelNameOf(int index) const;
+    // The same name as the label line writes it: the comment cut and trimmed,
+    // its letters as they are, for showing.
+    QString writtenLabelNameOf(int index) const;
 
     // How a label line's text or a jump target is compared: trimmed, lower case.
     static QString labelKey(QStringView name);

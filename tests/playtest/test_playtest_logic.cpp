@@ -1,4 +1,5 @@
 // The walk format read and written back, what a recording writes for a click,
+// how a walk names an inventory action and a button,
 // saved games in and out of JSON, and the state panel's model kept in step with
 // a game without being rebuilt.
 #include "PrintQString.h"
@@ -111,6 +112,67 @@ TEST(WalkReplay, ARecordingNamesAClickByCaptionOnlyWhenTheCaptionIsUnique)
     };
     for (const Case &c : cases)
         EXPECT_EQ(WalkReplay::choiceStep(report, c.link, c.index).text(), c.step) << c.index;
+}
+
+// A walk names an inventory action by its item and its label, which URQ
+// compares ignoring case, Latin and Cyrillic (Ё too) alike; a button is named
+// by its caption, which is text and matches exactly.
+TEST(WalkReplay, AnActionMatchesIgnoringCaseAndACaptionExactly)
+{
+    const QuestScript script = QuestScript::load(QStringLiteral(":start\r\n"
+                                                                "inv+ Ключ\r\n"
+                                                                "inv+ Lamp\r\n"
+                                                                "inv+ Ёж\r\n"
+                                                                "btn room,Осмотреться\r\n"
+                                                                "end\r\n"
+                                                                ":use_Ключ_Открыть\r\n"
+                                                                "pln Открыто\r\n"
+                                                                "end\r\n"
+                                                                ":Use_Lamp_Light\r\n"
+                                                                "pln Светло\r\n"
+                                                                "end\r\n"
+                                                                ":USE_ЁЖ_Погладить\r\n"
+                                                                "pln Колется\r\n"
+                                                                "end\r\n"
+                                                                ":room\r\n"
+                                                                "pln Комната\r\n"
+                                                                "end\r\n"));
+    struct Case
+    {
+        QString walk;
+        QString failure; // "" when the walk passes
+    };
+    const QList<Case> cases{
+        {QStringLiteral("use Ключ: открыть\nexpect text Открыто"), QString()},
+        {QStringLiteral("use Ключ: Открыть\nexpect text Открыто"), QString()},
+        {QStringLiteral("use КЛЮЧ: ОТКРЫТЬ\nexpect text Открыто"), QString()},
+        {QStringLiteral("use ключ: оТкрыТь\nexpect text Открыто"), QString()},
+        {QStringLiteral("use LAMP: Light\nexpect text Светло"), QString()},
+        {QStringLiteral("use lamp: LIGHT\nexpect text Светло"), QString()},
+        {QStringLiteral("use ёж: погладить\nexpect text Колется"), QString()},
+        {QStringLiteral("use ЁЖ: ПОГЛАДИТЬ\nexpect text Колется"), QString()},
+        {QStringLiteral("use Еж: погладить"), QStringLiteral("нет действия \"Еж: погладить\"")},
+        {QStringLiteral("use Ключ: Закрыть"), QStringLiteral("нет действия \"Ключ: Закрыть\"")},
+        {QStringLiteral("use Ключ открыть"), QStringLiteral("нет действия \"Ключ открыть\"")},
+        {QStringLiteral("choose Осмотреться\nexpect text Комната"), QString()},
+        {QStringLiteral("choose осмотреться"),
+         QStringLiteral("нет кнопки или ссылки \"осмотреться\"")},
+        {QStringLiteral("choose ОСМОТРЕТЬСЯ"),
+         QStringLiteral("нет кнопки или ссылки \"ОСМОТРЕТЬСЯ\"")},
+    };
+    for (const Case &c : cases) {
+        const std::optional<Walkthrough> walk = Walkthrough::parse(c.walk);
+        ASSERT_TRUE(walk) << c.walk.toStdString();
+        const WalkResult result = WalkRunner::run(script, *walk);
+        if (c.failure.isEmpty()) {
+            EXPECT_EQ(result.status, WalkResult::Status::Pass)
+                << c.walk.toStdString() << ": " << result.message.toStdString();
+        } else {
+            EXPECT_EQ(result.status, WalkResult::Status::Fail) << c.walk.toStdString();
+            EXPECT_TRUE(result.message.startsWith(c.failure))
+                << c.walk.toStdString() << ": " << result.message.toStdString();
+        }
+    }
 }
 
 TEST(SavedGame, GoesThroughJsonAndRefusesWhatIsNotOne)

@@ -87,6 +87,46 @@ TEST_F(RandomTestCli, ReportsTheLabelBehindAFalseConditionAndTheEndings)
     EXPECT_TRUE(out.contains(QStringLiteral("  строка 13: secret"))) << text.out.toStdString();
 }
 
+// Label names come out as their label lines write them, not in the lower case
+// the player compares them in: the label no game entered, where the games
+// ended and where a fault lies, in the data and in the text report.
+TEST_F(RandomTestCli, NamesEachLabelAsWrittenAtIt)
+{
+    const QString path = quest(QStringLiteral("names.qst"),
+                               QStringLiteral(":Start\r\n"
+                                              "btn ДВОР,Во двор\r\n"
+                                              "btn тупик,В тупик\r\n"
+                                              "if 1=0 then goto use_дневник мага_прочитать\r\n"
+                                              "end\r\n"
+                                              ":Двор\r\n"
+                                              "quit\r\n"
+                                              ":Тупик ; где нет выхода\r\n"
+                                              "goto Нет_Такой\r\n"
+                                              "btn start,Назад\r\n"
+                                              "end\r\n"
+                                              ":Use_Дневник мага_Прочитать\r\n"
+                                              "pln Тайна\r\n"
+                                              "end\r\n"));
+    const QJsonObject r = report(path, {QStringLiteral("--runs"), QStringLiteral("40")}, 1);
+    EXPECT_EQ(neverEntered(r), QStringList{QStringLiteral("Use_Дневник мага_Прочитать:12")});
+    const QJsonArray endings = r[QStringLiteral("endings")].toArray();
+    ASSERT_EQ(endings.size(), 1);
+    EXPECT_EQ(endings[0][QStringLiteral("location")].toString(), QStringLiteral("Двор"));
+    const QJsonArray faults = r[QStringLiteral("faults")].toArray();
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_EQ(faults[0][QStringLiteral("location")].toString(), QStringLiteral("Тупик"));
+
+    const CliRun text
+        = runCli({QStringLiteral("randomtest"), path, QStringLiteral("--runs"), QStringLiteral("40")});
+    EXPECT_EQ(text.exitCode, 1);
+    const QStringList out = lines(text.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("  строка 12: Use_Дневник мага_Прочитать")))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("локация «Тупик»").toUtf8())) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("локация «Двор»").toUtf8())) << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains(QStringLiteral("дневник мага").toUtf8())) << text.out.toStdString();
+}
+
 // Each kind of fault, behind a button and a pause or an input so that the
 // reproducer has choices and answers to replay.
 struct FaultCase

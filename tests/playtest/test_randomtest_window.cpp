@@ -2,6 +2,8 @@
 // background with its progress and "Отмена", the report listing faults,
 // unreached labels and endings, a double-click putting the caret on the line,
 // and "Воспроизвести" replaying a fault's game in the player up to the fault.
+// The labels are written in mixed case and jumped to in another case: the
+// report names each as its label line writes it.
 #include "ListRows.h"
 #include "WindowHarness.h"
 #include "player/FrmPlayer.h"
@@ -22,15 +24,15 @@ namespace {
 const QString kQuest = u":start\r\n"          // 1
                        u"pln Начало\r\n"       // 2
                        u"btn hall,В зал\r\n"   // 3
-                       u"btn loop,Петля\r\n"   // 4
+                       u"btn LOOP,Петля\r\n"   // 4
                        u"end\r\n"              // 5
-                       u":hall\r\n"            // 6
-                       u"if 1=0 then goto secret\r\n" // 7
+                       u":Hall\r\n"            // 6
+                       u"if 1=0 then goto use_дневник мага_прочитать\r\n" // 7
                        u"btn start,Назад\r\n"  // 8
                        u"quit\r\n"             // 9
-                       u":loop\r\n"            // 10
+                       u":Loop\r\n"            // 10
                        u"goto loop\r\n"        // 11
-                       u":secret\r\n"          // 12
+                       u":Use_Дневник мага_Прочитать\r\n" // 12
                        u"pln Тайна\r\n"        // 13
                        u"end\r\n"_s;           // 14
 
@@ -74,12 +76,12 @@ private Q_SLOTS:
         auto *list = window->findChild<QTreeWidget *>(u"lstResults"_s);
         const QStringList shown = treeRows(list);
         QCOMPARE(shown.size(), 3);
-        QVERIFY2(shown[0].startsWith(u"11 | бесконечный цикл | строка 11, локация «loop»: похоже на "
+        QVERIFY2(shown[0].startsWith(u"11 | бесконечный цикл | строка 11, локация «Loop»: похоже на "
                                      u"бесконечный цикл: 1000000 строк подряд без остановки (игр: "_s),
                  qPrintable(shown[0]));
         QVERIFY2(shown[0].endsWith(u"кратчайший путь: выборов 1)"_s), qPrintable(shown[0]));
-        QCOMPARE(shown[1], u"12 | не пройдена | метка «secret»: ни одна игра сюда не попала"_s);
-        QVERIFY2(shown[2].startsWith(u"9 | концовка | локация «hall»: quit - игр: "_s),
+        QCOMPARE(shown[1], u"12 | не пройдена | метка «Use_Дневник мага_Прочитать»: ни одна игра сюда не попала"_s);
+        QVERIFY2(shown[2].startsWith(u"9 | концовка | локация «Hall»: quit - игр: "_s),
                  qPrintable(shown[2]));
 
         // The label panel marks the label no game entered, and marks it again
@@ -89,15 +91,15 @@ private Q_SLOTS:
         QCOMPARE(lLab->count(), 4);
         for (int i = 0; i < lLab->count(); ++i) {
             const QListWidgetItem *item = lLab->item(i);
-            const bool unreached = item->text() == u":secret"_s;
+            const bool unreached = item->text() == u":Use_Дневник мага_Прочитать"_s;
             QCOMPARE(item->font().italic(), unreached);
             QCOMPARE(item->toolTip().isEmpty(), !unreached);
         }
 
         // A double-click on the unreached label selects its line in the editor.
         doubleClickRow(list, 1);
-        QCOMPARE(w.buffer().selText(), u":secret"_s);
-        QCOMPARE(w.buffer().selStart(), int(kQuest.indexOf(u":secret"_s)));
+        QCOMPARE(w.buffer().selText(), u":Use_Дневник мага_Прочитать"_s);
+        QCOMPARE(w.buffer().selStart(), int(kQuest.indexOf(u":Use_Дневник мага_Прочитать"_s)));
         doubleClickRow(list, 0);
         QCOMPARE(w.buffer().selText(), u"goto loop"_s);
 
