@@ -46,11 +46,8 @@ RecoveryKeeper::RecoveryKeeper(QuestDocument &document,
     m_retry.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, &RecoveryKeeper::write);
     connect(&m_longest, &QTimer::timeout, this, &RecoveryKeeper::write);
-    connect(&m_retry, &QTimer::timeout, this, [this] {
-        // Written whole: the journal lost its base with the failure.
-        m_journaling = false;
-        write();
-    });
+    // Written whole: the journal lost its base with the failure.
+    connect(&m_retry, &QTimer::timeout, this, &RecoveryKeeper::writeWhole);
     connect(&document, &QuestDocument::changedStateChanged, this, [this](bool changed) {
         if (!changed) {
             discard();
@@ -134,11 +131,16 @@ void RecoveryKeeper::write()
     m_journalSize = 0;
 }
 
+void RecoveryKeeper::writeWhole()
+{
+    m_journaling = false;
+    write();
+}
+
 void RecoveryKeeper::writeNow()
 {
     // Whole, with the caret where it is now.
-    m_journaling = false;
-    write();
+    writeWhole();
     waitForDone();
 }
 
@@ -192,8 +194,7 @@ void RecoveryKeeper::keepReplacedText()
     if (!m_writer || !m_unsaved || !m_document.isChanged())
         return;
     // Whole, so that even a copy not yet written holds the text.
-    m_journaling = false;
-    write();
+    writeWhole();
     const QString own = copyPath();
     const QString stem = own.chopped(QStringLiteral(".recovery").size());
     QString target;

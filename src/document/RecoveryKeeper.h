@@ -56,6 +56,9 @@ public:
     // Takes the text and has the copy written off the window's thread; returns
     // at once. Nothing when there is nothing unsaved.
     void write();
+    // As write(), taking the whole text even where the journal holds the
+    // changes.
+    void writeWhole();
     // Writes the copy now and returns once it is on disk (termination, the end
     // of the session).
     void writeNow();
