@@ -159,15 +159,17 @@ void RecoveryWriter::keepAs(const QString &target)
 void RecoveryWriter::post(Job job)
 {
     const std::lock_guard lock(m_mutex);
-    // A newer copy makes the copies waiting since the last move or removal
-    // needless; a removal the changes too.
+    // A newer copy makes the copies waiting since the last move needless, and
+    // a removal only has to end the journal (the copy replaces the file); a
+    // removal makes everything waiting needless.
     for (auto it = m_queue.end(); it != m_queue.begin();) {
         --it;
-        if (it->kind == Job::Kind::Keep || it->kind == Job::Kind::Remove)
+        if (it->kind == Job::Kind::Keep)
             break;
-        if (job.kind == Job::Kind::Remove
-            || (job.kind == Job::Kind::Whole && it->kind == Job::Kind::Whole))
+        if (job.kind == Job::Kind::Remove || it->kind == Job::Kind::Whole)
             it = m_queue.erase(it);
+        else if (it->kind == Job::Kind::Remove)
+            it->kind = Job::Kind::Close;
     }
     m_queue.push_back(std::move(job));
     if (!m_scheduled) {
@@ -219,13 +221,14 @@ void RecoveryWriter::drain()
             break;
         case Job::Kind::Remove:
         case Job::Kind::Keep:
+        case Job::Kind::Close:
             if (m_fd >= 0)
                 ::close(m_fd);
             m_fd = -1;
             m_journalOk = false;
             if (job.kind == Job::Kind::Remove)
                 ::unlink(path.constData());
-            else
+            else if (job.kind == Job::Kind::Keep)
                 ::rename(path.constData(), QFile::encodeName(job.target).constData());
             break;
         case Job::Kind::Change:

@@ -20,7 +20,8 @@
 // at that moment together; changes that come while a whole copy is being
 // written go to the old copy as well, so a process that ends meanwhile leaves
 // them in one or the other. A whole copy asked for makes the whole copies still
-// waiting (or being written) needless, and a removal everything still waiting.
+// waiting (and one being written) needless, and a removal waiting before it
+// only ends the journal; a removal makes everything still waiting needless.
 class RecoveryWriter : public QObject
 {
     Q_OBJECT
@@ -55,7 +56,9 @@ Q_SIGNALS:
 private:
     struct Job
     {
-        enum class Kind { Whole, Change, Remove, Keep } kind = Kind::Whole;
+        // Close ends the journal and leaves the file (a removal a newer copy
+        // made needless).
+        enum class Kind { Whole, Change, Remove, Keep, Close } kind = Kind::Whole;
         RecoveryCopy copy;
         std::function<QString()> text;
         TextChange change;
