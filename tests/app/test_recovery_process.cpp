@@ -361,7 +361,8 @@ private Q_SLOTS:
     // Killed at random moments while typing into a quest of 1 MB and of 20 MB:
     // the copy left holds every key the window had shown 200 ms before the
     // kill, and its text is one the window showed. TARVEL_KILL_ROUNDS sets
-    // the kills for each size (100 for the full run; a few by default).
+    // the kills for each size (100 for the full run, with QTEST_FUNCTION_TIMEOUT
+    // raised to 1500000; a few by default).
     void killsWhileTypingLoseNothingShownBefore_data()
     {
         QTest::addColumn<int>("megabytes");
