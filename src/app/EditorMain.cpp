@@ -11,6 +11,27 @@
 #include "document/QuestDocument.h"
 
 #include <QApplication>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+// The window whose unsaved text an exit() from elsewhere copies first: the X
+// library ends the program so when the display is gone.
+FrmMain *g_window = nullptr;
+
+void copyBeforeExit()
+{
+    if (!g_window)
+        return;
+    // From another thread the window's text is not to be touched: the copies
+    // asked for already hold every change the window showed.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        g_window->recovery().writeNow();
+    else
+        g_window->recovery().waitForDone();
+}
+} // namespace
 
 int runEditor(int &argc, char **argv, const std::function<void(FrmMain &)> &whenShown)
 {
@@ -48,9 +69,14 @@ int runEditor(int &argc, char **argv, const std::function<void(FrmMain &)> &when
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &window, &FrmMain::terminate);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &FrmMain::commitSession);
+    g_window = &window;
+    static const bool copiesBeforeExit = std::atexit(copyBeforeExit) == 0;
+    Q_UNUSED(copiesBeforeExit);
     window.startUp();
     window.showMaximized();
     if (whenShown)
         whenShown(window);
-    return app.exec();
+    const int code = app.exec();
+    g_window = nullptr;
+    return code;
 }

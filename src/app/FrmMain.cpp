@@ -150,6 +150,12 @@ FrmMain::FrmMain(Context context, QWidget *parent)
                                     this);
     m_recoveryPrompts
         = std::make_unique<RecoveryPrompts>(this, *m_context.dialogs, m_document, *m_recovery);
+    // A copy that cannot be written stays said in the status line until one is.
+    connect(m_recovery, &RecoveryKeeper::failureChanged, this, [this] {
+        if (m_recovery->failure().isEmpty() && !m_mWatch->isChecked())
+            m_sb->setText(idleStatusText());
+        UpdateStatusLine();
+    });
 
     connect(&m_document, &QuestDocument::titleChanged, this, [this](const QString &title) {
         setWindowTitle(literalWindowTitle(title));
@@ -846,6 +852,10 @@ void FrmMain::chooseFont()
 
 void FrmMain::UpdateStatusLine()
 {
+    if (m_recovery && !m_recovery->failure().isEmpty()) {
+        m_sb->setText(m_recovery->failure());
+        return;
+    }
     if (!m_mWatch->isChecked())
         return;
     // Windows-1251 goes without saying; any other encoding is named.

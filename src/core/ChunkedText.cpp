@@ -58,6 +58,24 @@ qsizetype ChunkedText::chunkAt(qsizetype position, qsizetype *start)
     return chunk;
 }
 
+QString ChunkedText::mid(qsizetype position, qsizetype length)
+{
+    position = std::clamp<qsizetype>(position, 0, m_size);
+    length = std::clamp<qsizetype>(length, 0, m_size - position);
+    QString out;
+    if (length == 0)
+        return out;
+    out.reserve(length);
+    qsizetype start = 0;
+    for (qsizetype chunk = chunkAt(position, &start); out.size() < length; ++chunk) {
+        const QString &text = m_chunks[chunk];
+        const qsizetype from = position + out.size() - start;
+        out += QStringView(text).sliced(from, std::min(text.size() - from, length - out.size()));
+        start += text.size();
+    }
+    return out;
+}
+
 void ChunkedText::forgetStartsFrom(qsizetype chunk)
 {
     m_starts.resize(size_t(m_chunks.size()));

@@ -24,6 +24,9 @@ public:
     // clamped to the text.
     void replace(qsizetype position, qsizetype removed, QStringView added);
 
+    // At most `length` characters from `position` (clamped to the text).
+    QString mid(qsizetype position, qsizetype length);
+
     qsizetype size() const { return m_size; }
     const Chunks &chunks() const { return m_chunks; }
     QString toString() const { return joined(m_chunks); }

@@ -17,6 +17,17 @@ struct TextRead
     QString text;
 };
 
+// One change of a buffer's text: `removed` characters from `position` gave
+// way to `added`, in the buffer's offsets (a line break counts as CR and LF).
+// `whole` says the text was replaced in a way not told as such a change.
+struct TextChange
+{
+    int position = 0;
+    int removed = 0;
+    QString added;
+    bool whole = false;
+};
+
 // The quest text being edited, as every command sees it.
 //
 // Offsets are 0-based and count a line break as the two characters CR and LF.
@@ -31,6 +42,14 @@ public:
     enum FindFlag { NoFlags = 0, NoHighlight = 1 };
 
     virtual ~EditorBuffer() = default;
+
+    // Called on each change of the text as it is made, before anything else
+    // hears of it; the one listener given last. A buffer that cannot tell its
+    // changes apart never calls it, and a caller then takes the whole text.
+    using ChangeListener = std::function<void(const TextChange &)>;
+    virtual void setChangeListener(ChangeListener) {}
+    // Whether the listener is told of changes.
+    virtual bool tellsChanges() const { return false; }
 
     // The whole text. Copies it: commands that only need a part use textRange().
     virtual QString text() const = 0;
@@ -54,6 +73,8 @@ public:
     // Replaces everything; the selection becomes empty at offset 0. A text
     // handed over (moved in) may be taken over rather than copied.
     virtual void setText(QString text) = 0;
+    // As setText(), as one edit the user can undo.
+    virtual void replaceTextAsEdit(QString text) { setText(std::move(text)); }
     // As setText(), for a file read again: a buffer that already holds exactly
     // this text may keep it rather than build it anew, resetting only what a
     // new text resets (the caret to 0, the undo history), and then reports no

@@ -9,21 +9,32 @@
 #include <type_traits>
 #include <utility>
 
-// Runs `work` on a worker thread of the global pool; the returned future
-// holds its result. The future counts as running from the start, so waiting
-// for its result waits even while the work is still queued.
+// Runs `work` on a worker thread of `pool`; the returned future holds its
+// result. The future counts as running from the start, so waiting for its
+// result waits even while the work is still queued. A pool of one thread runs
+// the work given to it one after another, in the order given.
 template<class Work>
-auto startOnWorker(Work work)
+auto startOnWorker(QThreadPool &pool, Work work)
 {
     using Result = std::invoke_result_t<Work &>;
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        promise->addResult(work());
+    pool.start([promise, work = std::move(work)]() mutable {
+        if constexpr (std::is_void_v<Result>)
+            work();
+        else
+            promise->addResult(work());
         promise->finish();
     });
     return future;
+}
+
+// As above, on the global pool.
+template<class Work>
+auto startOnWorker(Work work)
+{
+    return startOnWorker(*QThreadPool::globalInstance(), std::move(work));
 }
 
 // Runs `work` on a worker thread of the global pool; `watcher` follows it and

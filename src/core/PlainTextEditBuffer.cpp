@@ -230,6 +230,7 @@ bool PlainTextEditBuffer::setTextReadAhead(const QByteArray &bytes, TextEncoding
     if (m_copy) {
         m_copy = std::move(prepared->copy);
         followDocument();
+        tellWhole();
     }
     return true;
 }
@@ -254,6 +255,17 @@ void PlainTextEditBuffer::followDocument()
                                    });
 }
 
+void PlainTextEditBuffer::setChangeListener(ChangeListener listener)
+{
+    m_listener = std::move(listener);
+}
+
+void PlainTextEditBuffer::tellWhole()
+{
+    if (m_listener)
+        m_listener(TextChange{0, 0, QString(), true});
+}
+
 void PlainTextEditBuffer::takeChange(int position, int removed, int added)
 {
     // setText() gives the copy the new text itself.
@@ -273,6 +285,7 @@ void PlainTextEditBuffer::takeChange(int position, int removed, int added)
         || come > added) {
         // Not a change the copy can follow: take the whole text again.
         m_copy->assign(doc->toRawText());
+        tellWhole();
         return;
     }
     // Reading through a cursor costs several times what the document's own
@@ -280,9 +293,35 @@ void PlainTextEditBuffer::takeChange(int position, int removed, int added)
     // quest opened, everything replaced) takes the whole text again.
     if (come > 4096 && come > after / 2) {
         m_copy->assign(doc->toRawText());
+        tellWhole();
         return;
     }
-    m_copy->replace(position, gone, rawRange(doc, position, int(position + come)));
+    QString now = rawRange(doc, position, int(position + come));
+    if (!m_listener) {
+        m_copy->replace(position, gone, now);
+        return;
+    }
+    // The listener hears of the characters that changed, not of those the
+    // span names again (a change of colours names a whole line).
+    const QString was = m_copy->mid(position, gone);
+    qsizetype head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head
+           && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    if (head == was.size() && head == now.size())
+        return;
+    const QStringView wasChanged = QStringView(was).sliced(head, was.size() - head - tail);
+    const QStringView nowChanged = QStringView(now).sliced(head, now.size() - head - tail);
+    m_copy->replace(position + head, wasChanged.size(), nowChanged);
+    // The text before the change is as it was: so are its offsets.
+    const int offset = toOffset(int(position + head));
+    m_listener(TextChange{offset,
+                          int(wasChanged.size() + wasChanged.count(QChar::ParagraphSeparator)),
+                          withCrLf(nowChanged),
+                          false});
 }
 
 QString PlainTextEditBuffer::text() const
@@ -343,8 +382,22 @@ void PlainTextEditBuffer::setHeldText(const QString &held)
     m_replacingText = true;
     const auto done = qScopeGuard([this] { m_replacingText = false; });
     m_edit->setPlainText(held);
-    if (m_copy)
+    if (m_copy) {
         m_copy->assign(held);
+        tellWhole();
+    }
+}
+
+void PlainTextEditBuffer::replaceTextAsEdit(QString text)
+{
+    // One edit block: a single undo brings the text before back.
+    QTextDocument *doc = m_edit->document();
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(asHeld(std::move(text)));
+    cursor.endEditBlock();
+    m_edit->setTextCursor(QTextCursor(doc));
 }
 
 void PlainTextEditBuffer::reloadText(QString text)

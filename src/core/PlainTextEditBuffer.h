@@ -59,6 +59,10 @@ public:
     // types; the widget must keep its document.
     void followChanges();
 
+    // With followChanges(), tells the listener of every change of the kept copy.
+    void setChangeListener(ChangeListener listener) override;
+    bool tellsChanges() const override { return m_copy != nullptr; }
+
     QString text() const override;
     // With followChanges(), shares the chunks of the kept copy; otherwise
     // copies the document's characters. The line ends are written later, by
@@ -66,6 +70,7 @@ public:
     std::function<QString()> deferredText() const override;
     LineWalk lines() const override;
     void setText(QString text) override;
+    void replaceTextAsEdit(QString text) override;
     void reloadText(QString text) override;
     void reloadHeldText() override;
     // setTextReadAhead() given the bytes and encoding `prepared` read gives
@@ -106,10 +111,13 @@ private:
     // Brings the kept copy up to a change of the document.
     void takeChange(int position, int removed, int added);
     void followDocument();
+    // The kept copy took the whole text again.
+    void tellWhole();
 
     QPlainTextEdit *m_edit;
     std::unique_ptr<ChunkedText> m_copy; // the document's characters, kept by followChanges()
     QMetaObject::Connection m_following;
     bool m_replacingText = false; // setText() is filling the document
     PreparedText m_prepared;
+    ChangeListener m_listener;
 };

@@ -176,6 +176,7 @@ void QuestDocument::showLoaded(TextEncoding encoding, const std::function<void()
     adoptEncoding(encoding);
     fillBuffer();
     m_diskStamp = FileStamp::of(m_curFile);
+    m_toldMissing = false;
     setTitleState(true, false);
 }
 
@@ -305,7 +306,9 @@ bool QuestDocument::save(const QString &name)
         m_host.refreshPanels();
     m_diskStamp = FileStamp::of(m_curFile);
     m_declinedStamp = {};
+    m_toldMissing = false;
     setTitleState(true, false);
+    Q_EMIT saved();
     return true;
 }
 
@@ -329,25 +332,41 @@ void QuestDocument::checkDiskChange()
     if (m_curFile.isEmpty() || !m_diskStamp.exists)
         return;
     const FileStamp now = FileStamp::of(m_curFile);
-    if (!now.exists || now == m_diskStamp || now == m_declinedStamp)
+    if (!now.exists) {
+        if (m_toldMissing)
+            return;
+        m_toldMissing = true;
+        m_dialogs.message(QStringLiteral("Файл квеста удалён с диска; «Записать» создаст его снова"),
+                          Dialogs::Buttons::Ok,
+                          Dialogs::Icon::Warning,
+                          QStringLiteral("Tarvel"),
+                          Dialogs::Answer::Ok);
+        return;
+    }
+    // Back again: a later deletion is said again.
+    m_toldMissing = false;
+    if (now == m_diskStamp || now == m_declinedStamp)
         return;
     m_declinedStamp = now;
     QString question = QStringLiteral("Файл изменён другой программой. Перечитать?");
     if (m_changed)
         question += QStringLiteral("\r\nНесохранённые изменения в этом окне будут потеряны.");
+    // Enter keeps the window's text.
     if (m_dialogs.message(question + QStringLiteral("\r\n") + m_curFile,
                           Dialogs::Buttons::YesNo,
                           Dialogs::Icon::Warning,
-                          QStringLiteral("Tarvel"))
+                          QStringLiteral("Tarvel"),
+                          Dialogs::Answer::No)
         != Dialogs::Answer::Yes)
         return;
     QString text;
     TextEncoding encoding;
     if (!readQuest(m_curFile, text, encoding))
         return;
-    if (m_changed)
-        Q_EMIT changesDiscarded();
-    showLoaded(std::move(text), encoding);
+    // The text replaced stays within reach: Ctrl+Z brings it back, and its
+    // recovery copy stays until the next save.
+    Q_EMIT aboutToReload();
+    showLoaded(encoding, [&] { m_buffer.replaceTextAsEdit(std::move(text)); });
     m_declinedStamp = {};
     m_host.clearPanels();
     m_host.refreshPanels();

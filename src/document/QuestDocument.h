@@ -82,7 +82,9 @@ public:
     bool readQuest(const QString &path, QString &text, TextEncoding &encoding) const;
 
     // Asks whether to read the file again when another program changed it
-    // since it was loaded or saved here; asks once for each such change.
+    // since it was loaded or saved here; asks once for each such change, "Нет"
+    // the default. Reading it again is one edit the user can undo. A file
+    // deleted meanwhile is said once.
     void checkDiskChange();
 
 Q_SIGNALS:
@@ -92,6 +94,10 @@ Q_SIGNALS:
     void changedStateChanged(bool changed);
     // The user chose not to save the changes.
     void changesDiscarded();
+    // The text was written to its file.
+    void saved();
+    // The file is about to be read again over the window's text.
+    void aboutToReload();
 
 private:
     // The quest file's bytes, read as a load reads them, and their encoding;
@@ -129,6 +135,7 @@ private:
     TextEncoding m_encoding;
     FileStamp m_diskStamp;                           // the file as last loaded or saved here
     FileStamp m_declinedStamp;                       // a change on disk the user chose not to read
+    bool m_toldMissing = false;                      // the file's deletion was said
     // The file an open has shown, kept while that open goes on: listing the
     // quest as a recent file reads it again at once.
     struct ShownFile

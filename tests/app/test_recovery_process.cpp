@@ -12,6 +12,7 @@
 #include "document/RecoveryCopy.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -41,7 +42,9 @@ QString loopKeys()
 // The editor: args are the program folder, the recovery folder and the quest.
 // Commands, one a line on stdin: "type TEXT" types at the end of the text,
 // "save" saves, "loop" types and saves until the process ends, saying "saved"
-// after each save. "ok" answers each command.
+// after each save, "typing" types in bursts without saving until the process
+// ends, saying "typed N" once the Nth key is in the window. "ok" answers each
+// command.
 int runEditor(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -77,6 +80,18 @@ int runEditor(int argc, char **argv)
             std::fflush(stdout);
         }
     });
+    // Bursts of keys a few milliseconds apart, with pauses between them.
+    QTimer typing;
+    typing.setSingleShot(true);
+    int typed = 0;
+    QRandomGenerator random{quint32(::getpid())};
+    QObject::connect(&typing, &QTimer::timeout, &window, [&] {
+        typeText(txt1, loopKeys().mid(typed % loopKeys().size(), 1));
+        std::printf("typed %d\n", ++typed);
+        std::fflush(stdout);
+        typing.start(random.bounded(12) == 0 ? int(random.bounded(100, 600))
+                                             : int(random.bounded(0, 30)));
+    });
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &window, [&] {
@@ -96,6 +111,8 @@ int runEditor(int argc, char **argv)
                 window.document().saveQ();
             else if (line == QStringLiteral("loop"))
                 loop.start(0);
+            else if (line == QStringLiteral("typing"))
+                typing.start(0);
             answer();
         }
     });
@@ -155,6 +172,17 @@ public:
             count -= m_process.readLine() == line;
         }
         return true;
+    }
+    // Reads what the editor has said so far, for at most `ms`, and gives the
+    // lines.
+    QList<QByteArray> readLines(int ms)
+    {
+        QList<QByteArray> lines;
+        if (!m_process.canReadLine())
+            m_process.waitForReadyRead(ms);
+        while (m_process.canReadLine())
+            lines.append(m_process.readLine());
+        return lines;
     }
     qint64 pid() const { return m_process.processId(); }
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
@@ -328,6 +356,106 @@ private Q_SLOTS:
         qInfo("saves seen: %d, copies seen: %d", savesSeen, copiesSeen);
         QVERIFY(savesSeen > 0);
         QVERIFY(copiesSeen > 0);
+    }
+
+    // Killed at random moments while typing into a quest of 1 MB and of 20 MB:
+    // the copy left holds every key the window had shown 200 ms before the
+    // kill, and its text is one the window showed. TARVEL_KILL_ROUNDS sets
+    // the kills for each size (100 for the full run, with QTEST_FUNCTION_TIMEOUT
+    // raised to 1500000; a few by default).
+    void killsWhileTypingLoseNothingShownBefore_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::newRow("1 MB") << 1;
+        QTest::newRow("20 MB") << 20;
+    }
+    void killsWhileTypingLoseNothingShownBefore()
+    {
+        QFETCH(int, megabytes);
+        const int rounds = qEnvironmentVariableIsSet("TARVEL_KILL_ROUNDS")
+                               ? qEnvironmentVariableIntValue("TARVEL_KILL_ROUNDS")
+                               : 4;
+        QTemporaryDir dir;
+        const QString quest = dir.filePath(QStringLiteral("q.qst"));
+        const QString recovery = dir.filePath(QStringLiteral("state/tarvel/recovery"));
+        const QByteArray base = largeQuest(qsizetype(megabytes) * 1024 * 1024);
+        QVERIFY(writeWholeFile(quest, base));
+        const QString baseText = Cp1251::decode(base);
+        QRandomGenerator random{quint32(megabytes)};
+        int copies = 0;
+        qint64 keys = 0, keysAfterMargin = 0, lostWithin = 0;
+        for (int round = 0; round < rounds; ++round) {
+            // When the window showed each count of keys, on this clock: a key
+            // is told after it is shown, so each time is no earlier than the key.
+            QElapsedTimer clock;
+            QList<std::pair<qint64, int>> shown;
+            int lastShown = 0;
+            const auto take = [&](const QList<QByteArray> &lines) {
+                for (const QByteArray &line : lines) {
+                    if (line.startsWith("typed ")) {
+                        lastShown = line.mid(6).trimmed().toInt();
+                        shown.append({clock.elapsed(), lastShown});
+                    }
+                }
+            };
+            {
+                Editor editor(dir.path(), recovery, quest);
+                QVERIFY(editor.waitForOk());
+                QVERIFY(editor.command(QStringLiteral("typing")));
+                clock.start();
+                const qint64 killAt = random.bounded(100, 3000);
+                while (clock.elapsed() < killAt)
+                    take(editor.readLines(int(std::max<qint64>(1, killAt - clock.elapsed()))));
+                editor.signal(SIGKILL);
+                const qint64 killed = clock.elapsed();
+                QVERIFY(editor.process().waitForFinished(10000));
+                take(editor.readLines(0));
+                // Every key the window had shown by 200 ms before the kill.
+                int due = 0;
+                for (const auto &[at, count] : std::as_const(shown)) {
+                    if (at <= killed - 200)
+                        due = count;
+                }
+                const auto copy = onlyCopyIn(recovery);
+                const QString text = copy ? copy->text : baseText;
+                QVERIFY2(!QDir(recovery).entryList(QDir::Files).isEmpty() || lastShown == 0 || due == 0,
+                         qPrintable(QStringLiteral("round %1: no copy, %2 keys due").arg(round).arg(due)));
+                QVERIFY2(copy || QDir(recovery).entryList(QDir::Files).isEmpty(),
+                         qPrintable(QStringLiteral("round %1: a damaged copy").arg(round)));
+                QVERIFY2(text.startsWith(baseText),
+                         qPrintable(QStringLiteral("round %1: the quest's text is changed").arg(round)));
+                const qsizetype restored = text.size() - baseText.size();
+                // The key being typed as the kill came may be in the window,
+                // and in the copy, without having been told.
+                QVERIFY2(text.sliced(baseText.size()) == loopKeys().left(restored)
+                             && restored <= lastShown + 1,
+                         qPrintable(QStringLiteral("round %1: a text the window never showed "
+                                                   "(%2 keys restored, %3 told)")
+                                        .arg(round)
+                                        .arg(restored)
+                                        .arg(lastShown)));
+                QVERIFY2(restored >= due,
+                         qPrintable(QStringLiteral("round %1: %2 keys shown 200 ms before the "
+                                                   "kill, %3 restored")
+                                        .arg(round)
+                                        .arg(due)
+                                        .arg(restored)));
+                copies += copy.has_value();
+                keys += lastShown;
+                keysAfterMargin += lastShown - due;
+                lostWithin += lastShown - restored;
+            }
+            for (const QString &name : QDir(recovery).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(recovery + QLatin1Char('/') + name);
+        }
+        qInfo("%d kills on %d MB: %d copies, %lld keys typed, %lld of them within 200 ms of "
+              "the kill, %lld not in the copy",
+              rounds,
+              megabytes,
+              copies,
+              keys,
+              keysAfterMargin,
+              lostWithin);
     }
 
     // The built program ends cleanly on SIGTERM and SIGHUP, leaving no copy when

@@ -4,13 +4,22 @@
 #include "ModalDialog.h"
 #include "Typing.h"
 #include "WindowHarness.h"
+#include "app/QtDialogs.h"
 #include "app/RecoveryPrompts.h"
 #include "core/Cp1251.h"
 #include "document/RecoveryCopy.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/mount.h>
 
 namespace {
 using Answer = Dialogs::Answer;
@@ -57,6 +66,61 @@ FrmMain &startAndOffer(WindowHarness &h, const QStringList &arguments = {})
     QCoreApplication::processEvents();
     return w;
 }
+
+void activate(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// Once the program's message box shows, gives its text and acts on it.
+struct BoxAnswer
+{
+    QString text;
+    bool shown = false;
+};
+std::shared_ptr<BoxAnswer> whenBoxShown(const std::function<void(QMessageBox *)> &act)
+{
+    auto answer = std::make_shared<BoxAnswer>();
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, act] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answer->shown = true;
+        answer->text = box->text();
+        poll->deleteLater();
+        act(box);
+    });
+    poll->start();
+    return answer;
+}
+
+// A tmpfs of `size` mounted on `path` while it lives; mounted() is false where
+// this process may not mount one.
+class SmallTmpfs
+{
+public:
+    SmallTmpfs(const QString &path, const QByteArray &size)
+        : m_path(QFile::encodeName(path))
+    {
+        QDir().mkpath(path);
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, ("size=" + size).constData())
+                    == 0;
+    }
+    ~SmallTmpfs()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
 } // namespace
 
 class TestRecoveryWindow : public QObject
@@ -293,6 +357,148 @@ private Q_SLOTS:
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
+    // Enter answers the reload question with "Нет"; reading the file again is
+    // one edit Ctrl+Z takes back, and the replaced text's copy stays until
+    // the next save.
+    void enterKeepsTheTextAndAReloadIsUndone()
+    {
+        WindowHarness h;
+        QtDialogs boxes;
+        h.realDialogs = &boxes;
+        const QString quest = h.path(QStringLiteral("q.qst"));
+        h.write(quest, ":start\r\npln один\r\n");
+        FrmMain &w = startAndOffer(h, {quest});
+        QWidget elsewhere;
+        activate(w);
+        auto *txt1 = h.child<QPlainTextEdit>("txt1");
+        w.buffer().setSelStart(w.buffer().length());
+        typeText(txt1, QStringLiteral("мой текст"));
+        const QString mine = QStringLiteral(":start\r\npln один\r\nмой текст");
+        QCOMPARE(w.buffer().text(), mine);
+        QTRY_VERIFY(QFile::exists(w.recovery().copyPath()));
+
+        activate(elsewhere);
+        h.write(quest, Cp1251::encode(QStringLiteral(":start\r\npln два")));
+        auto asked = whenBoxShown([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+        activate(w);
+        QTRY_VERIFY(asked->shown);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(asked->text.startsWith(QStringLiteral("Файл изменён другой программой. Перечитать?")));
+        QCOMPARE(w.buffer().text(), mine);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + quest + QStringLiteral("*]"));
+
+        // Read again after all, then undone.
+        activate(elsewhere);
+        h.write(quest, Cp1251::encode(QStringLiteral(":start\r\npln три")));
+        asked = whenBoxShown([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        activate(w);
+        QTRY_COMPARE(w.buffer().text(), QStringLiteral(":start\r\npln три"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + quest + QLatin1Char(']'));
+        // The replaced text is kept in a copy of its own.
+        w.recovery().waitForDone();
+        const QStringList kept = filesIn(h.recoveryFolder);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(RecoveryCopy::fromBytes(h.read(h.recoveryFolder + QLatin1Char('/') + kept[0]))->text,
+                 mine);
+        QVERIFY(!w.recovery().orphanedCopies().contains(h.recoveryFolder + QLatin1Char('/')
+                                                        + kept[0]));
+
+        txt1->setFocus();
+        QTest::keyClick(txt1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.buffer().text(), mine);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + quest + QStringLiteral("*]"));
+        QTest::keyClick(txt1, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w.buffer().text(), QStringLiteral(":start\r\npln три"));
+
+        // Saved: no copy is left.
+        QVERIFY(w.document().saveQ());
+        QTRY_COMPARE(filesIn(h.recoveryFolder), QStringList());
+    }
+
+    // On a full disk the status line says once why no copy is written, and the
+    // copy is written, the message gone, once there is room again.
+    void aCopyThatCannotBeWrittenIsSaidUntilOneIs()
+    {
+        WindowHarness h;
+        const QString mountPoint = h.stateDir.filePath(QStringLiteral("small"));
+        SmallTmpfs tmpfs(mountPoint, "64k");
+        if (!tmpfs.mounted())
+            QSKIP("a tmpfs cannot be mounted here (no privilege to mount)");
+        h.recoveryFolder = mountPoint + QStringLiteral("/tarvel/recovery");
+        h.recoveryTiming = {100, 400};
+        const QString quest = h.path(QStringLiteral("q.qst"));
+        h.write(quest, ":start\r\n");
+        FrmMain &w = startAndOffer(h, {quest});
+        w.show();
+        QVERIFY(w.recovery().isActive());
+        // The disk filled by another file.
+        const QString filler = mountPoint + QStringLiteral("/filler");
+        {
+            QFile file(filler);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (file.write(block) == block.size() && file.flush()) {
+            }
+        }
+        auto *sb = h.child<QLabel>("sb");
+        auto *txt1 = h.child<QPlainTextEdit>("txt1");
+        QSignalSpy said(&w.recovery(), &RecoveryKeeper::failureChanged);
+        w.buffer().setSelStart(w.buffer().length());
+        const QString typed = QStringLiteral("pln ") + QString(3000, QChar(u'ж'));
+        typeText(txt1, typed.left(10));
+        const QString failure
+            = QStringLiteral("Копия для восстановления не записана: нет места на диске");
+        QTRY_COMPARE(sb->text(), failure);
+        // Typing on, with the copy tried again: said once, and it stays in sight.
+        typeText(txt1, typed.mid(10));
+        QTest::qWait(2500);
+        QCOMPARE(sb->text(), failure);
+        QCOMPARE(said.count(), 1);
+
+        QVERIFY(QFile::remove(filler));
+        QTRY_VERIFY_WITH_TIMEOUT(sb->text() != failure, 5000);
+        QVERIFY(sb->text().startsWith(QStringLiteral("В файле содержится")));
+        QCOMPARE(said.count(), 2);
+        w.recovery().waitForDone();
+        const auto copy = RecoveryCopy::fromBytes(h.read(w.recovery().copyPath()));
+        QVERIFY(copy);
+        QCOMPARE(copy->text, QStringLiteral(":start\r\n") + typed);
+        QVERIFY(w.document().saveQ());
+        QTRY_COMPARE(filesIn(h.recoveryFolder), QStringList());
+    }
+
+    // A quest deleted on disk is said once, when the window is activated.
+    void aQuestDeletedOnDiskIsSaidOnce()
+    {
+        WindowHarness h;
+        const QString quest = h.path(QStringLiteral("q.qst"));
+        h.write(quest, ":start\r\n");
+        FrmMain &w = startAndOffer(h, {quest});
+        QWidget elsewhere;
+        activate(w);
+        activate(elsewhere);
+        QVERIFY(QFile::remove(quest));
+        h.dialogs.answerMessage(Answer::Ok);
+        activate(w);
+        QTRY_COMPARE(h.dialogs.asked.size(), 1);
+        QCOMPARE(h.dialogs.asked.at(0).text,
+                 QStringLiteral("Файл квеста удалён с диска; «Записать» создаст его снова"));
+        QCOMPARE(w.buffer().text(), QStringLiteral(":start\r\n"));
+        activate(elsewhere);
+        activate(w);
+        QTest::qWait(50);
+        QCOMPARE(h.dialogs.asked.size(), 1);
+        // "Записать" makes it again; deleted once more, it is said again.
+        QVERIFY(w.document().saveQ());
+        QCOMPARE(h.read(quest), QByteArray(":start\r\n"));
+        activate(elsewhere);
+        QVERIFY(QFile::remove(quest));
+        h.dialogs.answerMessage(Answer::Ok);
+        activate(w);
+        QTRY_COMPARE(h.dialogs.asked.size(), 2);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
     void aQuestChangedOnDiskIsNoticedWhenTheWindowIsActivated()
     {
         WindowHarness h;
@@ -300,11 +506,6 @@ private Q_SLOTS:
         h.write(quest, ":start\r\npln один");
         FrmMain &w = startAndOffer(h, {quest});
         QWidget elsewhere;
-        const auto activate = [](QWidget &window) {
-            window.show();
-            window.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&window));
-        };
         activate(w);
         activate(elsewhere);
 
@@ -327,6 +528,7 @@ private Q_SLOTS:
         QTRY_COMPARE(h.dialogs.asked.size(), 2);
         QVERIFY(h.dialogs.asked.at(1).text.contains(
             QStringLiteral("Несохранённые изменения в этом окне будут потеряны.")));
+        QCOMPARE(h.dialogs.asked.at(1).defaultButton, Answer::No);
         QCOMPARE(w.buffer().text(), QStringLiteral("; мой текст\r\n:start\r\npln два"));
         // The same change is not asked about again.
         activate(elsewhere);

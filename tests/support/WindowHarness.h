@@ -21,6 +21,7 @@ struct WindowHarness
     QString recoveryFolder = stateDir.filePath(QStringLiteral("tarvel/recovery"));
     RecoveryKeeper::Timing recoveryTiming;
     ScriptedDialogs dialogs;
+    Dialogs *realDialogs = nullptr; // the window's boxes in place of the scripted ones
     QDate today{2026, 1, 2}; // a day without a holiday
     QDateTime now{today, QTime(9, 5, 7)};
     int quitCalls = 0;
@@ -35,7 +36,7 @@ struct WindowHarness
         FrmMain::Context context;
         context.programDir = dir.path();
         context.arguments = arguments;
-        context.dialogs = &dialogs;
+        context.dialogs = realDialogs ? realDialogs : &dialogs;
         // Run copies and compilation files stay inside the test's folder.
         context.runFolder = path(QStringLiteral("run"));
         context.recoveryFolder = recoveryFolder;
