@@ -7,7 +7,7 @@
 #include "RealQuests.h"
 
 #include "analysis/QuestChecker.h"
-#include "analysis/QuestGraph.h"
+#include "map/QuestGraph.h"
 #include "core/Text.h"
 
 #include <QFile>

@@ -10,9 +10,9 @@
 #include "BlockWatch.h"
 #include "RealQuests.h"
 
-#include "analysis/FrmMap.h"
-#include "analysis/MapView.h"
-#include "analysis/QuestMapCommand.h"
+#include "map/FrmMap.h"
+#include "map/MapView.h"
+#include "map/QuestMapCommand.h"
 #include "core/EditorBuffer.h"
 
 #include <QAction>

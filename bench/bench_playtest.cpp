@@ -6,7 +6,7 @@
 #include "player/Mulberry32.h"
 #include "player/StatePanel.h"
 #include "player/UrqEngine.h"
-#include "playtest/GameState.h"
+#include "player/GameState.h"
 #include "playtest/WalkReplay.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "analysis/QuestCheckCommand.h"
 #include "core/ScreenPlace.h"
 
-#include "analysis/EditorJump.h"
+#include "core/EditorJump.h"
 #include "analysis/FrmCheck.h"
 #include "analysis/QuestChecker.h"
 #include "core/EditorBuffer.h"

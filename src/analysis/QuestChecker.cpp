@@ -1,6 +1,6 @@
 #include "analysis/QuestChecker.h"
 
-#include "analysis/QuestOutline.h"
+#include "urq/QuestOutline.h"
 #include "analysis/QuestReachability.h"
 #include "analysis/QuestTargets.h"
 #include "urq/UrqSyntax.h"

@@ -1,6 +1,6 @@
 #include "analysis/QuestReachability.h"
 
-#include "analysis/QuestOutline.h"
+#include "urq/QuestOutline.h"
 #include "analysis/QuestTargets.h"
 #include "urq/UrqValue.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/QuestTargets.h"
 
-#include "analysis/QuestOutline.h"
+#include "urq/QuestOutline.h"
 #include "urq/UrqExpression.h"
 #include "urq/UrqText.h"
 #include "urq/UrqValue.h"

@@ -4,7 +4,7 @@
 #include "analysis/FrmInfo.h"
 #include "analysis/QuestCheckCommand.h"
 #include "analysis/QuestInfoCommand.h"
-#include "analysis/QuestMapCommand.h"
+#include "map/QuestMapCommand.h"
 #include "app/EditorWidget.h"
 #include "app/HelpMessages.h"
 #include "app/Holidays.h"

@@ -1,7 +1,7 @@
 #include "cli/QuestCommands.h"
 
 #include "analysis/QuestChecker.h"
-#include "analysis/QuestGraph.h"
+#include "map/QuestGraph.h"
 #include "analysis/QuestReport.h"
 #include "cli/CliCommands.h"
 #include "cli/QuestArguments.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Text.h"
+#include "core/TextSpan.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -11,14 +12,6 @@ class EditorBuffer;
 
 // Label lines of a quest: what the label panel lists, in which order, and where
 // the location of a listed label lies. Widget-free.
-
-// A stretch of text: where it starts and how many characters it holds.
-struct TextSpan
-{
-    int start = 0;
-    int length = 0;
-    friend bool operator==(const TextSpan &, const TextSpan &) = default;
-};
 
 // Every label line of `text` (a line whose first character other than a space
 // is ":"), in text order, without the spaces at its ends. Tabs are text, so a

@@ -2,7 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "player/UrqEngine.h"
-#include "playtest/Walkthrough.h"
+#include "player/Walkthrough.h"
 
 #include <QTimer>
 #include <QWidget>

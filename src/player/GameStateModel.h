@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playtest/GameState.h"
+#include "player/GameState.h"
 
 #include <QAbstractItemModel>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/QuestFolder.h"
+#include "core/QuestFolder.h"
 
 #include <QTextBrowser>
 

@@ -1,7 +1,7 @@
 #include "playtest/RandomTestLauncher.h"
 #include "core/ScreenPlace.h"
 
-#include "analysis/EditorJump.h"
+#include "core/EditorJump.h"
 #include "core/EditorBuffer.h"
 #include "core/OnWorker.h"
 #include "core/Text.h"

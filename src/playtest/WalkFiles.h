@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playtest/Walkthrough.h"
+#include "player/Walkthrough.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/UrqEngine.h"
-#include "playtest/Walkthrough.h"
+#include "player/Walkthrough.h"
 
 #include <QString>
 #include <QStringList>

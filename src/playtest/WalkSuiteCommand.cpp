@@ -1,7 +1,7 @@
 #include "playtest/WalkSuiteCommand.h"
 #include "core/ScreenPlace.h"
 
-#include "analysis/EditorJump.h"
+#include "core/EditorJump.h"
 #include "core/EditorBuffer.h"
 #include "core/Text.h"
 #include "playtest/FrmWalks.h"

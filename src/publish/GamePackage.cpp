@@ -2,7 +2,7 @@
 
 #include "core/Text.h"
 #include "core/TextFile.h"
-#include "player/QuestFolder.h"
+#include "core/QuestFolder.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "publish/GameResources.h"
 
-#include "player/QuestFolder.h"
+#include "core/QuestFolder.h"
 #include "urq/UrqValue.h"
 
 #include <QDir>

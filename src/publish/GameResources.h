@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/QuestOutline.h"
+#include "urq/QuestOutline.h"
 #include "urq/UrqDialect.h"
 
 #include <QList>

@@ -5,9 +5,9 @@
 #include "PrintQString.h"
 #include "player/GameStateModel.h"
 #include "player/UrqEngine.h"
-#include "playtest/SavedGame.h"
+#include "player/SavedGame.h"
 #include "playtest/WalkReplay.h"
-#include "playtest/Walkthrough.h"
+#include "player/Walkthrough.h"
 
 #include <gtest/gtest.h>
 

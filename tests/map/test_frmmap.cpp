@@ -5,12 +5,12 @@
 // long, every real quest drawn, and the map saved as PNG and SVG.
 #include "RealQuests.h"
 #include "WindowHarness.h"
-#include "analysis/FrmMap.h"
-#include "analysis/MapPicture.h"
-#include "analysis/MapScene.h"
-#include "analysis/MapView.h"
-#include "analysis/QuestMap.h"
-#include "analysis/QuestMapCommand.h"
+#include "map/FrmMap.h"
+#include "map/MapPicture.h"
+#include "map/MapScene.h"
+#include "map/MapView.h"
+#include "map/QuestMap.h"
+#include "map/QuestMapCommand.h"
 
 #include <QCheckBox>
 #include <QDir>

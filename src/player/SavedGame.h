@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playtest/Walkthrough.h"
+#include "player/Walkthrough.h"
 #include "urq/UrqDialect.h"
 
 #include <QByteArray>

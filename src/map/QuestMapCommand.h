@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/MapLayoutJob.h"
+#include "map/MapLayoutJob.h"
 
 #include <QFutureWatcher>
 #include <QObject>

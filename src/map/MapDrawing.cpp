@@ -1,4 +1,4 @@
-#include "analysis/MapDrawing.h"
+#include "map/MapDrawing.h"
 
 #include <QLineF>
 #include <QtMath>

@@ -1,4 +1,4 @@
-#include "playtest/SavedGame.h"
+#include "player/SavedGame.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

@@ -2,10 +2,10 @@
 // (with the checker's reachability), the location under an offset, the
 // neighbourhood of a node, the graph handed to Graphviz, and its layout read
 // back from a real `dot` run.
-#include "analysis/MapLayout.h"
-#include "analysis/MapLayoutJob.h"
-#include "analysis/QuestMap.h"
-#include "analysis/QuestOutline.h"
+#include "map/MapLayout.h"
+#include "map/MapLayoutJob.h"
+#include "map/QuestMap.h"
+#include "urq/QuestOutline.h"
 #include "analysis/QuestReachability.h"
 #include "core/Text.h"
 

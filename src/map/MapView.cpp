@@ -1,7 +1,7 @@
-#include "analysis/MapView.h"
+#include "map/MapView.h"
 
-#include "analysis/MapPicture.h"
-#include "analysis/MapScene.h"
+#include "map/MapPicture.h"
+#include "map/MapScene.h"
 
 #include <QApplication>
 #include <QGraphicsPathItem>

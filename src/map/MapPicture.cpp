@@ -1,6 +1,6 @@
-#include "analysis/MapPicture.h"
+#include "map/MapPicture.h"
 
-#include "analysis/MapDrawing.h"
+#include "map/MapDrawing.h"
 
 #include <QPainter>
 #include <QtMath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/QuestMap.h"
+#include "map/QuestMap.h"
 
 #include <QBrush>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "analysis/EditorJump.h"
+#include "core/EditorJump.h"
 
 #include "core/EditorBuffer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/MapLayout.h"
-#include "analysis/QuestMap.h"
+#include "map/MapLayout.h"
+#include "map/QuestMap.h"
 
 #include <QBrush>
 #include <QColor>

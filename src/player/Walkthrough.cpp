@@ -1,4 +1,4 @@
-#include "playtest/Walkthrough.h"
+#include "player/Walkthrough.h"
 
 #include <QRegularExpression>
 

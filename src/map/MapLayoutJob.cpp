@@ -1,4 +1,4 @@
-#include "analysis/MapLayoutJob.h"
+#include "map/MapLayoutJob.h"
 
 #include "core/OnWorker.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/LabelScan.h"
+#include "core/TextSpan.h"
 #include "urq/QuestScript.h"
 #include "urq/UrqDialect.h"
 

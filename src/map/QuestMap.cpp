@@ -1,6 +1,6 @@
-#include "analysis/QuestMap.h"
+#include "map/QuestMap.h"
 
-#include "analysis/QuestOutline.h"
+#include "urq/QuestOutline.h"
 #include "analysis/QuestReachability.h"
 
 #include <QHash>

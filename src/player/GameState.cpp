@@ -1,4 +1,4 @@
-#include "playtest/GameState.h"
+#include "player/GameState.h"
 
 #include "player/UrqEngine.h"
 #include "urq/UrqText.h"

@@ -1,4 +1,4 @@
-#include "analysis/MapLayout.h"
+#include "map/MapLayout.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

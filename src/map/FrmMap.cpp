@@ -1,7 +1,7 @@
-#include "analysis/FrmMap.h"
+#include "map/FrmMap.h"
 
-#include "analysis/MapScene.h"
-#include "analysis/MapView.h"
+#include "map/MapScene.h"
+#include "map/MapView.h"
 
 #include <QBackingStore>
 #include <QCheckBox>

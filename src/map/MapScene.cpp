@@ -1,7 +1,7 @@
-#include "analysis/MapScene.h"
+#include "map/MapScene.h"
 
-#include "analysis/MapDrawing.h"
-#include "analysis/MapPicture.h"
+#include "map/MapDrawing.h"
+#include "map/MapPicture.h"
 
 #include <QCursor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "analysis/QuestOutline.h"
+#include "urq/QuestOutline.h"
 
 #include "core/Text.h"
 #include "urq/UrqExpression.h"

@@ -1,7 +1,7 @@
-#include "analysis/QuestGraph.h"
+#include "map/QuestGraph.h"
 
-#include "analysis/QuestMap.h"
-#include "analysis/QuestOutline.h"
+#include "map/QuestMap.h"
+#include "urq/QuestOutline.h"
 
 namespace QuestGraph {
 

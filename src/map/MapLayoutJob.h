@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/MapLayout.h"
+#include "map/MapLayout.h"
 
 #include <QFutureWatcher>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "player/QuestFolder.h"
+#include "core/QuestFolder.h"
 
 #include <QDir>
 #include <QFile>
