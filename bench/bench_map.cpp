@@ -12,7 +12,7 @@
 
 #include "map/FrmMap.h"
 #include "map/MapView.h"
-#include "map/QuestMapCommand.h"
+#include "map/MapController.h"
 #include "core/EditorBuffer.h"
 
 #include <QAction>
@@ -29,14 +29,14 @@ namespace {
 struct MapBench
 {
     std::unique_ptr<FrmMain> window = makeBenchWindow();
-    QuestMapCommand *command = nullptr;
+    MapController *command = nullptr;
 
     MapBench()
     {
         window->startUp();
         window->resize(1200, 900);
         window->show();
-        command = window->findChild<QuestMapCommand *>();
+        command = window->findChild<MapController *>();
         // The main window's own first drawing is not the map's.
         settle();
     }
@@ -45,8 +45,8 @@ struct MapBench
     double timed(const std::function<void()> &act, bool *ok)
     {
         QEventLoop loop;
-        QObject::connect(command, &QuestMapCommand::mapDrawn, &loop, [&] { loop.exit(0); });
-        QObject::connect(command, &QuestMapCommand::layoutFailed, &loop, [&] { loop.exit(1); });
+        QObject::connect(command, &MapController::mapDrawn, &loop, [&] { loop.exit(0); });
+        QObject::connect(command, &MapController::layoutFailed, &loop, [&] { loop.exit(1); });
         QTimer::singleShot(300000, &loop, [&] { loop.exit(2); });
         QElapsedTimer clock;
         clock.start();
@@ -142,7 +142,7 @@ void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
         if (!ok)
             state.SkipWithError("the map was not drawn");
         // From the end of the pause in typing.
-        state.SetIterationTime(took - QuestMapCommand::kTypingPause / 1000.0);
+        state.SetIterationTime(took - MapController::kTypingPause / 1000.0);
         MapBench::settle();
     }
     countBlocks(state, watch);

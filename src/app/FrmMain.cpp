@@ -2,9 +2,9 @@
 
 #include "about/FrmAbout.h"
 #include "analysis/FrmInfo.h"
-#include "analysis/QuestCheckCommand.h"
-#include "analysis/QuestInfoCommand.h"
-#include "map/QuestMapCommand.h"
+#include "analysis/QuestCheckController.h"
+#include "analysis/QuestInfoController.h"
+#include "map/MapController.h"
 #include "app/EditorWidget.h"
 #include "app/HelpMessages.h"
 #include "app/Holidays.h"
@@ -33,13 +33,13 @@
 #include "panels/LabelReferenceMenu.h"
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
-#include "player/PlayerLauncher.h"
-#include "playtest/RandomTestLauncher.h"
-#include "playtest/WalkSuiteCommand.h"
-#include "publish/GameCommands.h"
+#include "player/PlayerController.h"
+#include "playtest/RandomTestController.h"
+#include "playtest/WalkSuiteController.h"
+#include "publish/GameController.h"
 #include "run/CompileIndicator.h"
 #include "run/FrmInterpreters.h"
-#include "texttools/FindCommands.h"
+#include "texttools/FindController.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -123,16 +123,16 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     // Recovery copies and the map take the whole text while the user types.
     m_buffer.followChanges();
     buildControls();
-    m_player = new PlayerLauncher(
+    m_player = new PlayerController(
         m_buffer, [this] { return m_document.curFile(); }, this);
     m_player->setDialogs(m_context.dialogs);
     m_player->setEncodingName([this] { return m_document.encoding().name(); });
     m_player->setSettingsFile(
         [this] { return QDir(settingsFolder()).filePath(QStringLiteral("tarvel.conf")); });
-    m_questCheck = new QuestCheckCommand(m_buffer, this);
-    m_randomTest = new RandomTestLauncher(m_buffer, *m_player, m_lLab, this);
-    m_questMap = new QuestMapCommand(m_buffer, m_txt1, *m_context.dialogs, this);
-    m_game = new GameCommands(m_document, *m_context.dialogs, this);
+    m_questCheck = new QuestCheckController(m_buffer, this);
+    m_randomTest = new RandomTestController(m_buffer, *m_player, m_lLab, this);
+    m_questMap = new MapController(m_buffer, m_txt1, *m_context.dialogs, this);
+    m_game = new GameController(m_document, *m_context.dialogs, this);
     buildMenus();
     buildPanels();
     connectTextTools();
@@ -162,8 +162,8 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     });
     connect(&m_document, &QuestDocument::encodingChanged, this, &FrmMain::UpdateStatusLine);
     // Another quest file may be another game: its manifest names its dialect.
-    connect(&m_document, &QuestDocument::titleChanged, m_game, &GameCommands::questFileChanged);
-    connect(m_game, &GameCommands::dialectChanged, this, [this](UrqDialect dialect) {
+    connect(&m_document, &QuestDocument::titleChanged, m_game, &GameController::questFileChanged);
+    connect(m_game, &GameController::dialectChanged, this, [this](UrqDialect dialect) {
         m_questCheck->setDialect(dialect);
         if (m_liveCheck)
             m_liveCheck->setDialect(dialect);
@@ -332,14 +332,14 @@ void FrmMain::buildMenus()
         item(mQ, "mPlay", QStringLiteral("Играть в Tarvel"), QKeySequence(Qt::CTRL | Qt::Key_F5)),
         &QAction::triggered,
         m_player,
-        &PlayerLauncher::playFromStart);
+        &PlayerController::playFromStart);
     connect(item(mQ,
                  "mPlayHere",
                  QStringLiteral("Играть отсюда"),
                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5)),
             &QAction::triggered,
             m_player,
-            &PlayerLauncher::playFromCaret);
+            &PlayerController::playFromCaret);
     connect(item(mQ, "mQST2EXE", QStringLiteral("Скомпилировать  в exe")),
             &QAction::triggered,
             this,
@@ -355,11 +355,11 @@ void FrmMain::buildMenus()
     connect(item(mQ, "mGameProperties", QStringLiteral("Свойства игры...")),
             &QAction::triggered,
             m_game,
-            &GameCommands::showProperties);
+            &GameController::showProperties);
     connect(item(mQ, "mBuildGame", QStringLiteral("Собрать игру...")),
             &QAction::triggered,
             m_game,
-            &GameCommands::buildGame);
+            &GameController::buildGame);
     separator(mQ, "s7");
     item(mQ, "mLast(0)", QString())->setVisible(false);
     QAction *s17 = separator(mQ, "s17");
@@ -444,23 +444,23 @@ void FrmMain::buildMenus()
     connect(item(mService, "mCheckQ", QStringLiteral("Проверить квест"), QKeySequence(Qt::Key_F9)),
             &QAction::triggered,
             m_questCheck,
-            &QuestCheckCommand::check);
+            &QuestCheckController::check);
     connect(
         item(mService, "mMap", QStringLiteral("Карта квеста"), QKeySequence(Qt::CTRL | Qt::Key_M)),
         &QAction::triggered,
         m_questMap,
-        &QuestMapCommand::show);
-    auto *walks = new WalkSuiteCommand(
+        &MapController::show);
+    auto *walks = new WalkSuiteController(
         m_buffer, [this] { return m_document.curFile(); }, this);
     walks->setObjectName(QStringLiteral("walkSuite"));
     connect(item(mService, "mRunWalks", QStringLiteral("Прогнать прохождения")),
             &QAction::triggered,
             walks,
-            &WalkSuiteCommand::run);
+            &WalkSuiteController::run);
     connect(item(mService, "mRandomTest", QStringLiteral("Случайные прогоны")),
             &QAction::triggered,
             m_randomTest,
-            &RandomTestLauncher::start);
+            &RandomTestController::start);
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",
@@ -570,7 +570,7 @@ void FrmMain::buildPanels()
     connect(m_labelPanel,
             &LabelPanel::labelsListed,
             m_randomTest,
-            &RandomTestLauncher::markUnreachedLabels);
+            &RandomTestController::markUnreachedLabels);
     connect(m_labelPanel, &LabelPanel::entrySelected, m_labelMenu, &LabelReferenceMenu::setEntry);
     connect(m_labelPanel, &LabelPanel::menuRequested, m_labelMenu, &LabelReferenceMenu::popup);
     connect(m_linkFollower, &LinkFollower::statusMessage, this, showStatus);
@@ -621,9 +621,9 @@ void FrmMain::connectTextTools()
     auto action = [this](const char *name) {
         return findChild<QAction *>(QLatin1String(name));
     };
-    m_findCommands = new FindCommands(m_buffer, *m_context.dialogs, this);
-    connect(action("mFind"), &QAction::triggered, m_findCommands, &FindCommands::showFind);
-    connect(action("mFindN"), &QAction::triggered, m_findCommands, &FindCommands::findNext);
+    m_findController = new FindController(m_buffer, *m_context.dialogs, this);
+    connect(action("mFind"), &QAction::triggered, m_findController, &FindController::showFind);
+    connect(action("mFindN"), &QAction::triggered, m_findController, &FindController::findNext);
 
     const std::pair<const char *, void (TextTools::*)()> commands[] = {
         {"mComment", &TextTools::comment},

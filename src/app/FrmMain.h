@@ -30,14 +30,14 @@ class LabelPanel;
 class LabelReferenceMenu;
 class LinkFollower;
 class ShadowLine;
-class FindCommands;
-class GameCommands;
+class FindController;
+class GameController;
 class InsertionDialogs;
 class KeywordToolBar;
-class PlayerLauncher;
-class QuestCheckCommand;
-class RandomTestLauncher;
-class QuestMapCommand;
+class PlayerController;
+class QuestCheckController;
+class RandomTestController;
+class MapController;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -207,11 +207,11 @@ private:
     bool m_sessionAnswered = false; // the end of the session asked about unsaved text
     RecentFiles m_recentFiles;
     RecentFilesMenu *m_recentFilesMenu = nullptr; // mLast(1) to mLast(10)
-    PlayerLauncher *m_player = nullptr;           // the built-in player's window
-    QuestCheckCommand *m_questCheck = nullptr;    // "Проверить квест" and its window
-    RandomTestLauncher *m_randomTest = nullptr;   // "Случайные прогоны" and its window
-    QuestMapCommand *m_questMap = nullptr;        // "Карта квеста" and its window
-    GameCommands *m_game = nullptr; // the quest as a published game: its dialect, properties, zip
+    PlayerController *m_player = nullptr;           // the built-in player's window
+    QuestCheckController *m_questCheck = nullptr;    // "Проверить квест" and its window
+    RandomTestController *m_randomTest = nullptr;   // "Случайные прогоны" and its window
+    MapController *m_questMap = nullptr;        // "Карта квеста" and its window
+    GameController *m_game = nullptr; // the quest as a published game: its dialect, properties, zip
 
     LabelPanel *m_labelPanel = nullptr;
     LabelReferenceMenu *m_labelMenu = nullptr;
@@ -231,5 +231,5 @@ private:
     QString m_txtInformer; // the last quest report
     // The "Текст" menu's commands, and find and replace.
     TextTools m_textTools;
-    FindCommands *m_findCommands = nullptr;
+    FindController *m_findController = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "map/MapScene.h"
 #include "map/MapView.h"
 #include "map/QuestMap.h"
-#include "map/QuestMapCommand.h"
+#include "map/MapController.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -105,7 +105,7 @@ struct MapHarness
 {
     WindowHarness h;
     FrmMain *w = nullptr;
-    QuestMapCommand *command = nullptr;
+    MapController *command = nullptr;
 
     bool start()
     {
@@ -114,7 +114,7 @@ struct MapHarness
         w = &h.start();
         w->resize(900, 700);
         w->show();
-        command = w->findChild<QuestMapCommand *>();
+        command = w->findChild<MapController *>();
         command->layoutJob().setTimeLimit(kLayoutWait);
         return true;
     }
@@ -125,7 +125,7 @@ struct MapHarness
     bool open(const QString &quest)
     {
         w->buffer().setText(quest);
-        QSignalSpy drawn(command, &QuestMapCommand::mapDrawn);
+        QSignalSpy drawn(command, &MapController::mapDrawn);
         h.action("mMap")->trigger();
         return drawn.wait(kLayoutWait);
     }
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(m.open(kQuest));
         MapView *view = m.window()->view();
         view->setZoom(0.5);
-        QSignalSpy drawn(m.command, &QuestMapCommand::mapDrawn);
+        QSignalSpy drawn(m.command, &MapController::mapDrawn);
         m.w->buffer().setSelStart(m.w->buffer().length());
         m.w->buffer().setSelText(u"\r\n:подвал\r\nbtn кухня, Наверх\r\nend\r\n"_s);
         // Nothing is laid out while the typing goes on.
@@ -317,14 +317,14 @@ private Q_SLOTS:
         START_MAP(m);
         // A chain of 1200 locations, each leading to the next two.
         QString quest;
-        const int count = QuestMapCommand::kLargeQuest + 200;
+        const int count = MapController::kLargeQuest + 200;
         for (int i = 0; i < count; ++i)
             quest += u":л%1\nbtn л%2, Дальше\nbtn л%3, Через одну\nend\n"_s.arg(i).arg(i + 1).arg(
                 i + 2);
         quest += u":л%1\nend\n:л%2\nend\n"_s.arg(count).arg(count + 1);
         m.w->buffer().setText(quest);
         m.w->buffer().setSelStart(m.offsetOf(u":л600\r\n"_s) + 2);
-        QSignalSpy drawn(m.command, &QuestMapCommand::mapDrawn);
+        QSignalSpy drawn(m.command, &MapController::mapDrawn);
         m.h.action("mMap")->trigger();
         QVERIFY(drawn.wait(kLayoutWait));
         QVERIFY(m.window()->findChild<QCheckBox *>(u"chkNear"_s)->isChecked());
@@ -362,7 +362,7 @@ private Q_SLOTS:
         m.command->layoutJob().setProgram(slow);
         m.command->layoutJob().setTimeLimit(300);
         m.w->buffer().setText(kQuest);
-        QSignalSpy failed(m.command, &QuestMapCommand::layoutFailed);
+        QSignalSpy failed(m.command, &MapController::layoutFailed);
         m.h.action("mMap")->trigger();
         QVERIFY(failed.wait(20000));
         const QString state = m.window()->findChild<QLabel *>(u"lblState"_s)->text();
@@ -372,7 +372,7 @@ private Q_SLOTS:
 
         m.command->layoutJob().setProgram(QString());
         m.command->layoutJob().setTimeLimit(kLayoutWait);
-        QSignalSpy drawn(m.command, &QuestMapCommand::mapDrawn);
+        QSignalSpy drawn(m.command, &MapController::mapDrawn);
         offer->click();
         QVERIFY(drawn.wait(kLayoutWait));
         QVERIFY(m.window()->findChild<QCheckBox *>(u"chkNear"_s)->isChecked());

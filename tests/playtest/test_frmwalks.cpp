@@ -4,7 +4,7 @@
 #include "WindowHarness.h"
 #include "core/Cp1251.h"
 #include "playtest/FrmWalks.h"
-#include "playtest/WalkSuiteCommand.h"
+#include "playtest/WalkSuiteController.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -54,9 +54,9 @@ private Q_SLOTS:
         QString text = w.buffer().text();
         text.replace(u"pln Открыто."_s, u"pln Заперто."_s);
         w.buffer().setText(text);
-        auto *command = w.findChild<WalkSuiteCommand *>(u"walkSuite"_s);
+        auto *command = w.findChild<WalkSuiteController *>(u"walkSuite"_s);
         QVERIFY(command);
-        QSignalSpy finished(command, &WalkSuiteCommand::finished);
+        QSignalSpy finished(command, &WalkSuiteController::finished);
         runWalks->trigger();
         QVERIFY(finished.wait(20000));
 

@@ -8,7 +8,7 @@
 #include "WindowHarness.h"
 #include "player/FrmPlayer.h"
 #include "playtest/FrmRandomTest.h"
-#include "playtest/RandomTestLauncher.h"
+#include "playtest/RandomTestController.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(run);
         QCOMPARE(run->text(), u"Случайные прогоны"_s);
         QCOMPARE(run->parent(), h.child<QMenu>("MService"));
-        auto *launcher = w.findChild<RandomTestLauncher *>();
+        auto *launcher = w.findChild<RandomTestController *>();
         QVERIFY(launcher);
         launcher->options().runs = 60;
         launcher->options().steps = 20;
@@ -127,7 +127,7 @@ private Q_SLOTS:
     {
         WindowHarness h;
         FrmMain &w = h.start();
-        auto *launcher = w.findChild<RandomTestLauncher *>();
+        auto *launcher = w.findChild<RandomTestController *>();
         launcher->options().runs = 10000000;
         w.buffer().setText(u":start\r\nbtn start,Снова\r\nbtn start,Ещё раз\r\nend\r\n"_s);
         h.action("mRandomTest")->trigger();

@@ -1,4 +1,4 @@
-#include "analysis/QuestCheckCommand.h"
+#include "analysis/QuestCheckController.h"
 #include "core/ScreenPlace.h"
 
 #include "core/EditorJump.h"
@@ -8,23 +8,23 @@
 
 #include <QWidget>
 
-QuestCheckCommand::QuestCheckCommand(EditorBuffer &buffer, QWidget *mainWindow)
+QuestCheckController::QuestCheckController(EditorBuffer &buffer, QWidget *mainWindow)
     : QObject(mainWindow)
     , m_buffer(buffer)
     , m_mainWindow(mainWindow)
 {}
 
-FrmCheck *QuestCheckCommand::window() const
+FrmCheck *QuestCheckController::window() const
 {
     return m_window;
 }
 
-void QuestCheckCommand::check()
+void QuestCheckController::check()
 {
     if (!m_window) {
         m_window = new FrmCheck(m_mainWindow);
-        connect(m_window, &FrmCheck::findingChosen, this, &QuestCheckCommand::choose);
-        connect(m_window, &FrmCheck::recheckRequested, this, &QuestCheckCommand::check);
+        connect(m_window, &FrmCheck::findingChosen, this, &QuestCheckController::choose);
+        connect(m_window, &FrmCheck::recheckRequested, this, &QuestCheckController::check);
         // First shown across the lower part of the editor, so that a chosen
         // finding selected above it stays in sight; later where the user left it.
         ScreenPlace::acrossLowerPart(m_window, m_mainWindow);
@@ -36,7 +36,7 @@ void QuestCheckCommand::check()
     m_window->activateWindow();
 }
 
-void QuestCheckCommand::choose(int index)
+void QuestCheckController::choose(int index)
 {
     if (!m_window || index < 0 || index >= m_window->findings().size())
         return;

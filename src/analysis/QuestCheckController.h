@@ -15,12 +15,12 @@ class QWidget;
 // finding chosen there is selected in the editor and scrolled into view. When
 // the text was edited since the check, the quest is checked again first and
 // the same finding is looked up in its new place.
-class QuestCheckCommand : public QObject
+class QuestCheckController : public QObject
 {
     Q_OBJECT
 
 public:
-    QuestCheckCommand(EditorBuffer &buffer, QWidget *mainWindow);
+    QuestCheckController(EditorBuffer &buffer, QWidget *mainWindow);
 
     // Checks the editor's text as it stands, unsaved changes included.
     void check();

@@ -1,11 +1,11 @@
-#include "playtest/RandomTestLauncher.h"
+#include "playtest/RandomTestController.h"
 #include "core/ScreenPlace.h"
 
 #include "core/EditorJump.h"
 #include "core/EditorBuffer.h"
 #include "core/OnWorker.h"
 #include "core/Text.h"
-#include "player/PlayerLauncher.h"
+#include "player/PlayerController.h"
 #include "playtest/FrmRandomTest.h"
 #include "urq/QuestScript.h"
 
@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-RandomTestLauncher::RandomTestLauncher(EditorBuffer &buffer,
-                                       PlayerLauncher &player,
+RandomTestController::RandomTestController(EditorBuffer &buffer,
+                                       PlayerController &player,
                                        QListWidget *lLab,
                                        QWidget *mainWindow)
     : QObject(mainWindow)
@@ -27,7 +27,7 @@ RandomTestLauncher::RandomTestLauncher(EditorBuffer &buffer,
     connect(&m_watcher,
             &QFutureWatcher<RandomTest::Report>::finished,
             this,
-            &RandomTestLauncher::takeReport);
+            &RandomTestController::takeReport);
     m_progress.setInterval(100);
     connect(&m_progress, &QTimer::timeout, this, [this] {
         if (m_window && m_control)
@@ -35,36 +35,36 @@ RandomTestLauncher::RandomTestLauncher(EditorBuffer &buffer,
     });
 }
 
-RandomTestLauncher::~RandomTestLauncher()
+RandomTestController::~RandomTestController()
 {
     // The workers stop after the game each is playing; nothing waits for them.
     cancel();
     disconnect(&m_watcher, nullptr, this, nullptr);
 }
 
-FrmRandomTest *RandomTestLauncher::window() const
+FrmRandomTest *RandomTestController::window() const
 {
     return m_window;
 }
 
-bool RandomTestLauncher::isRunning() const
+bool RandomTestController::isRunning() const
 {
     return m_watcher.isRunning();
 }
 
-void RandomTestLauncher::cancel()
+void RandomTestController::cancel()
 {
     if (m_control)
         m_control->cancel = true;
 }
 
-void RandomTestLauncher::start()
+void RandomTestController::start()
 {
     if (!m_window) {
         m_window = new FrmRandomTest(m_mainWindow);
-        connect(m_window, &FrmRandomTest::lineChosen, this, &RandomTestLauncher::showLine);
-        connect(m_window, &FrmRandomTest::replayRequested, this, &RandomTestLauncher::replay);
-        connect(m_window, &FrmRandomTest::cancelRequested, this, &RandomTestLauncher::cancel);
+        connect(m_window, &FrmRandomTest::lineChosen, this, &RandomTestController::showLine);
+        connect(m_window, &FrmRandomTest::replayRequested, this, &RandomTestController::replay);
+        connect(m_window, &FrmRandomTest::cancelRequested, this, &RandomTestController::cancel);
         // First shown across the lower part of the editor, like the check window.
         ScreenPlace::acrossLowerPart(m_window, m_mainWindow);
     }
@@ -82,7 +82,7 @@ void RandomTestLauncher::start()
     m_progress.start();
 }
 
-void RandomTestLauncher::takeReport()
+void RandomTestController::takeReport()
 {
     if (m_watcher.future().resultCount() == 0)
         return;
@@ -100,7 +100,7 @@ void RandomTestLauncher::takeReport()
     Q_EMIT finished();
 }
 
-void RandomTestLauncher::markUnreachedLabels()
+void RandomTestController::markUnreachedLabels()
 {
     if (!m_lLab)
         return;
@@ -127,7 +127,7 @@ void RandomTestLauncher::markUnreachedLabels()
     m_marksShown = marked;
 }
 
-void RandomTestLauncher::showLine(int sourceLine)
+void RandomTestController::showLine(int sourceLine)
 {
     const QString text = m_buffer.text();
     const QList<qsizetype> starts = lineStarts(text);
@@ -138,7 +138,7 @@ void RandomTestLauncher::showLine(int sourceLine)
     jumpToSpan(m_buffer, m_mainWindow, int(start), int(end - start));
 }
 
-void RandomTestLauncher::replay(int faultIndex)
+void RandomTestController::replay(int faultIndex)
 {
     if (!m_window || faultIndex < 0 || faultIndex >= m_window->report().faults.size())
         return;

@@ -9,13 +9,13 @@ class QWidget;
 
 // "Найти и заменить" and "Искать дальше": shows the find window, created at its
 // first use, and searches again with its search text without showing it.
-class FindCommands : public QObject
+class FindController : public QObject
 {
     Q_OBJECT
 
 public:
     // Works on `editor` and asks through `dialogs`; the find window floats over `owner`.
-    FindCommands(EditorBuffer &editor, Dialogs &dialogs, QWidget *owner);
+    FindController(EditorBuffer &editor, Dialogs &dialogs, QWidget *owner);
 
     // The find window, created hidden when it does not exist yet.
     FrmFind *frmFind();

@@ -1,4 +1,4 @@
-#include "analysis/QuestInfoCommand.h"
+#include "analysis/QuestInfoController.h"
 
 #include "analysis/FrmInfo.h"
 #include "analysis/QuestReport.h"

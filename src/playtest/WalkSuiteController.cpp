@@ -1,4 +1,4 @@
-#include "playtest/WalkSuiteCommand.h"
+#include "playtest/WalkSuiteController.h"
 #include "core/ScreenPlace.h"
 
 #include "core/EditorJump.h"
@@ -15,7 +15,7 @@
 
 #include <memory>
 
-WalkSuiteCommand::WalkSuiteCommand(EditorBuffer &buffer,
+WalkSuiteController::WalkSuiteController(EditorBuffer &buffer,
                                    std::function<QString()> questFile,
                                    QWidget *mainWindow)
     : QObject(mainWindow)
@@ -24,18 +24,18 @@ WalkSuiteCommand::WalkSuiteCommand(EditorBuffer &buffer,
     , m_mainWindow(mainWindow)
 {}
 
-FrmWalks *WalkSuiteCommand::window() const
+FrmWalks *WalkSuiteController::window() const
 {
     return m_window;
 }
 
-void WalkSuiteCommand::run()
+void WalkSuiteController::run()
 {
     if (m_running)
         return;
     if (!m_window) {
         m_window = new FrmWalks(m_mainWindow);
-        connect(m_window, &FrmWalks::questLineChosen, this, &WalkSuiteCommand::showLine);
+        connect(m_window, &FrmWalks::questLineChosen, this, &WalkSuiteController::showLine);
         connect(m_window, &FrmWalks::walkChosen, this, [](const QString &path) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         });
@@ -78,7 +78,7 @@ void WalkSuiteCommand::run()
     thread->start();
 }
 
-void WalkSuiteCommand::showLine(int sourceLine)
+void WalkSuiteController::showLine(int sourceLine)
 {
     if (sourceLine < 1)
         return;

@@ -29,7 +29,7 @@ struct MapLayout;
 // map puts the editor's caret on its label line; moving the caret into another
 // location marks its node. Quests of more than a thousand locations start in
 // the neighbourhood view: the caret's location and all within two jumps of it.
-class QuestMapCommand : public QObject
+class MapController : public QObject
 {
     Q_OBJECT
 
@@ -44,11 +44,11 @@ public:
     // drawing or readying the window for its first showing.
     static constexpr int kSliceMs = 5;
 
-    QuestMapCommand(EditorBuffer &buffer,
+    MapController(EditorBuffer &buffer,
                     QPlainTextEdit *editor,
                     Dialogs &dialogs,
                     QWidget *mainWindow);
-    ~QuestMapCommand() override;
+    ~MapController() override;
 
     // Shows the window and draws the map of the text as it stands.
     void show();

@@ -1,4 +1,4 @@
-#include "texttools/FindCommands.h"
+#include "texttools/FindController.h"
 #include "core/ScreenPlace.h"
 
 #include "texttools/FindReplace.h"
@@ -7,21 +7,21 @@
 #include <QLayout>
 #include <QWidget>
 
-FindCommands::FindCommands(EditorBuffer &editor, Dialogs &dialogs, QWidget *owner)
+FindController::FindController(EditorBuffer &editor, Dialogs &dialogs, QWidget *owner)
     : QObject(owner)
     , m_editor(editor)
     , m_dialogs(dialogs)
     , m_owner(owner)
 {}
 
-FrmFind *FindCommands::frmFind()
+FrmFind *FindController::frmFind()
 {
     if (!m_frmFind)
         m_frmFind = new FrmFind(m_editor, m_owner);
     return m_frmFind;
 }
 
-void FindCommands::showFind()
+void FindController::showFind()
 {
     FrmFind *window = frmFind();
     if (!m_placed) {
@@ -39,7 +39,7 @@ void FindCommands::showFind()
     window->activateWindow();
 }
 
-void FindCommands::findNext()
+void FindController::findNext()
 {
     findNextReporting(m_editor, m_dialogs, frmFind()->searchText());
 }

@@ -14,12 +14,12 @@ class QWidget;
 
 // Starts the player window on the editor's current text ("Играть в Tarvel",
 // "Играть отсюда") and puts the editor's caret on a line the window names.
-class PlayerLauncher : public QObject
+class PlayerController : public QObject
 {
     Q_OBJECT
 
 public:
-    PlayerLauncher(EditorBuffer &buffer, std::function<QString()> questFile, QWidget *mainWindow);
+    PlayerController(EditorBuffer &buffer, std::function<QString()> questFile, QWidget *mainWindow);
 
     // The whole quest from its first line.
     void playFromStart();

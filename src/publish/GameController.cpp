@@ -1,4 +1,4 @@
-#include "publish/GameCommands.h"
+#include "publish/GameController.h"
 
 #include "core/Dialogs.h"
 #include "document/QuestDocument.h"
@@ -16,26 +16,26 @@ const QString kErrorTitle = QStringLiteral("О Ш И Б К А");
 
 } // namespace
 
-GameCommands::GameCommands(QuestDocument &document, Dialogs &dialogs, QWidget *mainWindow)
+GameController::GameController(QuestDocument &document, Dialogs &dialogs, QWidget *mainWindow)
     : QObject(mainWindow)
     , m_document(document)
     , m_dialogs(dialogs)
     , m_mainWindow(mainWindow)
 {}
 
-FrmGameProperties *GameCommands::propertiesWindow() const
+FrmGameProperties *GameController::propertiesWindow() const
 {
     return m_window;
 }
 
-void GameCommands::questFileChanged()
+void GameController::questFileChanged()
 {
     if (m_document.curFile() == m_questFile)
         return;
     readGame(true);
 }
 
-void GameCommands::readGame(bool tellProblems)
+void GameController::readGame(bool tellProblems)
 {
     m_questFile = m_document.curFile();
     UrqDialect dialect;
@@ -55,7 +55,7 @@ void GameCommands::readGame(bool tellProblems)
     }
 }
 
-bool GameCommands::saveUnsaved(bool askFirst)
+bool GameController::saveUnsaved(bool askFirst)
 {
     if (m_document.curFile().isEmpty())
         return m_document.saveAs() && !m_document.curFile().isEmpty();
@@ -76,7 +76,7 @@ bool GameCommands::saveUnsaved(bool askFirst)
     }
 }
 
-void GameCommands::showProperties()
+void GameController::showProperties()
 {
     if (m_window) {
         m_window->raise();
@@ -98,11 +98,11 @@ void GameCommands::showProperties()
         info.ifid = game.questIfid();
     m_window = new FrmGameProperties(info, game.problems(), m_mainWindow);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_window, &QDialog::accepted, this, &GameCommands::writeProperties);
+    connect(m_window, &QDialog::accepted, this, &GameController::writeProperties);
     m_window->open();
 }
 
-void GameCommands::writeProperties()
+void GameController::writeProperties()
 {
     if (!m_window)
         return;
@@ -121,7 +121,7 @@ void GameCommands::writeProperties()
     readGame(false);
 }
 
-void GameCommands::buildGame()
+void GameController::buildGame()
 {
     if (!saveUnsaved(true))
         return;

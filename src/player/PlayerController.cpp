@@ -1,4 +1,4 @@
-#include "player/PlayerLauncher.h"
+#include "player/PlayerController.h"
 #include "core/ScreenPlace.h"
 
 #include "core/EditorBuffer.h"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-PlayerLauncher::PlayerLauncher(EditorBuffer &buffer,
+PlayerController::PlayerController(EditorBuffer &buffer,
                                std::function<QString()> questFile,
                                QWidget *mainWindow)
     : QObject(mainWindow)
@@ -18,16 +18,16 @@ PlayerLauncher::PlayerLauncher(EditorBuffer &buffer,
     , m_mainWindow(mainWindow)
 {}
 
-FrmPlayer *PlayerLauncher::window() const
+FrmPlayer *PlayerController::window() const
 {
     return m_window;
 }
 
-FrmPlayer *PlayerLauncher::showWindow()
+FrmPlayer *PlayerController::showWindow()
 {
     if (!m_window) {
         m_window = new FrmPlayer(m_mainWindow);
-        connect(m_window, &FrmPlayer::lineRequested, this, &PlayerLauncher::showLine);
+        connect(m_window, &FrmPlayer::lineRequested, this, &PlayerController::showLine);
         if (m_settingsFile)
             m_window->setSettingsFile(m_settingsFile());
         // First shown over the middle of the editor; later where the user left it.
@@ -41,13 +41,13 @@ FrmPlayer *PlayerLauncher::showWindow()
     return m_window;
 }
 
-void PlayerLauncher::playFromStart()
+void PlayerController::playFromStart()
 {
     FrmPlayer *window = showWindow();
     window->play(m_buffer.text(), m_questFile());
 }
 
-void PlayerLauncher::playFromCaret()
+void PlayerController::playFromCaret()
 {
     // The caret's line: one more than the line breaks before it.
     const int caretLine
@@ -56,13 +56,13 @@ void PlayerLauncher::playFromCaret()
     window->play(m_buffer.text(), m_questFile(), caretLine);
 }
 
-void PlayerLauncher::replay(const QString &questText, const FrmPlayer::Replay &moves)
+void PlayerController::replay(const QString &questText, const FrmPlayer::Replay &moves)
 {
     FrmPlayer *window = showWindow();
     window->replay(questText, m_questFile(), moves);
 }
 
-void PlayerLauncher::showLine(int sourceLine)
+void PlayerController::showLine(int sourceLine)
 {
     if (sourceLine < 1)
         return;

@@ -1,4 +1,4 @@
-#include "map/QuestMapCommand.h"
+#include "map/MapController.h"
 #include "core/ScreenPlace.h"
 
 #include "core/EditorJump.h"
@@ -84,7 +84,7 @@ bool writePicture(QGraphicsScene &scene, const QString &path)
 
 } // namespace
 
-QuestMapCommand::QuestMapCommand(EditorBuffer &buffer,
+MapController::MapController(EditorBuffer &buffer,
                                  QPlainTextEdit *editor,
                                  Dialogs &dialogs,
                                  QWidget *mainWindow)
@@ -96,49 +96,49 @@ QuestMapCommand::QuestMapCommand(EditorBuffer &buffer,
 {
     m_pause.setSingleShot(true);
     m_pause.setInterval(kTypingPause);
-    connect(&m_pause, &QTimer::timeout, this, &QuestMapCommand::rebuild);
-    connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &QuestMapCommand::takeMap);
+    connect(&m_pause, &QTimer::timeout, this, &MapController::rebuild);
+    connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &MapController::takeMap);
     connect(&m_layoutGraph,
             &QFutureWatcher<LayoutGraph>::finished,
             this,
-            &QuestMapCommand::takeLayoutGraph);
+            &MapController::takeLayoutGraph);
     connect(&m_preparing,
             &QFutureWatcher<Preparing>::finished,
             this,
-            &QuestMapCommand::takeDrawing);
+            &MapController::takeDrawing);
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
-    connect(&m_slice, &QTimer::timeout, this, &QuestMapCommand::buildSome);
+    connect(&m_slice, &QTimer::timeout, this, &MapController::buildSome);
     m_showing.setSingleShot(true);
     m_showing.setInterval(0);
-    connect(&m_showing, &QTimer::timeout, this, &QuestMapCommand::showWindow);
-    connect(&m_job, &MapLayoutJob::laidOut, this, &QuestMapCommand::draw);
-    connect(&m_job, &MapLayoutJob::failed, this, &QuestMapCommand::fail);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, &QuestMapCommand::textEdited);
-    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, &QuestMapCommand::caretMoved);
+    connect(&m_showing, &QTimer::timeout, this, &MapController::showWindow);
+    connect(&m_job, &MapLayoutJob::laidOut, this, &MapController::draw);
+    connect(&m_job, &MapLayoutJob::failed, this, &MapController::fail);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &MapController::textEdited);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, &MapController::caretMoved);
 }
 
-QuestMapCommand::~QuestMapCommand() = default;
+MapController::~MapController() = default;
 
-FrmMap *QuestMapCommand::window() const
+FrmMap *MapController::window() const
 {
     return m_window;
 }
 
-bool QuestMapCommand::isOpen() const
+bool MapController::isOpen() const
 {
     return m_window && (m_window->isVisible() || m_showing.isActive());
 }
 
-void QuestMapCommand::show()
+void MapController::show()
 {
     const bool made = !m_window;
     if (made) {
         m_window = new FrmMap(m_mainWindow);
-        connect(m_window, &FrmMap::nodeChosen, this, &QuestMapCommand::choose);
+        connect(m_window, &FrmMap::nodeChosen, this, &MapController::choose);
         connect(
-            m_window, &FrmMap::neighbourhoodToggled, this, &QuestMapCommand::setNeighbourhoodOnly);
-        connect(m_window, &FrmMap::saveRequested, this, &QuestMapCommand::saveMap);
+            m_window, &FrmMap::neighbourhoodToggled, this, &MapController::setNeighbourhoodOnly);
+        connect(m_window, &FrmMap::saveRequested, this, &MapController::saveMap);
         // First shown over the middle of the editor; later where the user left it.
         ScreenPlace::centreOver(m_window, m_mainWindow);
     }
@@ -155,7 +155,7 @@ void QuestMapCommand::show()
         showWindow();
 }
 
-void QuestMapCommand::showWindow()
+void MapController::showWindow()
 {
     if (!m_window)
         return;
@@ -171,7 +171,7 @@ void QuestMapCommand::showWindow()
     m_window->activateWindow();
 }
 
-void QuestMapCommand::rebuild()
+void MapController::rebuild()
 {
     m_pause.stop();
     if (!m_window)
@@ -192,7 +192,7 @@ void QuestMapCommand::rebuild()
     });
 }
 
-void QuestMapCommand::takeMap()
+void MapController::takeMap()
 {
     if (!m_window || m_reading.future().resultCount() == 0)
         return;
@@ -209,7 +209,7 @@ void QuestMapCommand::takeMap()
     layOut();
 }
 
-void QuestMapCommand::layOut()
+void MapController::layOut()
 {
     if (!m_map || !m_window)
         return;
@@ -237,7 +237,7 @@ void QuestMapCommand::layOut()
     });
 }
 
-void QuestMapCommand::takeLayoutGraph()
+void MapController::takeLayoutGraph()
 {
     if (!m_window || m_layoutGraph.future().resultCount() == 0)
         return;
@@ -249,14 +249,14 @@ void QuestMapCommand::takeLayoutGraph()
     startLayout(graph.dot);
 }
 
-void QuestMapCommand::startLayout(const QString &dot)
+void MapController::startLayout(const QString &dot)
 {
     m_job.start(dot);
     if (m_job.isRunning())
         m_window->setState(QStringLiteral("Карта раскладывается..."));
 }
 
-void QuestMapCommand::draw(const MapLayout &layout)
+void MapController::draw(const MapLayout &layout)
 {
     if (!m_window || !m_map)
         return;
@@ -272,7 +272,7 @@ void QuestMapCommand::draw(const MapLayout &layout)
     });
 }
 
-void QuestMapCommand::takeDrawing()
+void MapController::takeDrawing()
 {
     if (!m_window || m_preparing.future().resultCount() == 0)
         return;
@@ -287,7 +287,7 @@ void QuestMapCommand::takeDrawing()
     buildSome();
 }
 
-void QuestMapCommand::buildSome()
+void MapController::buildSome()
 {
     if (!m_building || !m_window)
         return;
@@ -298,7 +298,7 @@ void QuestMapCommand::buildSome()
     showDrawing();
 }
 
-void QuestMapCommand::stopBuilding()
+void MapController::stopBuilding()
 {
     m_slice.stop();
     m_drawing.reset();
@@ -307,7 +307,7 @@ void QuestMapCommand::stopBuilding()
     m_building = nullptr;
 }
 
-void QuestMapCommand::showDrawing()
+void MapController::showDrawing()
 {
     MapView *view = m_window->view();
     MapScene *shown = m_window->scene();
@@ -361,11 +361,11 @@ void QuestMapCommand::showDrawing()
     }
     // The items are in place and the view where it should be; they are
     // shown over the next few turns of the event loop.
-    connect(scene, &MapScene::revealed, this, &QuestMapCommand::mapDrawn);
+    connect(scene, &MapScene::revealed, this, &MapController::mapDrawn);
     scene->revealInSlices();
 }
 
-void QuestMapCommand::fail(MapLayoutJob::Failure failure)
+void MapController::fail(MapLayoutJob::Failure failure)
 {
     if (!m_window)
         return;
@@ -375,21 +375,21 @@ void QuestMapCommand::fail(MapLayoutJob::Failure failure)
     Q_EMIT layoutFailed();
 }
 
-void QuestMapCommand::textEdited()
+void MapController::textEdited()
 {
     m_textChanged = true;
     if (isOpen())
         m_pause.start();
 }
 
-int QuestMapCommand::caretNode() const
+int MapController::caretNode() const
 {
     if (!m_map || m_textChanged)
         return -1;
     return m_map->nodeAt(m_buffer.selStart());
 }
 
-void QuestMapCommand::caretMoved()
+void MapController::caretMoved()
 {
     if (!isOpen() || !m_map || m_textChanged)
         return;
@@ -407,7 +407,7 @@ void QuestMapCommand::caretMoved()
     m_window->view()->reveal(node);
 }
 
-void QuestMapCommand::setNeighbourhoodOnly(bool on)
+void MapController::setNeighbourhoodOnly(bool on)
 {
     Q_UNUSED(on);
     m_window->offerNeighbourhood(false);
@@ -417,7 +417,7 @@ void QuestMapCommand::setNeighbourhoodOnly(bool on)
         layOut();
 }
 
-void QuestMapCommand::choose(int node)
+void MapController::choose(int node)
 {
     // The node is one of the drawing shown.
     const QuestMap *drawn = m_window ? m_window->scene()->map() : nullptr;
@@ -449,7 +449,7 @@ void QuestMapCommand::choose(int node)
     jumpToSpan(m_buffer, m_mainWindow, chosen.label.start, chosen.label.length);
 }
 
-void QuestMapCommand::saveMap()
+void MapController::saveMap()
 {
     if (!m_window)
         return;

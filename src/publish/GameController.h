@@ -14,12 +14,12 @@ class QWidget;
 // The quest as a published game in the editor: the dialect its game folder's
 // manifest names (what the status line, the player and the checker start
 // in), "Квест" -> "Свойства игры..." and "Квест" -> "Собрать игру...".
-class GameCommands : public QObject
+class GameController : public QObject
 {
     Q_OBJECT
 
 public:
-    GameCommands(QuestDocument &document, Dialogs &dialogs, QWidget *mainWindow);
+    GameController(QuestDocument &document, Dialogs &dialogs, QWidget *mainWindow);
 
     // dosurq for a quest without a file or without a readable manifest.
     UrqDialect dialect() const { return m_dialect; }

@@ -15,12 +15,12 @@ class QWidget;
 // unsaved changes included, in a thread of their own, and lists the outcomes
 // in the "Прохождения" window. A failure chosen there puts the caret on the
 // quest's line; a walk chosen is opened.
-class WalkSuiteCommand : public QObject
+class WalkSuiteController : public QObject
 {
     Q_OBJECT
 
 public:
-    WalkSuiteCommand(EditorBuffer &buffer, std::function<QString()> questFile, QWidget *mainWindow);
+    WalkSuiteController(EditorBuffer &buffer, std::function<QString()> questFile, QWidget *mainWindow);
 
     void run();
     FrmWalks *window() const;

@@ -12,7 +12,7 @@
 #include <memory>
 
 class EditorBuffer;
-class PlayerLauncher;
+class PlayerController;
 class FrmRandomTest;
 class QListWidget;
 class QWidget;
@@ -22,18 +22,18 @@ class QWidget;
 // and then the report in the "Случайные прогоны" window; an entry chosen there
 // puts the editor's caret on its line, and "Воспроизвести" replays a fault's
 // game in the player window, up to the fault.
-class RandomTestLauncher : public QObject
+class RandomTestController : public QObject
 {
     Q_OBJECT
 
 public:
     // `lLab` is the label panel's list, where the labels the last run never
     // entered are marked.
-    RandomTestLauncher(EditorBuffer &buffer,
-                       PlayerLauncher &player,
+    RandomTestController(EditorBuffer &buffer,
+                       PlayerController &player,
                        QListWidget *lLab,
                        QWidget *mainWindow);
-    ~RandomTestLauncher() override;
+    ~RandomTestController() override;
 
     // Starts a run on the text as it stands (a run under way is cancelled first).
     void start();
@@ -59,7 +59,7 @@ private:
     void replay(int faultIndex);
 
     EditorBuffer &m_buffer;
-    PlayerLauncher &m_player;
+    PlayerController &m_player;
     QListWidget *m_lLab;
     QSet<QString> m_unreached; // label keys of the last run
     bool m_marksShown = false; // some entry of the label panel is marked unreached
