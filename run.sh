@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds what it starts (the editor, tarvel-cli and the
-# example templates; no tests), and starts the editor; arguments are passed on
-# (a quest file to open).
+# Installs what is missing for building and running, builds what it starts
+# (the editor, tarvel-cli and the example templates; no tests), and starts the
+# editor; arguments are passed on (a quest file to open).
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 tarvel_install_packages
-tarvel_build tarvel tarvel-cli tarvel_templates
+tarvel_build run tarvel tarvel-cli tarvel_templates
 exec "$TARVEL_BUILD/src/tarvel" "$@"

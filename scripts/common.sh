@@ -4,16 +4,21 @@
 TARVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TARVEL_BUILD="$TARVEL_ROOT/build"
 
+# What building and running the editor needs.
 TARVEL_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libx11-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
     graphviz
     # Game packages (tarvel-cli package, "Собрать игру...").
     libzip-dev
     # Qt's SVG plugins: the program's icon.
     libqt6svg6
+)
+
+# What the tests, the benchmarks and the checks of ./test.sh need besides.
+TARVEL_TEST_PACKAGES=(
+    libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # The tools the installation and package tests check with.
     desktop-file-utils appstream libxml2-utils shared-mime-info man-db dpkg-dev
 )
@@ -34,10 +39,13 @@ tarvel_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# tarvel_build [TARGET...]: configures build/ when needed and builds the targets
-# named, or everything (tests and benchmarks included) when none is named.
-# TARVEL_BUILD_TYPE chooses the build type of a new build/ (RelWithDebInfo).
+# tarvel_build tests|run [TARGET...]: configures build/ (with or without the
+# tests) when needed and builds the targets named, or everything when none is
+# named. TARVEL_BUILD_TYPE chooses the build type of a new build/ (RelWithDebInfo).
 tarvel_build() {
+    local testing=OFF
+    [ "$1" = tests ] && testing=ON
+    shift
     local build_type="${TARVEL_BUILD_TYPE:-RelWithDebInfo}"
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
@@ -45,7 +53,15 @@ tarvel_build() {
         # ccache, where a developer has it, makes rebuilds in fresh checkouts quick.
         local launcher=()
         command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-        cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" >/dev/null
+        cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+            -DBUILD_TESTING="$testing" "${launcher[@]}" >/dev/null
+    elif ! grep -qx "BUILD_TESTING:BOOL=$testing" "$TARVEL_BUILD/CMakeCache.txt"; then
+        cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -DBUILD_TESTING="$testing" >/dev/null
     fi
     cmake --build "$TARVEL_BUILD" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# Fails when a C++ file of the tree is not formatted as .clang-format says.
+tarvel_check_format() {
+    (cd "$TARVEL_ROOT" && git ls-files -z -- '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run -Werror)
 }

@@ -439,7 +439,9 @@ const Case kCases[] = {
      // stored in it.
      u"urq_mode = \"ripurq\"\n"_s + kVisitedHall,
      {u"1:1 dialect-switch «urq_mode = \"ripurq\"»"_s}},
-    {"TheSameStoredNameInTheDefaultDialect", kVisitedHall, {u"9:1 unreachable-location «:step2»"_s}},
+    {"TheSameStoredNameInTheDefaultDialect",
+     kVisitedHall,
+     {u"9:1 unreachable-location «:step2»"_s}},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)
@@ -501,9 +503,9 @@ TEST(QuestChecker, TheDialectAGameStartsInIsAnOption)
     ASSERT_EQ(findings.size(), 1);
     EXPECT_EQ(describe(quest, findings[0]), u"2:6 item-only-shown «Ключ»"_s);
     // A location's name holds its visits there, whatever the quest stores in it.
-    EXPECT_TRUE(QuestChecker::check(kVisitedHall,
-                                    CheckOptions{UrqDialect(UrqDialect::Kind::RipUrq)})
-                    .isEmpty());
+    EXPECT_TRUE(
+        QuestChecker::check(kVisitedHall, CheckOptions{UrqDialect(UrqDialect::Kind::RipUrq)})
+            .isEmpty());
 }
 
 TEST(QuestChecker, PositionsCountTheTextAsTheEditorHoldsIt)
@@ -596,8 +598,7 @@ class RealQuests : public ::testing::TestWithParam<RealQuest>
 
 TEST_P(RealQuests, GiveTheFindingsKeptAfterReadingThemByHand)
 {
-    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    TARVEL_GTEST_NEEDS_SHARED(realQuestsMissing());
     const QString quest = realQuestText(QLatin1String(GetParam().file));
     QStringList got;
     for (const CheckFinding &f : QuestChecker::check(quest))
@@ -654,27 +655,16 @@ const RealQuest kRealQuests[] = {
     // other three; the start's "//btn test, Test" is no button), left-over
     // locations, the old copy of a monster table; "html true" (no command of
     // this player) twice, notes written into two locations.
-    {"support.qst",
-     {u"962 duplicate-label"_s,
-      u"968 duplicate-label"_s,
-      u"974 duplicate-label"_s,
-      u"980 duplicate-label"_s,
-      u"24 unreachable-location"_s,
-      u"113 unreachable-location"_s,
-      u"239 unreachable-location"_s,
-      u"250 unreachable-location"_s,
-      u"305 unreachable-location"_s,
-      u"309 unreachable-location"_s,
-      u"348 unknown-command"_s,
-      u"401 unreachable-location"_s,
-      u"407 unreachable-location"_s,
-      u"901 unknown-command"_s,
-      u"1066 unknown-command"_s,
-      u"4474 unknown-command"_s,
-      u"4785 unreachable-location"_s,
-      u"4896 unreachable-location"_s,
-      u"4928 unreachable-location"_s,
-      u"5098 unreachable-location"_s}},
+    {"support.qst", {u"962 duplicate-label"_s,       u"968 duplicate-label"_s,
+                     u"974 duplicate-label"_s,       u"980 duplicate-label"_s,
+                     u"24 unreachable-location"_s,   u"113 unreachable-location"_s,
+                     u"239 unreachable-location"_s,  u"250 unreachable-location"_s,
+                     u"305 unreachable-location"_s,  u"309 unreachable-location"_s,
+                     u"348 unknown-command"_s,       u"401 unreachable-location"_s,
+                     u"407 unreachable-location"_s,  u"901 unknown-command"_s,
+                     u"1066 unknown-command"_s,      u"4474 unknown-command"_s,
+                     u"4785 unreachable-location"_s, u"4896 unreachable-location"_s,
+                     u"4928 unreachable-location"_s, u"5098 unreachable-location"_s}},
     {"zolushka.qst", {}},
 };
 
@@ -689,8 +679,7 @@ INSTANTIATE_TEST_SUITE_P(Shared, RealQuests, ::testing::ValuesIn(kRealQuests), q
 // them, kept in golden files after reading them against the quests.
 TEST_P(RealQuests, GiveTheMessagesOfTheGoldenFiles)
 {
-    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    TARVEL_GTEST_NEEDS_SHARED(realQuestsMissing());
     const QString file = QLatin1String(GetParam().file);
     const QString quest = realQuestText(file);
     const auto golden = readWholeFile(QStringLiteral(TARVEL_GOLDEN_DIR "/") + file.chopped(4)
@@ -698,9 +687,8 @@ TEST_P(RealQuests, GiveTheMessagesOfTheGoldenFiles)
     ASSERT_TRUE(golden);
     QString got;
     for (const CheckFinding &f : QuestChecker::check(quest))
-        got += u"%1:%2: %3: %4: %5\n"_s.arg(f.line)
-                   .arg(f.column)
-                   .arg(QuestChecker::severityId(f.severity), f.kind, f.message);
+        got += u"%1:%2: %3: %4: %5\n"_s.arg(f.line).arg(f.column).arg(
+            QuestChecker::severityId(f.severity), f.kind, f.message);
     EXPECT_EQ(got.toStdString(), QString::fromUtf8(*golden).toStdString());
 }
 

@@ -92,8 +92,7 @@ class GoldenReport : public ::testing::TestWithParam<const char *>
 TEST_P(GoldenReport, MatchesTheReportCheckedByHand)
 {
     const QString name = QString::fromLatin1(GetParam());
-    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    TARVEL_GTEST_NEEDS_SHARED(realQuestsMissing());
     // As the editor holds it: line ends made CR LF.
     const QString quest = realQuestText(name + QStringLiteral(".qst"));
     const auto golden

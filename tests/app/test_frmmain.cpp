@@ -500,7 +500,7 @@ private Q_SLOTS:
         h.action("mFont")->trigger();
         QCOMPARE(h.read(h.iniPath()), before);
 
-        h.dialogs.answerFont(Dialogs::Font{QStringLiteral("DejaVu Sans Mono"), 10.5});
+        h.dialogs.answerFont(Dialogs::Font{QStringLiteral("DejaVu Sans Mono"), 10.5, {}});
         h.action("mFont")->trigger();
         // The dialog starts at the family the editor shows, not the one asked for.
         QCOMPARE(h.dialogs.asked.constLast().text,
@@ -548,7 +548,7 @@ private Q_SLOTS:
         QCOMPARE(txt1->font().family(), QStringLiteral("Courier New"));
         const QString shown = txt1->fontInfo().family();
         // A dialog started at the shown family hands it back with the new size.
-        h.dialogs.answerFont(Dialogs::Font{shown, 14});
+        h.dialogs.answerFont(Dialogs::Font{shown, 14, {}});
         h.action("mFont")->trigger();
         QCOMPARE(h.dialogs.asked.constLast().text, shown);
         QCOMPARE(txt1->fontInfo().family(), shown);

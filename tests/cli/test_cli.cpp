@@ -2,6 +2,7 @@
 // replayed with `play`, and the tool's conventions (help, version, exit codes,
 // Windows-1251 in, UTF-8 out).
 #include "CliRun.h"
+#include "RealQuests.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,15 +91,13 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenTranscripts);
 
 TEST(GoldenTranscriptFiles, AllAreFound)
 {
-    if (const QString missing = goldenFilesMissing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    TARVEL_GTEST_NEEDS_SHARED(goldenFilesMissing());
     EXPECT_EQ(goldenFiles().size(), 23);
 }
 
 TEST(GoldenTranscriptFiles, TheWalkDrawsTheSameChoices)
 {
-    if (const QString missing = goldenFilesMissing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    TARVEL_GTEST_NEEDS_SHARED(goldenFilesMissing());
     // The seeded walk draws the same choices the files hold: one file per kind
     // of screen (buttons only, links, inputs and pauses).
     for (const QString &name : {QStringLiteral("zolushka.seed2"),

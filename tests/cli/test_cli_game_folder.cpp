@@ -469,8 +469,7 @@ TEST_F(CliGameFolder, PackageNamesAPipeAndAFileTooLarge)
 
 TEST_F(CliGameFolder, RealQuestsPackWithTheFilesTheyNameListedAsMissing)
 {
-    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    TARVEL_GTEST_NEEDS_SHARED(realQuestsMissing());
     for (const QString &name : realQuestFiles()) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = *readWholeFile(realQuestPath(name));

@@ -31,8 +31,9 @@ protected:
     // A quest with one error, one warning and one hint, LF line ends.
     QString faulty()
     {
-        return quest(u"плохой.qst"_s,
-                     u":начало\nbtn зал, В зал\nbtn погреб, Вниз\n:зал\npln Зал\ninv- Ключ\nend\n"_s);
+        return quest(
+            u"плохой.qst"_s,
+            u":начало\nbtn зал, В зал\nbtn погреб, Вниз\n:зал\npln Зал\ninv- Ключ\nend\n"_s);
     }
     // A quest with a hint only (an item only shown), CR LF line ends.
     QString warned() { return quest(u"warned.qst"_s, u":s\r\ninv+ Камень\r\nend\r\n"_s); }
@@ -143,8 +144,7 @@ TEST_F(QuestCommands, RealQuestsGiveThePanelsAndTheReportOfTheEditor)
 {
     // The same functions the panels and F1 call, on the text as the editor
     // holds it (CR LF whatever the file has).
-    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    TARVEL_GTEST_NEEDS_SHARED(realQuestsMissing());
     for (const QString &name : {u"grunk_and_cheese.qst"_s, u"support.qst"_s}) {
         const QString path = realQuestPath(name);
         const QString text = realQuestText(name);
@@ -209,8 +209,7 @@ TEST_F(QuestCommands, GraphvizReadsTheGraphOfEveryRealQuest)
     const QString gc = QStandardPaths::findExecutable(u"gc"_s);
     if (dot.isEmpty() || gc.isEmpty())
         GTEST_SKIP() << "Graphviz (dot, gc) is not installed";
-    if (const QString missing = realQuestsMissing(); !missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
+    TARVEL_GTEST_NEEDS_SHARED(realQuestsMissing());
     const QStringList names = realQuestFiles();
     if (names.isEmpty())
         GTEST_SKIP() << "no real quests at " TARVEL_QUESTS_DIR;

@@ -89,8 +89,7 @@ private Q_SLOTS:
     void realQuestsSurviveOpenAndSave_data()
     {
         QTest::addColumn<QString>("quest");
-        if (const QString missing = realQuestsMissing(); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
+        TARVEL_QTEST_NEEDS_SHARED(realQuestsMissing());
         const QStringList names = realQuestFiles();
         if (names.isEmpty())
             QSKIP("no real quests at " TARVEL_QUESTS_DIR);

@@ -49,8 +49,9 @@ TEST(QuestCompletion, ContextBeforeTheCaret)
         const auto context = QuestCompletion::contextAt(line);
         EXPECT_EQ(int(context.kind), int(c.kind)) << c.line;
         EXPECT_EQ(context.prefix, QString::fromUtf8(c.prefix)) << c.line;
-        if (context.kind != Kind::None)
+        if (context.kind != Kind::None) {
             EXPECT_EQ(line.mid(context.start), context.prefix) << c.line;
+        }
     }
 }
 
@@ -58,16 +59,20 @@ TEST(QuestCompletion, LabelAndItemNames)
 {
     const QString text = QStringLiteral(":start\r\n  :Комната ; большая\r\n:комната\r\n:\r\n"
                                         "inv+ 2, Меч & pln x\r\ninv+ Ключ\r\n:Ёлка\r\n");
-    EXPECT_EQ(QuestCompletion::labelNames(text),
-              (QStringList{QStringLiteral("start"), QStringLiteral("Комната"), QStringLiteral("Ёлка")}));
+    EXPECT_EQ(
+        QuestCompletion::labelNames(text),
+        (QStringList{QStringLiteral("start"), QStringLiteral("Комната"), QStringLiteral("Ёлка")}));
     EXPECT_EQ(QuestCompletion::itemNames(text),
               (QStringList{QStringLiteral("Ключ"), QStringLiteral("Меч")}));
 }
 
 TEST(QuestCompletion, MatchingIgnoresCaseCyrillicAndYo)
 {
-    QStringList names{QStringLiteral("ёлка"), QStringLiteral("Room"), QStringLiteral("roof"),
-                      QStringLiteral("Ёж"), QStringLiteral("ель")};
+    QStringList names{QStringLiteral("ёлка"),
+                      QStringLiteral("Room"),
+                      QStringLiteral("roof"),
+                      QStringLiteral("Ёж"),
+                      QStringLiteral("ель")};
     QuestCompletion::sortForLookup(names);
     EXPECT_EQ(QuestCompletion::matching(names, u"RO"),
               (QStringList{QStringLiteral("roof"), QStringLiteral("Room")}));

@@ -110,7 +110,7 @@ private Q_SLOTS:
             text = PlainTextEditBuffer(txtInfo).text();
             QTest::keyRelease(txtInfo, Qt::Key_Escape);
             // It closes once no press of a held key follows the release.
-            QTest::qWaitFor([info] { return !info->isVisible(); }, 2000);
+            static_cast<void>(QTest::qWaitFor([info] { return !info->isVisible(); }, 2000));
         });
         h.action("mTHelp(1)")->trigger();
         QVERIFY(run->shown);

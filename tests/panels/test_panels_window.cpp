@@ -424,8 +424,7 @@ private Q_SLOTS:
     void realQuestsListEveryLabelAndItem_data()
     {
         QTest::addColumn<QString>("file");
-        if (const QString missing = realQuestsMissing(); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
+        TARVEL_QTEST_NEEDS_SHARED(realQuestsMissing());
         for (const QString &file : realQuestFiles())
             QTest::newRow(qPrintable(file)) << file;
     }

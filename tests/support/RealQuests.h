@@ -28,6 +28,35 @@ inline QString realQuestsMissing()
         .arg(folder);
 }
 
+// Whether the run must have the real quests: the folder of the shared fixtures
+// was named explicitly (TARVEL_SHARED_DIR), so its absence is a fault of the
+// run, not a reason to skip.
+inline bool realQuestsRequired()
+{
+#ifdef TARVEL_SHARED_REQUIRED
+    return true;
+#else
+    return false;
+#endif
+}
+
+// Skips the GoogleTest test when `missing` names why the shared fixtures
+// cannot be read, or fails it when they are required.
+#define TARVEL_GTEST_NEEDS_SHARED(missing)                                                         \
+    if (const QString why = (missing); !why.isEmpty()) {                                           \
+        if (realQuestsRequired())                                                                  \
+            FAIL() << why.toStdString();                                                           \
+        GTEST_SKIP() << why.toStdString();                                                         \
+    }
+
+// The same for a Qt Test function.
+#define TARVEL_QTEST_NEEDS_SHARED(missing)                                                         \
+    if (const QString why = (missing); !why.isEmpty()) {                                           \
+        if (realQuestsRequired())                                                                  \
+            QFAIL(qPrintable(why));                                                                \
+        QSKIP(qPrintable(why));                                                                    \
+    }
+
 // The path of the real quest `fileName`.
 inline QString realQuestPath(const QString &fileName)
 {

@@ -17,7 +17,7 @@ public:
 
     struct Asked
     {
-        Kind kind;
+        Kind kind = Kind::Message;
         QString text; // message or prompt
         QString title;
         Buttons buttons = Buttons::Ok;
@@ -53,7 +53,14 @@ public:
                    const QString &title,
                    Answer defaultButton) override
     {
-        record({Kind::Message, text, title, buttons, icon, {}, {}, defaultButton});
+        Asked question;
+        question.kind = Kind::Message;
+        question.text = text;
+        question.title = title;
+        question.buttons = buttons;
+        question.icon = icon;
+        question.defaultButton = defaultButton;
+        record(question);
         if (auto answer = next<Answer>(Kind::Message))
             return *answer;
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
@@ -61,22 +68,39 @@ public:
     std::optional<QString>
     input(const QString &prompt, const QString &title, const QString &defaultAnswer) override
     {
-        record({Kind::Input, prompt, title, Buttons::Ok, Icon::None, {}, defaultAnswer, {}});
+        Asked question;
+        question.kind = Kind::Input;
+        question.text = prompt;
+        question.title = title;
+        question.defaultAnswer = defaultAnswer;
+        record(question);
         return next<std::optional<QString>>(Kind::Input).value_or(std::nullopt);
     }
     std::optional<QString> openFile(const FileRequest &request) override
     {
-        record({Kind::Open, {}, request.title, Buttons::Ok, Icon::None, request, {}, {}});
+        Asked question;
+        question.kind = Kind::Open;
+        question.title = request.title;
+        question.request = request;
+        record(question);
         return next<std::optional<QString>>(Kind::Open).value_or(std::nullopt);
     }
     std::optional<QString> saveFile(const FileRequest &request) override
     {
-        record({Kind::Save, {}, request.title, Buttons::Ok, Icon::None, request, {}, {}});
+        Asked question;
+        question.kind = Kind::Save;
+        question.title = request.title;
+        question.request = request;
+        record(question);
         return next<std::optional<QString>>(Kind::Save).value_or(std::nullopt);
     }
     std::optional<Font> chooseFont(const Font &preset) override
     {
-        record({Kind::Font, preset.family, {}, Buttons::Ok, Icon::None, {}, {}, {}, {}, preset});
+        Asked question;
+        question.kind = Kind::Font;
+        question.text = preset.family;
+        question.font = preset;
+        record(question);
         return next<std::optional<Font>>(Kind::Font).value_or(std::nullopt);
     }
 
@@ -85,7 +109,13 @@ public:
                Icon icon,
                const QString &title) override
     {
-        record({Kind::Choice, text, title, Buttons::Ok, icon, {}, {}, {}, buttons});
+        Asked question;
+        question.kind = Kind::Choice;
+        question.text = text;
+        question.title = title;
+        question.icon = icon;
+        question.choices = buttons;
+        record(question);
         const std::optional<QString> caption
             = next<std::optional<QString>>(Kind::Choice).value_or(std::nullopt);
         return caption ? int(buttons.indexOf(*caption)) : -1;
