@@ -7,8 +7,8 @@
 #include "RealQuests.h"
 
 #include "analysis/QuestChecker.h"
-#include "map/QuestGraph.h"
 #include "core/Text.h"
+#include "map/QuestGraph.h"
 
 #include <QFile>
 #include <QHash>

@@ -3,8 +3,8 @@
 // long the window's thread is held by the check that runs while typing. Times
 // are the CPU time of the window's thread (the machine may be busy).
 #include "BenchMain.h"
-#include "PairedTimes.h"
 #include "BlockWatch.h"
+#include "PairedTimes.h"
 #include "QuestGenerator.h"
 #include "RealQuests.h"
 

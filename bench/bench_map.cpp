@@ -10,10 +10,10 @@
 #include "BlockWatch.h"
 #include "RealQuests.h"
 
-#include "map/FrmMap.h"
-#include "map/MapView.h"
-#include "map/MapController.h"
 #include "core/EditorBuffer.h"
+#include "map/FrmMap.h"
+#include "map/MapController.h"
+#include "map/MapView.h"
 
 #include <QAction>
 #include <QCoreApplication>

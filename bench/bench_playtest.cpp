@@ -3,10 +3,10 @@
 // play the recorded steps again), and one update of the player's state panel
 // in a game of ten thousand variables.
 #include "RealQuests.h"
+#include "player/GameState.h"
 #include "player/Mulberry32.h"
 #include "player/StatePanel.h"
 #include "player/UrqEngine.h"
-#include "player/GameState.h"
 #include "playtest/WalkReplay.h"
 
 #include <benchmark/benchmark.h>
@@ -84,9 +84,9 @@ void BM_ReplayLongWalkOnLargestQuest(benchmark::State &state)
     }
     state.SetLabel(largest.toStdString());
     state.counters["steps"] = double(walk.steps.size());
-    state.counters["per_step"] = benchmark::Counter(
-        double(walk.steps.size()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] = benchmark::Counter(double(walk.steps.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate
+                                                        | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReplayLongWalkOnLargestQuest)->Unit(benchmark::kMillisecond);
 

@@ -136,19 +136,33 @@ void BM_GuidedCoverageReal(benchmark::State &state, const char *quest)
              200);
 }
 BENCHMARK_CAPTURE(BM_GuidedCoverageReal, shadow, "shadow_over_rivercross.qst")
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_GuidedCoverageReal, support, "support.qst")
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_GuidedCoverageReal, spoiler, "spoiler.qst")
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_GuidedCoverageReal, fairy_mound, "fairy_mound.qst")
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_GuidedCoverageReal, alice, "alice_in_urqland.qst")
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_GuidedCoverageReal, grunk, "grunk_and_cheese.qst")
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_GuidedCoverageReal, zolushka, "zolushka.qst")
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 
 // A start location that sets `count` variables, one a line, and offers to
 // come back or to end.

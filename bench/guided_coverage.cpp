@@ -84,7 +84,8 @@ int main(int argc, char **argv)
         }
     }
     std::printf("%d games of %d choices a seed\n\n", options.runs, options.steps);
-    std::printf("| quest | labels | seed | uniform | guided | guided − uniform | uniform ms | guided ms |\n");
+    std::printf("| quest | labels | seed | uniform | guided | guided − uniform | uniform ms | "
+                "guided ms |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Quest &quest : quests(only)) {
         qint64 sumUniform = 0;

@@ -1,10 +1,10 @@
 #include "analysis/QuestCheckController.h"
 #include "core/ScreenPlace.h"
 
-#include "core/EditorJump.h"
 #include "analysis/FrmCheck.h"
 #include "analysis/QuestChecker.h"
 #include "core/EditorBuffer.h"
+#include "core/EditorJump.h"
 
 #include <QWidget>
 

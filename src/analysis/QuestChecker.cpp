@@ -1,8 +1,8 @@
 #include "analysis/QuestChecker.h"
 
-#include "urq/QuestOutline.h"
 #include "analysis/QuestReachability.h"
 #include "analysis/QuestTargets.h"
+#include "urq/QuestOutline.h"
 #include "urq/UrqSyntax.h"
 #include "urq/UrqText.h"
 #include "urq/UrqValue.h"

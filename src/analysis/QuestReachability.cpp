@@ -1,7 +1,7 @@
 #include "analysis/QuestReachability.h"
 
-#include "urq/QuestOutline.h"
 #include "analysis/QuestTargets.h"
+#include "urq/QuestOutline.h"
 #include "urq/UrqValue.h"
 
 #include <QHash>

@@ -99,7 +99,11 @@ void EditorWidget::paintLineNumbers(QPaintEvent *event)
     while (block.isValid() && top <= event->rect().bottom()) {
         const qreal bottom = top + blockBoundingRect(block).height();
         if (block.isVisible() && bottom >= event->rect().top()) {
-            painter.drawText(0, int(top), width, height, Qt::AlignRight,
+            painter.drawText(0,
+                             int(top),
+                             width,
+                             height,
+                             Qt::AlignRight,
                              QString::number(block.blockNumber() + 1));
         }
         block = block.next();
@@ -160,8 +164,8 @@ void EditorWidget::setChosenFont(const QFont &font)
 
 void EditorWidget::setZoom(int points)
 {
-    const qreal chosen
-        = m_chosenFont.pointSizeF() > 0 ? m_chosenFont.pointSizeF() : QFontInfo(m_chosenFont).pointSizeF();
+    const qreal chosen = m_chosenFont.pointSizeF() > 0 ? m_chosenFont.pointSizeF()
+                                                       : QFontInfo(m_chosenFont).pointSizeF();
     const qreal size = std::clamp(chosen + points, qreal(MinPointSize), qreal(MaxPointSize));
     QFont shown = m_chosenFont;
     shown.setPointSizeF(size);

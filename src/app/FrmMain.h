@@ -190,9 +190,9 @@ private:
     QLineEdit *m_txtTest = nullptr;
     QListWidget *m_File1 = nullptr;
     QPushButton *m_Command1 = nullptr;
-    QAction *m_mvInv = nullptr;  // "инвентарь": the inventory panel is shown
-    QAction *m_mSortL = nullptr; // "Сортировать метки"
-    QAction *m_mWatch = nullptr; // "Индикатор изменений текста"
+    QAction *m_mvInv = nullptr;        // "инвентарь": the inventory panel is shown
+    QAction *m_mSortL = nullptr;       // "Сортировать метки"
+    QAction *m_mWatch = nullptr;       // "Индикатор изменений текста"
     QAction *m_mHighlight = nullptr;   // "Подсветка синтаксиса"
     QAction *m_mCheckTyping = nullptr; // "Проверять при наборе"
     QAction *m_mLineNumbers = nullptr; // "Номера строк"
@@ -207,10 +207,10 @@ private:
     bool m_sessionAnswered = false; // the end of the session asked about unsaved text
     RecentFiles m_recentFiles;
     RecentFilesMenu *m_recentFilesMenu = nullptr; // mLast(1) to mLast(10)
-    PlayerController *m_player = nullptr;           // the built-in player's window
-    QuestCheckController *m_questCheck = nullptr;    // "Проверить квест" and its window
-    RandomTestController *m_randomTest = nullptr;   // "Случайные прогоны" and its window
-    MapController *m_questMap = nullptr;        // "Карта квеста" and its window
+    PlayerController *m_player = nullptr;         // the built-in player's window
+    QuestCheckController *m_questCheck = nullptr; // "Проверить квест" and its window
+    RandomTestController *m_randomTest = nullptr; // "Случайные прогоны" and its window
+    MapController *m_questMap = nullptr;          // "Карта квеста" and its window
     GameController *m_game = nullptr; // the quest as a published game: its dialect, properties, zip
 
     LabelPanel *m_labelPanel = nullptr;

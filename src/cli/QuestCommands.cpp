@@ -1,10 +1,10 @@
 #include "cli/QuestCommands.h"
 
 #include "analysis/QuestChecker.h"
-#include "map/QuestGraph.h"
 #include "analysis/QuestReport.h"
 #include "cli/CliCommands.h"
 #include "cli/QuestArguments.h"
+#include "map/QuestGraph.h"
 #include "panels/InventoryScan.h"
 #include "panels/LabelScan.h"
 

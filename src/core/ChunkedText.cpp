@@ -51,8 +51,8 @@ qsizetype ChunkedText::chunkAt(qsizetype position, qsizetype *start)
             ++chunk;
     } else {
         const auto known = m_starts.begin() + m_knownStarts;
-        chunk = qsizetype(std::upper_bound(m_starts.begin(), known, position) - m_starts.begin())
-                - 1;
+        chunk
+            = qsizetype(std::upper_bound(m_starts.begin(), known, position) - m_starts.begin()) - 1;
     }
     *start = startOf(chunk);
     return chunk;

@@ -247,12 +247,11 @@ void PlainTextEditBuffer::followChanges()
 void PlainTextEditBuffer::followDocument()
 {
     QObject::disconnect(m_following);
-    m_following = QObject::connect(m_edit->document(),
-                                   &QTextDocument::contentsChange,
-                                   m_edit,
-                                   [this](int position, int removed, int added) {
-                                       takeChange(position, removed, added);
-                                   });
+    m_following = QObject::connect(
+        m_edit->document(),
+        &QTextDocument::contentsChange,
+        m_edit,
+        [this](int position, int removed, int added) { takeChange(position, removed, added); });
 }
 
 void PlainTextEditBuffer::setChangeListener(ChangeListener listener)
@@ -281,8 +280,7 @@ void PlainTextEditBuffer::takeChange(int position, int removed, int added)
     const qsizetype gone
         = position < 0 || position > before ? 0 : std::min<qsizetype>(removed, before - position);
     const qsizetype come = after - before + gone;
-    if (position < 0 || position > before || come < 0 || position + come > after
-        || come > added) {
+    if (position < 0 || position > before || come < 0 || position + come > after || come > added) {
         // Not a change the copy can follow: take the whole text again.
         m_copy->assign(doc->toRawText());
         tellWhole();
@@ -346,8 +344,8 @@ LineWalk PlainTextEditBuffer::lines() const
 {
     // The document holds every line break as one U+2029 and no CR or LF, so
     // its lines are those of the text with CR LF breaks.
-    ChunkedText::Chunks chunks = m_copy ? m_copy->chunks()
-                                        : ChunkedText::Chunks{m_edit->document()->toRawText()};
+    ChunkedText::Chunks chunks
+        = m_copy ? m_copy->chunks() : ChunkedText::Chunks{m_edit->document()->toRawText()};
     return [chunks = std::move(chunks)](const LineVisit &visit) {
         QString spanning; // the start of a line that goes on in the next chunk
         for (const QString &chunk : chunks) {

@@ -336,11 +336,12 @@ void QuestDocument::checkDiskChange()
         if (m_toldMissing)
             return;
         m_toldMissing = true;
-        m_dialogs.message(QStringLiteral("Файл квеста удалён с диска; «Записать» создаст его снова"),
-                          Dialogs::Buttons::Ok,
-                          Dialogs::Icon::Warning,
-                          QStringLiteral("Tarvel"),
-                          Dialogs::Answer::Ok);
+        m_dialogs.message(
+            QStringLiteral("Файл квеста удалён с диска; «Записать» создаст его снова"),
+            Dialogs::Buttons::Ok,
+            Dialogs::Icon::Warning,
+            QStringLiteral("Tarvel"),
+            Dialogs::Answer::Ok);
         return;
     }
     // Back again: a later deletion is said again.

@@ -133,9 +133,9 @@ private:
     bool m_bound = false; // the title names a file (possibly "")
     bool m_changed = false;
     TextEncoding m_encoding;
-    FileStamp m_diskStamp;                           // the file as last loaded or saved here
-    FileStamp m_declinedStamp;                       // a change on disk the user chose not to read
-    bool m_toldMissing = false;                      // the file's deletion was said
+    FileStamp m_diskStamp;      // the file as last loaded or saved here
+    FileStamp m_declinedStamp;  // a change on disk the user chose not to read
+    bool m_toldMissing = false; // the file's deletion was said
     // The file an open has shown, kept while that open goes on: listing the
     // quest as a recent file reads it again at once.
     struct ShownFile

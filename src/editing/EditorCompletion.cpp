@@ -48,8 +48,7 @@ void EditorCompletion::setModelWords(QuestCompletion::Kind kind)
     if (kind == m_modelKind)
         return;
     m_modelKind = kind;
-    m_model->setStringList(kind == QuestCompletion::Kind::Label ? m_words.labels
-                                                                 : m_words.items);
+    m_model->setStringList(kind == QuestCompletion::Kind::Label ? m_words.labels : m_words.items);
 }
 
 bool EditorCompletion::isListKey(const QKeyEvent &event) const
@@ -101,7 +100,9 @@ void EditorCompletion::update()
     const int count = m_completer->completionCount();
     // Nothing to offer, or only the very name already written.
     if (count == 0
-        || (count == 1 && m_completer->currentCompletion().compare(m_context.prefix, Qt::CaseInsensitive) == 0)) {
+        || (count == 1
+            && m_completer->currentCompletion().compare(m_context.prefix, Qt::CaseInsensitive)
+                   == 0)) {
         popup->hide();
         return;
     }

@@ -30,7 +30,8 @@ public:
     // `freshWords` reads the names from the text as it stands; it is asked when
     // a list opens and the names known are older than the text, and may give
     // nothing (a text too large to read on a keystroke) to keep them.
-    EditorCompletion(QPlainTextEdit *edit, std::function<std::optional<Words>()> freshWords,
+    EditorCompletion(QPlainTextEdit *edit,
+                     std::function<std::optional<Words>()> freshWords,
                      QObject *parent = nullptr);
 
     // Names read elsewhere (by the check that runs when typing pauses) for the

@@ -227,7 +227,8 @@ private:
             if (link.hasTarget) {
                 add(link.target, Kind::Target);
             } else if (link.dropDown) {
-                add(at(link.prefix), at(link.actions) + link.actions.size() - at(link.prefix),
+                add(at(link.prefix),
+                    at(link.actions) + link.actions.size() - at(link.prefix),
                     Kind::Target);
             }
             from = link.close + 2;
@@ -292,7 +293,9 @@ private:
         }
         // Outer spans were found later: they come first.
         for (qsizetype k = found.size() - 1; k >= 0; --k)
-            add(at(text) + found[k].first, found[k].second + 1 - found[k].first, Kind::Substitution);
+            add(at(text) + found[k].first,
+                found[k].second + 1 - found[k].first,
+                Kind::Substitution);
     }
 
     QString m_code;

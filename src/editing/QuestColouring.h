@@ -14,9 +14,9 @@ namespace QuestColouring {
 
 enum class Kind : quint8 {
     Label,
-    Operator, // an operator word at a command's head, and `then`/`else` of an `if`
+    Operator,  // an operator word at a command's head, and `then`/`else` of an `if`
     Separator, // `&` between commands, `_` that joins a line to the one above
-    Comment,  // `;` to the line's end, and `/* ... */`
+    Comment,   // `;` to the line's end, and `/* ... */`
     Substitution,
     Link,    // `[[...]]` and the text it shows
     Target,  // where a link, a button, `goto` or `proc` leads
@@ -37,7 +37,7 @@ struct Span
 // opened on a line with or without a command before it.
 enum State : int {
     Code = 0,
-    InComment = 1,         // the comment's end starts a fresh command
+    InComment = 1,          // the comment's end starts a fresh command
     InCommentAfterCode = 2, // the text after the comment continues a command
 };
 

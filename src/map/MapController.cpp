@@ -1,7 +1,10 @@
 #include "map/MapController.h"
 #include "core/ScreenPlace.h"
 
+#include "core/Dialogs.h"
+#include "core/EditorBuffer.h"
 #include "core/EditorJump.h"
+#include "core/OnWorker.h"
 #include "map/FrmMap.h"
 #include "map/MapDrawing.h"
 #include "map/MapPicture.h"
@@ -9,9 +12,6 @@
 #include "map/MapView.h"
 #include "map/QuestMap.h"
 #include "urq/QuestOutline.h"
-#include "core/Dialogs.h"
-#include "core/EditorBuffer.h"
-#include "core/OnWorker.h"
 
 #include <QFileInfo>
 #include <QGraphicsPathItem>
@@ -85,9 +85,9 @@ bool writePicture(QGraphicsScene &scene, const QString &path)
 } // namespace
 
 MapController::MapController(EditorBuffer &buffer,
-                                 QPlainTextEdit *editor,
-                                 Dialogs &dialogs,
-                                 QWidget *mainWindow)
+                             QPlainTextEdit *editor,
+                             Dialogs &dialogs,
+                             QWidget *mainWindow)
     : QObject(mainWindow)
     , m_buffer(buffer)
     , m_editor(editor)
@@ -102,10 +102,7 @@ MapController::MapController(EditorBuffer &buffer,
             &QFutureWatcher<LayoutGraph>::finished,
             this,
             &MapController::takeLayoutGraph);
-    connect(&m_preparing,
-            &QFutureWatcher<Preparing>::finished,
-            this,
-            &MapController::takeDrawing);
+    connect(&m_preparing, &QFutureWatcher<Preparing>::finished, this, &MapController::takeDrawing);
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &MapController::buildSome);

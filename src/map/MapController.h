@@ -45,9 +45,9 @@ public:
     static constexpr int kSliceMs = 5;
 
     MapController(EditorBuffer &buffer,
-                    QPlainTextEdit *editor,
-                    Dialogs &dialogs,
-                    QWidget *mainWindow);
+                  QPlainTextEdit *editor,
+                  Dialogs &dialogs,
+                  QWidget *mainWindow);
     ~MapController() override;
 
     // Shows the window and draws the map of the text as it stands.

@@ -10,10 +10,7 @@ MapLayoutJob::MapLayoutJob(QObject *parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { fail(Failure::TimedOut); });
-    connect(&m_reading,
-            &QFutureWatcher<Reading>::finished,
-            this,
-            &MapLayoutJob::takeLayout);
+    connect(&m_reading, &QFutureWatcher<Reading>::finished, this, &MapLayoutJob::takeLayout);
 }
 
 MapLayoutJob::~MapLayoutJob()

@@ -65,5 +65,5 @@ private:
     QProcess *m_process = nullptr;
     QTimer m_timer;
     QFutureWatcher<Reading> m_reading; // dot's output being read
-    quint64 m_run = 0; // the layout asked for last
+    quint64 m_run = 0;                 // the layout asked for last
 };

@@ -120,8 +120,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        const qreal scale = QStyleOptionGraphicsItem::levelOfDetailFromTransform(
-            painter->worldTransform());
+        const qreal scale
+            = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
         if (scale * boundingRect().height() < kLegibleHeight || paintedByPicture(this))
             return;
         painter->setFont(font());
@@ -144,15 +144,13 @@ QFont mapFont(qreal pointSize)
 }
 
 // A text item for a caption: centred on its place, shrunk to fit its width.
-QGraphicsSimpleTextItem *textItem(const MapDrawing::Caption &caption,
-                                  const QFont &font,
-                                  QGraphicsItem *parent)
+QGraphicsSimpleTextItem *
+textItem(const MapDrawing::Caption &caption, const QFont &font, QGraphicsItem *parent)
 {
     auto *item = new MapText(caption.text, font, caption.ink, parent);
     const QRectF box = item->boundingRect();
-    const qreal scale = caption.width > 0 && box.width() > caption.width
-                            ? caption.width / box.width()
-                            : 1.0;
+    const qreal scale
+        = caption.width > 0 && box.width() > caption.width ? caption.width / box.width() : 1.0;
     item->setScale(scale);
     item->setPos(caption.centre - QPointF(box.width() * scale / 2, box.height() * scale / 2));
     return item;
@@ -182,9 +180,8 @@ MapScene::~MapScene()
     // The system takes a few milliseconds to take back a picture's tens of
     // megabytes: a worker gives them back.
     if (m_picture.use_count() == 1)
-        QThreadPool::globalInstance()->start([picture = std::move(m_picture)]() mutable {
-            picture.reset();
-        });
+        QThreadPool::globalInstance()->start(
+            [picture = std::move(m_picture)]() mutable { picture.reset(); });
 }
 
 void MapScene::setPicture(std::shared_ptr<const MapPicture> picture)

@@ -81,8 +81,8 @@ void MapView::drawBackground(QPainter *painter, const QRectF &rect)
     MapScene *scene = mapScene();
     const MapPicture *picture = scene->picture().get();
     // The painter's own scale, which a rendering elsewhere than on screen sets too.
-    const qreal scale = QStyleOptionGraphicsItem::levelOfDetailFromTransform(
-        painter->worldTransform());
+    const qreal scale
+        = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
     m_fromPicture = picture && picture->paint(painter, rect, scale);
     scene->setPictureShown(m_fromPicture);
 }

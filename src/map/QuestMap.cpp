@@ -1,7 +1,7 @@
 #include "map/QuestMap.h"
 
-#include "urq/QuestOutline.h"
 #include "analysis/QuestReachability.h"
+#include "urq/QuestOutline.h"
 
 #include <QHash>
 #include <QSet>

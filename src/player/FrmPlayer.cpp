@@ -1,21 +1,20 @@
 #include "player/FrmPlayer.h"
 
 #include "core/Dialogs.h"
+#include "core/QuestFolder.h"
 #include "core/TextFile.h"
 #include "core/WindowTitle.h"
-#include "player/PlayerBrowser.h"
-#include "core/QuestFolder.h"
-#include "player/StatePanel.h"
 #include "player/GameState.h"
-#include "player/UrqFaults.h"
-#include "publish/GameFolder.h"
+#include "player/PlayerBrowser.h"
 #include "player/SavedGame.h"
+#include "player/StatePanel.h"
+#include "player/UrqFaults.h"
 #include "playtest/WalkFiles.h"
 #include "playtest/WalkReplay.h"
+#include "publish/GameFolder.h"
 #include "urq/UrqText.h"
 
 #include <QDate>
-#include <QMenuBar>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -40,8 +40,7 @@ constexpr int kNoticeLineRole = Qt::UserRole; // notice: its source line
 constexpr int kMaxPauseMs = 24 * 60 * 60 * 1000;
 const QString kErrorTitle = QStringLiteral("О Ш И Б К А");
 const QString kWarningTitle = QStringLiteral("П Р Е Д У П Р Е Ж Д Е Н И Е");
-const QString kSavedGames
-    = QStringLiteral("Сохранённые игры (*.json)|*.json|Все файлы (*.*)|*.*|");
+const QString kSavedGames = QStringLiteral("Сохранённые игры (*.json)|*.json|Все файлы (*.*)|*.*|");
 
 // The player's own link anchors become links the window can tell apart.
 QString displayHtml(const QString &screen)
@@ -469,7 +468,9 @@ void FrmPlayer::continueReplay()
         return;
     }
     const QString token = m_replay->choices[m_replayChoice++];
-    const int number = QStringView(token).mid(token.startsWith(u'L') || token.startsWith(u'U') ? 1 : 0).toInt() - 1;
+    const int number
+        = QStringView(token).mid(token.startsWith(u'L') || token.startsWith(u'U') ? 1 : 0).toInt()
+          - 1;
     bool taken = false;
     if (token.isEmpty())
         taken = false;
@@ -783,8 +784,8 @@ bool FrmPlayer::loadGame(const QString &path)
     if (!game->start.isEmpty()) {
         startLabel = m_engine->script().labelLine(QuestScript::labelKey(game->start));
         if (startLabel < 0)
-            return refuse(
-                QStringLiteral("в квесте больше нет метки \"%1\", с которой начата игра").arg(game->start));
+            return refuse(QStringLiteral("в квесте больше нет метки \"%1\", с которой начата игра")
+                              .arg(game->start));
     }
 
     // The game is played again with the save's own seed and rules.
@@ -848,14 +849,16 @@ bool FrmPlayer::expectSelectedText()
             expected.append(line.trimmed());
     }
     if (expected.isEmpty()) {
-        m_lblStatus->setText(QStringLiteral("Выделите на экране текст, который должен быть показан"));
+        m_lblStatus->setText(
+            QStringLiteral("Выделите на экране текст, который должен быть показан"));
         return false;
     }
     const QString since = m_textSinceChoice.join(u'\n').replace(QChar::Nbsp, u' ');
     for (const QString &line : std::as_const(expected)) {
         if (!since.contains(line)) {
             m_lblStatus->setText(
-                QStringLiteral("Текст \"%1\" показан до последнего выбора: его не ожидать").arg(line));
+                QStringLiteral("Текст \"%1\" показан до последнего выбора: его не ожидать")
+                    .arg(line));
             return false;
         }
     }
@@ -893,10 +896,10 @@ void FrmPlayer::askSaveGame()
     if (!m_dialogs || !m_engine)
         return;
     const AskingOver over(*this);
-    const std::optional<QString> path = m_dialogs->saveFile(
-        fileRequest(QStringLiteral("Сохранить игру"),
-                    kSavedGames,
-                    questBaseName() + QStringLiteral("-игра.json")));
+    const std::optional<QString> path
+        = m_dialogs->saveFile(fileRequest(QStringLiteral("Сохранить игру"),
+                                          kSavedGames,
+                                          questBaseName() + QStringLiteral("-игра.json")));
     if (path && mayOverwrite(*m_dialogs, *path))
         saveGame(*path);
 }

@@ -71,9 +71,9 @@ QVariant GameStateModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return index.column() == NameColumn ? entry.name : entry.value;
     case Qt::ToolTipRole:
-        return entry.line > 0
-                   ? QStringLiteral("Строка %1 (двойной щелчок - показать в редакторе)").arg(entry.line)
-                   : QVariant();
+        return entry.line > 0 ? QStringLiteral("Строка %1 (двойной щелчок - показать в редакторе)")
+                                    .arg(entry.line)
+                              : QVariant();
     case Qt::BackgroundRole:
         return group.changed.contains(entry.name) ? QBrush(QColor(255, 236, 150)) : QVariant();
     case LineRole:

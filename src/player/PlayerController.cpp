@@ -10,8 +10,8 @@
 #include <algorithm>
 
 PlayerController::PlayerController(EditorBuffer &buffer,
-                               std::function<QString()> questFile,
-                               QWidget *mainWindow)
+                                   std::function<QString()> questFile,
+                                   QWidget *mainWindow)
     : QObject(mainWindow)
     , m_buffer(buffer)
     , m_questFile(std::move(questFile))

@@ -68,7 +68,8 @@ std::optional<SavedGame> SavedGame::fromJson(const QByteArray &json, QString *er
     game.seed = root.value(QStringLiteral("seed")).toString().toLongLong(&seedOk);
     const QJsonValue steps = root.value(QStringLiteral("steps"));
     if (game.quest.isEmpty() || !mode || !seedOk || !steps.isArray())
-        return fail(QStringLiteral("в файле сохранения нет нужных полей (quest, mode, seed, steps)"));
+        return fail(
+            QStringLiteral("в файле сохранения нет нужных полей (quest, mode, seed, steps)"));
     game.mode = *mode;
     const QJsonArray lines = steps.toArray();
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -14,12 +14,12 @@
 // small and shows exactly what the game showed.
 struct SavedGame
 {
-    QString quest;     // the quest's file name, without its folder
-    QString md5;       // of the quest's text as played (UTF-8), in hex
-    UrqDialect mode;   // the rules the game started in
-    QString encoding;  // the quest file's encoding as a walk names it, "" unknown
+    QString quest;    // the quest's file name, without its folder
+    QString md5;      // of the quest's text as played (UTF-8), in hex
+    UrqDialect mode;  // the rules the game started in
+    QString encoding; // the quest file's encoding as a walk names it, "" unknown
     qint64 seed = 1;
-    QString start;     // the label the game started at, "" for the first line
+    QString start;         // the label the game started at, "" for the first line
     QList<WalkStep> steps; // actions only
 
     QByteArray toJson() const;

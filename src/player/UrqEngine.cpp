@@ -916,8 +916,8 @@ QList<UrqEngine::VariableState> UrqEngine::variables() const
     list.reserve(m_setVariables);
     for (const Variable &v : m_slots) {
         if (v.set)
-            list.append(VariableState{v.name, v.value.isNothing() ? UrqValue::number(0) : v.value,
-                                      v.line});
+            list.append(
+                VariableState{v.name, v.value.isNothing() ? UrqValue::number(0) : v.value, v.line});
     }
     return list;
 }

@@ -29,16 +29,16 @@
 struct WalkStep
 {
     enum class Kind : quint8 {
-        Choose,        // argument: a caption
-        ChooseButton,  // number: the button (from 1)
-        ChooseLink,    // number: the link (from 1)
-        Use,           // argument: the action's caption
-        Input,         // argument: the answer
-        Key,           // number: the key code
-        ExpectText,    // argument: the text
-        ExpectNoText,  // argument: the text
-        ExpectLoc,     // argument: the label
-        ExpectEnd,     //
+        Choose,          // argument: a caption
+        ChooseButton,    // number: the button (from 1)
+        ChooseLink,      // number: the link (from 1)
+        Use,             // argument: the action's caption
+        Input,           // argument: the answer
+        Key,             // number: the key code
+        ExpectText,      // argument: the text
+        ExpectNoText,    // argument: the text
+        ExpectLoc,       // argument: the label
+        ExpectEnd,       //
         ExpectCondition, // argument: the condition
     };
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kLineRole = Qt::UserRole;       // the entry's quest line, 0 for none
-constexpr int kFaultRole = Qt::UserRole + 1;  // the fault's index, -1 for other entries
+constexpr int kLineRole = Qt::UserRole;      // the entry's quest line, 0 for none
+constexpr int kFaultRole = Qt::UserRole + 1; // the fault's index, -1 for other entries
 
 } // namespace
 
@@ -117,8 +117,8 @@ void FrmRandomTest::showReport(const RandomTest::Report &report)
     m_lstResults->clear();
     QList<QTreeWidgetItem *> items;
     auto add = [&](int line, const QString &kind, const QString &message, int fault) {
-        auto *item = new QTreeWidgetItem(
-            {line > 0 ? QString::number(line) : QString(), kind, message});
+        auto *item
+            = new QTreeWidgetItem({line > 0 ? QString::number(line) : QString(), kind, message});
         item->setData(0, kLineRole, line);
         item->setData(0, kFaultRole, fault);
         item->setToolTip(2, message);

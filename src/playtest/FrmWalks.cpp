@@ -27,8 +27,8 @@ FrmWalks::FrmWalks(QWidget *parent)
     m_lstWalks->setUniformRowHeights(true);
     m_lstWalks->setAllColumnsShowFocus(true);
     m_lstWalks->header()->setStretchLastSection(true);
-    m_lstWalks->setToolTip(QStringLiteral(
-        "Двойной щелчок: по сообщению - строка квеста, где стояла игра; по имени - само прохождение"));
+    m_lstWalks->setToolTip(QStringLiteral("Двойной щелчок: по сообщению - строка квеста, где "
+                                          "стояла игра; по имени - само прохождение"));
     connect(m_lstWalks, &QTreeWidget::itemActivated, this, &FrmWalks::choose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,9 +70,8 @@ void FrmWalks::showOutcomes(const QList<WalkOutcome> &outcomes)
         QStringList columns;
         switch (result.status) {
         case WalkResult::Status::Pass:
-            columns = {name,
-                       QStringLiteral("пройдено"),
-                       QStringLiteral("шагов: %1").arg(result.steps)};
+            columns
+                = {name, QStringLiteral("пройдено"), QStringLiteral("шагов: %1").arg(result.steps)};
             break;
         case WalkResult::Status::Fail:
             ++failed;

@@ -109,7 +109,10 @@ struct BatchResult
             return;
         }
         it->second.fault.games += found.fault.games;
-        if (shorter(found.fault.shortest, found.choices, it->second.fault.shortest, it->second.choices)) {
+        if (shorter(found.fault.shortest,
+                    found.choices,
+                    it->second.fault.shortest,
+                    it->second.choices)) {
             it->second.fault.shortest = std::move(found.fault.shortest);
             it->second.choices = found.choices;
         }
@@ -157,9 +160,9 @@ Fault::Kind kindOf(UrqReport::Fault fault)
 // location jumps to with `goto` or `proc`.
 struct QuestShape
 {
-    std::vector<int> labelLines;          // every label line (the first of each name)
-    std::vector<std::vector<int>> jumps;  // by script line, for label lines only
-    std::vector<char> isCommand;          // by script line
+    std::vector<int> labelLines;         // every label line (the first of each name)
+    std::vector<std::vector<int>> jumps; // by script line, for label lines only
+    std::vector<char> isCommand;         // by script line
     // The variables the player keeps by itself: the visits of each label and
     // the location entered last. A game's state is the rest.
     QSet<QString> bookkeeping;
@@ -176,9 +179,8 @@ struct QuestShape
         isCommand.assign(size_t(n), 0);
         for (const QString &name : script.labelNames())
             labelLines.push_back(script.labelLine(name));
-        static const QRegularExpression jump(
-            QStringLiteral("(?:^|[\\s&])(?:goto|proc)\\s+([^&]+)"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression jump(QStringLiteral("(?:^|[\\s&])(?:goto|proc)\\s+([^&]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
         int location = -1;
         for (int i = 0; i < n; ++i) {
             const QString &line = script.line(i);
@@ -296,11 +298,11 @@ private:
     const QuestShape &m_shape;
     const BatchResult *m_learned; // guided: what the rounds before found
     UrqEngine m_engine;
-    std::vector<quint32> m_counts; // the lines of the game being played
-    std::vector<double> m_weights; // guided: of the choices offered
-    std::vector<quint64> m_keys;   // guided: of the choices offered
-    quint64 m_lastChoice = 0;      // guided: the choice just made, 0 for none
-    quint64 m_state = 0;           // guided: the state it was made in
+    std::vector<quint32> m_counts;   // the lines of the game being played
+    std::vector<double> m_weights;   // guided: of the choices offered
+    std::vector<quint64> m_keys;     // guided: of the choices offered
+    quint64 m_lastChoice = 0;        // guided: the choice just made, 0 for none
+    quint64 m_state = 0;             // guided: the state it was made in
     std::set<FaultKey> m_gameFaults; // met in the game being played
     BatchResult m_result;
 };
@@ -348,9 +350,8 @@ void BatchPlayer::play(int game)
             continue;
         case UrqReport::Stop::Input: {
             const QString answer
-                = m_inputs.isEmpty()
-                      ? QStringLiteral("1")
-                      : m_inputs[qsizetype(random.next() * double(m_inputs.size()))];
+                = m_inputs.isEmpty() ? QStringLiteral("1")
+                                     : m_inputs[qsizetype(random.next() * double(m_inputs.size()))];
             moves.moves.append(Move{Move::Kind::Input, answer, QString()});
             m_engine.answerInput(answer);
             continue;
@@ -447,9 +448,11 @@ quint64 BatchPlayer::stateKey(const UrqReport &report)
         key += mix(quint64(qHash(v.name)) ^ value);
     }
     for (qsizetype i = 0; i < report.buttons.size(); ++i)
-        key = mix(key ^ quint64(qHash(report.buttons[i])) ^ quint64(qHash(m_engine.buttonTarget(int(i)))));
+        key = mix(key ^ quint64(qHash(report.buttons[i]))
+                  ^ quint64(qHash(m_engine.buttonTarget(int(i)))));
     for (qsizetype i = 0; i < report.links.size(); ++i)
-        key = mix(key ^ ~quint64(qHash(report.links[i])) ^ quint64(qHash(m_engine.linkTarget(int(i)))));
+        key = mix(key ^ ~quint64(qHash(report.links[i]))
+                  ^ quint64(qHash(m_engine.linkTarget(int(i)))));
     return key | 1; // never 0: 0 stands for the end of a game
 }
 
@@ -544,7 +547,8 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
         const double freshShare = double(tried.fresh + 1) / double(tried.taken + 1);
         const double labelWeight = std::pow(1.0 + std::log1p(seenTimes), -4.0);
         const quint64 edge = mix(m_state ^ key);
-        const bool loops = m_result.loops.count(edge) || (m_learned && m_learned->loops.count(edge));
+        const bool loops
+            = m_result.loops.count(edge) || (m_learned && m_learned->loops.count(edge));
         const double stayShare = double(tried.stayed) / double(tried.taken + 1);
         const double stayWeight = loops ? kLoopWeight : 1.0 - (1.0 - kLoopWeight) * stayShare;
         const double weight = stayWeight * freshShare * labelWeight;
@@ -698,11 +702,8 @@ Report run(const QuestScript &script, const Options &options, Control *control)
         }
     };
     auto newPlayer = [&] {
-        return std::make_unique<BatchPlayer>(script,
-                                             options,
-                                             inputs,
-                                             shape,
-                                             options.guided ? &total : nullptr);
+        return std::make_unique<BatchPlayer>(
+            script, options, inputs, shape, options.guided ? &total : nullptr);
     };
     int threads = 0; // set by the first batch
     for (int first = 0; first < batches && !stop; first += roundBatches) {
@@ -775,9 +776,9 @@ Report run(const QuestScript &script, const Options &options, Control *control)
         fault.confirmed = confirm(script, options, fault);
         report.faults.append(std::move(fault));
     }
-    std::stable_sort(report.faults.begin(), report.faults.end(), [](const Fault &a, const Fault &b) {
-        return a.line < b.line;
-    });
+    std::stable_sort(report.faults.begin(),
+                     report.faults.end(),
+                     [](const Fault &a, const Fault &b) { return a.line < b.line; });
     return report;
 }
 

@@ -41,7 +41,8 @@ struct Move
 {
     enum class Kind : quint8 { Choose, Input, Key };
     Kind kind = Kind::Choose;
-    QString value;   // "3", "L2", "U1" (as `tarvel-cli play --choices` takes them); the answer; the key
+    QString
+        value; // "3", "L2", "U1" (as `tarvel-cli play --choices` takes them); the answer; the key
     QString caption; // Choose: the caption of what was chosen
 };
 
@@ -59,11 +60,18 @@ struct Reproducer
 
 struct Fault
 {
-    enum class Kind : quint8 { EndlessLoop, MissingLabel, PastLastLine, BadExpression, ResourceLimit };
+    enum class Kind : quint8 {
+        EndlessLoop,
+        MissingLabel,
+        PastLastLine,
+        BadExpression,
+        ResourceLimit
+    };
     Kind kind = Kind::EndlessLoop;
-    UrqReport::Fault engineFault = UrqReport::Fault::None; // None: a missing label or waits without end
-    int line = 0;         // the quest's line (1-based)
-    QString location;     // the label whose location holds it, as written; "" before the first label
+    UrqReport::Fault engineFault
+        = UrqReport::Fault::None; // None: a missing label or waits without end
+    int line = 0;                 // the quest's line (1-based)
+    QString location; // the label whose location holds it, as written; "" before the first label
     QString missingLabel; // MissingLabel: the label as written
     QString message;      // what went wrong, as the player window says it
     int games = 0;        // games that hit it

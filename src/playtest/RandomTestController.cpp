@@ -1,8 +1,8 @@
 #include "playtest/RandomTestController.h"
 #include "core/ScreenPlace.h"
 
-#include "core/EditorJump.h"
 #include "core/EditorBuffer.h"
+#include "core/EditorJump.h"
 #include "core/OnWorker.h"
 #include "core/Text.h"
 #include "player/PlayerController.h"
@@ -15,9 +15,9 @@
 #include <algorithm>
 
 RandomTestController::RandomTestController(EditorBuffer &buffer,
-                                       PlayerController &player,
-                                       QListWidget *lLab,
-                                       QWidget *mainWindow)
+                                           PlayerController &player,
+                                           QListWidget *lLab,
+                                           QWidget *mainWindow)
     : QObject(mainWindow)
     , m_buffer(buffer)
     , m_player(player)
@@ -115,13 +115,14 @@ void RandomTestController::markUnreachedLabels()
         const qsizetype semicolon = entry.indexOf(u';');
         if (semicolon >= 0)
             entry = entry.left(semicolon);
-        const bool unreached = entry.startsWith(u':')
-                               && m_unreached.contains(QuestScript::labelKey(entry.mid(1)));
+        const bool unreached
+            = entry.startsWith(u':') && m_unreached.contains(QuestScript::labelKey(entry.mid(1)));
         QFont font = item->font();
         font.setItalic(unreached);
         item->setFont(font);
         item->setForeground(unreached ? QBrush(Qt::gray) : QBrush());
-        item->setToolTip(unreached ? QStringLiteral("Случайные прогоны сюда не попали") : QString());
+        item->setToolTip(unreached ? QStringLiteral("Случайные прогоны сюда не попали")
+                                   : QString());
         marked = marked || unreached;
     }
     m_marksShown = marked;

@@ -30,9 +30,9 @@ public:
     // `lLab` is the label panel's list, where the labels the last run never
     // entered are marked.
     RandomTestController(EditorBuffer &buffer,
-                       PlayerController &player,
-                       QListWidget *lLab,
-                       QWidget *mainWindow);
+                         PlayerController &player,
+                         QListWidget *lLab,
+                         QWidget *mainWindow);
     ~RandomTestController() override;
 
     // Starts a run on the text as it stands (a run under way is cancelled first).

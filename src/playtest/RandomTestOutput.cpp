@@ -26,7 +26,8 @@ QString shellQuoted(const QString &word)
 
 QStringList playArguments(const Reproducer &reproducer, const PlaySettings &settings)
 {
-    QStringList args{settings.questPath, QStringLiteral("--seed"), QString::number(reproducer.seed)};
+    QStringList args{
+        settings.questPath, QStringLiteral("--seed"), QString::number(reproducer.seed)};
     const QStringList choices = reproducer.choices();
     if (!choices.isEmpty())
         args << QStringLiteral("--choices") << choices.join(u',');
@@ -145,23 +146,23 @@ QStringList text(const Report &report, const Options &options, const PlaySetting
 
     out.append(QStringLiteral("Концовки: %1").arg(report.endings.size()));
     for (const Ending &ending : report.endings)
-        out.append(QStringLiteral("  строка %1, локация «%2»: %3 - игр: %4")
-                       .arg(ending.line)
-                       .arg(ending.location,
-                            ending.quit ? QStringLiteral("quit")
-                                        : QStringLiteral("выбирать нечего"))
-                       .arg(ending.games));
+        out.append(
+            QStringLiteral("  строка %1, локация «%2»: %3 - игр: %4")
+                .arg(ending.line)
+                .arg(ending.location,
+                     ending.quit ? QStringLiteral("quit") : QStringLiteral("выбирать нечего"))
+                .arg(ending.games));
     out.append(QString());
 
     out.append(QStringLiteral("Ошибки: %1").arg(report.faults.size()));
     for (const Fault &fault : report.faults) {
         out.append(QStringLiteral("  %1 - %2").arg(kindText(fault.kind), faultLine(fault)));
-        out.append(QStringLiteral("    игр: %1; кратчайший путь: выборов %2, игра %3%4")
-                       .arg(fault.games)
-                       .arg(fault.shortest.choices().size())
-                       .arg(fault.shortest.game + 1)
-                       .arg(fault.confirmed ? QString()
-                                            : QStringLiteral(" (повтор не подтвердился)")));
+        out.append(
+            QStringLiteral("    игр: %1; кратчайший путь: выборов %2, игра %3%4")
+                .arg(fault.games)
+                .arg(fault.shortest.choices().size())
+                .arg(fault.shortest.game + 1)
+                .arg(fault.confirmed ? QString() : QStringLiteral(" (повтор не подтвердился)")));
         out.append(QStringLiteral("    ") + playCommand(fault.shortest, settings));
     }
     return out;

@@ -14,8 +14,8 @@ namespace RandomTestOutput {
 struct PlaySettings
 {
     QString questPath;
-    QString mode;     // "" for the default rules
-    QString encoding; // "" for the automatic choice
+    QString mode;        // "" for the default rules
+    QString encoding;    // "" for the automatic choice
     qint64 maxLines = 0; // 0 for the default limit
 };
 

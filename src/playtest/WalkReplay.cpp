@@ -167,8 +167,8 @@ bool WalkReplay::apply(const WalkStep &step, QString *failure, bool keyComes)
 
 bool WalkReplay::choose(const WalkStep &step, QString *failure)
 {
-    const QString what = step.kind == WalkStep::Kind::Use ? QStringLiteral("действие ")
-                                                          : QStringLiteral("выбор ");
+    const QString what
+        = step.kind == WalkStep::Kind::Use ? QStringLiteral("действие ") : QStringLiteral("выбор ");
     const QString why = notAtChoice();
     if (!why.isEmpty()) {
         *failure = QStringLiteral("прохождение делает %1%2, а %3")
@@ -212,14 +212,13 @@ bool WalkReplay::choose(const WalkStep &step, QString *failure)
                 found.append(int(i));
         }
         if (found.size() != 1) {
-            *failure = found.isEmpty()
-                           ? QStringLiteral("нет действия %1, действия в игре: %2")
-                                 .arg(quoted(step.argument),
-                                      names.isEmpty() ? QStringLiteral("никаких")
-                                                      : names.join(QLatin1String(", ")))
-                           : QStringLiteral("действие %1 в инвентаре не одно, а %2")
-                                 .arg(quoted(step.argument))
-                                 .arg(found.size());
+            *failure = found.isEmpty() ? QStringLiteral("нет действия %1, действия в игре: %2")
+                                             .arg(quoted(step.argument),
+                                                  names.isEmpty() ? QStringLiteral("никаких")
+                                                                  : names.join(QLatin1String(", ")))
+                                       : QStringLiteral("действие %1 в инвентаре не одно, а %2")
+                                             .arg(quoted(step.argument))
+                                             .arg(found.size());
             return false;
         }
         taken = m_engine.useAction(found.first());
@@ -344,8 +343,8 @@ WalkResult run(const QuestScript &script, const Walkthrough &walk, UrqEngine::Op
         result.message = message;
         result.location = engine.variable(QStringLiteral("current_loc")).displayText();
         const UrqReport &report = engine.report();
-        result.questLine = report.stop == UrqReport::Stop::Error ? report.errorLine
-                                                                 : engine.sourceLine();
+        result.questLine
+            = report.stop == UrqReport::Stop::Error ? report.errorLine : engine.sourceLine();
         return result;
     };
     QString failure;

@@ -8,10 +8,9 @@
 
 // Plays the steps of a walk on an engine without a window, one at a time, and
 // checks its expectations: pauses are waited out at once, and an `anykey` gets
-// Enter (13) unless the walk answers it with a `key` before its next action. A step that does not fit the game - a
-// caption not on the screen or on it twice, an answer the game does not ask
-// for, an expectation not met - fails with a message saying what was expected
-// and what the game showed.
+// Enter (13) unless the walk answers it with a `key` before its next action. A step that does not
+// fit the game - a caption not on the screen or on it twice, an answer the game does not ask for,
+// an expectation not met - fails with a message saying what was expected and what the game showed.
 class WalkReplay
 {
 public:

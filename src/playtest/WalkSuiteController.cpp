@@ -1,8 +1,8 @@
 #include "playtest/WalkSuiteController.h"
 #include "core/ScreenPlace.h"
 
-#include "core/EditorJump.h"
 #include "core/EditorBuffer.h"
+#include "core/EditorJump.h"
 #include "core/Text.h"
 #include "playtest/FrmWalks.h"
 #include "playtest/WalkFiles.h"
@@ -16,8 +16,8 @@
 #include <memory>
 
 WalkSuiteController::WalkSuiteController(EditorBuffer &buffer,
-                                   std::function<QString()> questFile,
-                                   QWidget *mainWindow)
+                                         std::function<QString()> questFile,
+                                         QWidget *mainWindow)
     : QObject(mainWindow)
     , m_buffer(buffer)
     , m_questFile(std::move(questFile))
@@ -46,8 +46,8 @@ void WalkSuiteController::run()
     const QString questFile = m_questFile();
     if (questFile.isEmpty()) {
         m_window->setWindowTitle(QStringLiteral("Прохождения"));
-        m_window->showMessage(QStringLiteral(
-            "Квест не записан в файл: прохождения ищутся в его папке (ИМЯ*.walk)"));
+        m_window->showMessage(
+            QStringLiteral("Квест не записан в файл: прохождения ищутся в его папке (ИМЯ*.walk)"));
         Q_EMIT finished();
         return;
     }
@@ -65,9 +65,8 @@ void WalkSuiteController::run()
     m_running = true;
     m_window->showRunning(int(walks.size()));
     auto outcomes = std::make_shared<QList<WalkOutcome>>();
-    QThread *thread = QThread::create([outcomes, text = m_buffer.text(), walks] {
-        *outcomes = WalkSuite::run(text, walks);
-    });
+    QThread *thread = QThread::create(
+        [outcomes, text = m_buffer.text(), walks] { *outcomes = WalkSuite::run(text, walks); });
     connect(thread, &QThread::finished, this, [this, thread, outcomes] {
         thread->deleteLater();
         m_running = false;

@@ -20,7 +20,9 @@ class WalkSuiteController : public QObject
     Q_OBJECT
 
 public:
-    WalkSuiteController(EditorBuffer &buffer, std::function<QString()> questFile, QWidget *mainWindow);
+    WalkSuiteController(EditorBuffer &buffer,
+                        std::function<QString()> questFile,
+                        QWidget *mainWindow);
 
     void run();
     FrmWalks *window() const;

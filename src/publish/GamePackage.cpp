@@ -1,8 +1,8 @@
 #include "publish/GamePackage.h"
 
+#include "core/QuestFolder.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
-#include "core/QuestFolder.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -70,7 +70,6 @@ public:
         TextSpan span;
     };
 
-
     // A value stored in a variable: `name = expression`, `instr name=text`, or
     // one the player asks for (`input name`, `anykey name`).
     enum class StoreKind : quint8 { Expression, Text, Asked };

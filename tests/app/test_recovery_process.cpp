@@ -418,12 +418,15 @@ private Q_SLOTS:
                 }
                 const auto copy = onlyCopyIn(recovery);
                 const QString text = copy ? copy->text : baseText;
-                QVERIFY2(!QDir(recovery).entryList(QDir::Files).isEmpty() || lastShown == 0 || due == 0,
-                         qPrintable(QStringLiteral("round %1: no copy, %2 keys due").arg(round).arg(due)));
+                QVERIFY2(!QDir(recovery).entryList(QDir::Files).isEmpty() || lastShown == 0
+                             || due == 0,
+                         qPrintable(
+                             QStringLiteral("round %1: no copy, %2 keys due").arg(round).arg(due)));
                 QVERIFY2(copy || QDir(recovery).entryList(QDir::Files).isEmpty(),
                          qPrintable(QStringLiteral("round %1: a damaged copy").arg(round)));
-                QVERIFY2(text.startsWith(baseText),
-                         qPrintable(QStringLiteral("round %1: the quest's text is changed").arg(round)));
+                QVERIFY2(
+                    text.startsWith(baseText),
+                    qPrintable(QStringLiteral("round %1: the quest's text is changed").arg(round)));
                 const qsizetype restored = text.size() - baseText.size();
                 // The key being typed as the kill came may be in the window,
                 // and in the copy, without having been told.

@@ -107,8 +107,8 @@ public:
         : m_path(QFile::encodeName(path))
     {
         QDir().mkpath(path);
-        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, ("size=" + size).constData())
-                    == 0;
+        m_mounted
+            = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, ("size=" + size).constData()) == 0;
     }
     ~SmallTmpfs()
     {
@@ -383,7 +383,8 @@ private Q_SLOTS:
         activate(w);
         QTRY_VERIFY(asked->shown);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QVERIFY(asked->text.startsWith(QStringLiteral("Файл изменён другой программой. Перечитать?")));
+        QVERIFY(
+            asked->text.startsWith(QStringLiteral("Файл изменён другой программой. Перечитать?")));
         QCOMPARE(w.buffer().text(), mine);
         QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel [") + quest + QStringLiteral("*]"));
 
@@ -398,10 +399,11 @@ private Q_SLOTS:
         w.recovery().waitForDone();
         const QStringList kept = filesIn(h.recoveryFolder);
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(RecoveryCopy::fromBytes(h.read(h.recoveryFolder + QLatin1Char('/') + kept[0]))->text,
-                 mine);
-        QVERIFY(!w.recovery().orphanedCopies().contains(h.recoveryFolder + QLatin1Char('/')
-                                                        + kept[0]));
+        QCOMPARE(
+            RecoveryCopy::fromBytes(h.read(h.recoveryFolder + QLatin1Char('/') + kept[0]))->text,
+            mine);
+        QVERIFY(
+            !w.recovery().orphanedCopies().contains(h.recoveryFolder + QLatin1Char('/') + kept[0]));
 
         txt1->setFocus();
         QTest::keyClick(txt1, Qt::Key_Z, Qt::ControlModifier);

@@ -14,32 +14,31 @@
 namespace {
 
 // A door, a key and a chest; `rnd` decides what the chest holds.
-const QString kQuest = QStringLiteral(
-    ":start\r\n"
-    "pln Вы у двери.\r\n"
-    "btn open,Открыть дверь\r\n"
-    "btn look,<b>Осмотреться</b>\r\n"
-    "end\r\n"
-    ":open\r\n"
-    "gold=10\r\n"
-    "inv+ Ключ\r\n"
-    "pln Дверь открыта.\r\n"
-    "btn chest,Сундук\r\n"
-    "end\r\n"
-    ":look\r\n"
-    "pln Темно, на полу [[монета|coin]].\r\n"
-    "btn start,Назад\r\n"
-    "end\r\n"
-    ":coin\r\n"
-    "gold=gold+1\r\n"
-    "pln Монета ваша.\r\n"
-    "end\r\n"
-    ":chest\r\n"
-    "input name\r\n"
-    "pln Привет, #name$!\r\n"
-    "anykey k\r\n"
-    "pln Код #k$.\r\n"
-    "end\r\n");
+const QString kQuest = QStringLiteral(":start\r\n"
+                                      "pln Вы у двери.\r\n"
+                                      "btn open,Открыть дверь\r\n"
+                                      "btn look,<b>Осмотреться</b>\r\n"
+                                      "end\r\n"
+                                      ":open\r\n"
+                                      "gold=10\r\n"
+                                      "inv+ Ключ\r\n"
+                                      "pln Дверь открыта.\r\n"
+                                      "btn chest,Сундук\r\n"
+                                      "end\r\n"
+                                      ":look\r\n"
+                                      "pln Темно, на полу [[монета|coin]].\r\n"
+                                      "btn start,Назад\r\n"
+                                      "end\r\n"
+                                      ":coin\r\n"
+                                      "gold=gold+1\r\n"
+                                      "pln Монета ваша.\r\n"
+                                      "end\r\n"
+                                      ":chest\r\n"
+                                      "input name\r\n"
+                                      "pln Привет, #name$!\r\n"
+                                      "anykey k\r\n"
+                                      "pln Код #k$.\r\n"
+                                      "end\r\n");
 
 QString walkFile(const QTemporaryDir &dir, const QString &name, const QString &text)
 {
@@ -141,7 +140,8 @@ TEST_F(CliWalks, ACaptionOnTwoButtonsFailsNamingBoth)
         = quest(QStringLiteral("two.qst"),
                 QStringLiteral(":start\r\nbtn a,Дальше\r\nbtn b,Стоп\r\n"
                                "pln [[Дальше|b]]\r\nend\r\n:a\r\nend\r\n:b\r\nend\r\n"));
-    const QString walk = walkFile(dir, QStringLiteral("two.walk"), QStringLiteral("choose Дальше\n"));
+    const QString walk
+        = walkFile(dir, QStringLiteral("two.walk"), QStringLiteral("choose Дальше\n"));
     const CliRun run = runCli({QStringLiteral("test"), questPath, walk});
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(lines(run.out).size(), 1);
@@ -169,9 +169,9 @@ TEST_F(CliWalks, AWalkThatNoLongerFitsTheEditedQuestFailsWhereItParts)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(lines(run.out).join(u'\n'),
               QString{QStringLiteral("FAIL %1:3: нет кнопки или ссылки \"Открыть дверь\", на "
-                                         "экране кнопки \"Осмотреться\", \"Войти\" (локация "
-                                         "\"start\", строка квеста 5)")
-                              .arg(dir.filePath(QStringLiteral("door.walk")))});
+                                     "экране кнопки \"Осмотреться\", \"Войти\" (локация "
+                                     "\"start\", строка квеста 5)")
+                          .arg(dir.filePath(QStringLiteral("door.walk")))});
 }
 
 TEST_F(CliWalks, FindsTheQuestsOwnWalksAndReportsThemAsJson)
@@ -194,8 +194,9 @@ TEST_F(CliWalks, FindsTheQuestsOwnWalksAndReportsThemAsJson)
     EXPECT_EQ(bad.value(QStringLiteral("line")).toInt(), 1);
     EXPECT_EQ(bad.value(QStringLiteral("location")).toString(), QStringLiteral("start"));
     EXPECT_EQ(bad.value(QStringLiteral("questLine")).toInt(), 5);
-    EXPECT_TRUE(bad.value(QStringLiteral("message")).toString().startsWith(
-        QStringLiteral("нет кнопки или ссылки \"Войти\"")));
+    EXPECT_TRUE(bad.value(QStringLiteral("message"))
+                    .toString()
+                    .startsWith(QStringLiteral("нет кнопки или ссылки \"Войти\"")));
     const QJsonObject good = walks[1].toObject();
     EXPECT_EQ(good.value(QStringLiteral("status")).toString(), QStringLiteral("pass"));
     EXPECT_EQ(good.value(QStringLiteral("steps")).toInt(), 1);
@@ -206,29 +207,31 @@ TEST_F(CliWalks, SeedModeAndEncodingComeFromTheWalkOrTheCommandLine)
     // `rnd3` after seed 3 and seed 4 differ; ripurq counts visits in the label's
     // own variable; the UTF-8 quest reads wrong as Windows-1251.
     const QString questPath = dir.filePath(QStringLiteral("r.qst"));
-    writeWholeFile(questPath,
-                   QStringLiteral(":start\r\nr=rnd3\r\npln Число #r$\r\nbtn start,Ещё\r\nend\r\n")
-                       .toUtf8());
-    const QString seeds = walkFile(
-        dir,
-        QStringLiteral("r-seeds.walk"),
-        QStringLiteral("encoding utf8\nseed 3\nexpect text Число 1\nseed 4\n"));
+    writeWholeFile(
+        questPath,
+        QStringLiteral(":start\r\nr=rnd3\r\npln Число #r$\r\nbtn start,Ещё\r\nend\r\n").toUtf8());
+    const QString seeds
+        = walkFile(dir,
+                   QStringLiteral("r-seeds.walk"),
+                   QStringLiteral("encoding utf8\nseed 3\nexpect text Число 1\nseed 4\n"));
     CliRun run = runCli({QStringLiteral("test"), questPath, seeds});
     EXPECT_EQ(run.exitCode, 1) << "the last seed line counts: " << run.out.constData();
 
-    const QString once = walkFile(
-        dir,
-        QStringLiteral("r-once.walk"),
-        QStringLiteral("mode ripurq\nencoding utf8\nchoose Ещё\nexpect start=1\n"));
+    const QString once
+        = walkFile(dir,
+                   QStringLiteral("r-once.walk"),
+                   QStringLiteral("mode ripurq\nencoding utf8\nchoose Ещё\nexpect start=1\n"));
     EXPECT_EQ(runCli({QStringLiteral("test"), questPath, once}).exitCode, 0);
-    const QString plain = walkFile(dir,
-                                   QStringLiteral("r-plain.walk"),
-                                   QStringLiteral("choose Ещё\nexpect count_start=1\n"));
+    const QString plain = walkFile(
+        dir, QStringLiteral("r-plain.walk"), QStringLiteral("choose Ещё\nexpect count_start=1\n"));
     EXPECT_EQ(runCli({QStringLiteral("test"), questPath, plain}).exitCode, 0);
     EXPECT_EQ(runCli({QStringLiteral("test"), questPath, plain, QStringLiteral("--mode=ripurq")})
                   .exitCode,
               1);
-    EXPECT_EQ(runCli({QStringLiteral("test"), questPath, plain, QStringLiteral("--encoding"),
+    EXPECT_EQ(runCli({QStringLiteral("test"),
+                      questPath,
+                      plain,
+                      QStringLiteral("--encoding"),
                       QStringLiteral("cp1251")})
                   .exitCode,
               1)
@@ -259,8 +262,8 @@ TEST_F(CliWalks, AWalkThatCannotBeReadIsBadUsageWithItsLine)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(lines(run.out).join(u'\n'), QStringLiteral("PASS %1 (1 steps)").arg(good))
             << "the readable walks still run";
-        EXPECT_TRUE(QString::fromUtf8(run.err).startsWith(
-            QStringLiteral("tarvel-cli test: ") + bad + c.message))
+        EXPECT_TRUE(QString::fromUtf8(run.err).startsWith(QStringLiteral("tarvel-cli test: ") + bad
+                                                          + c.message))
             << run.err.constData();
     }
     expectBadUsage({
@@ -286,7 +289,8 @@ TEST_F(CliWalks, AQuestThatCannotBeReadIsSaidSoBeforeItsWalks)
     const QString folder = dir.filePath(QStringLiteral("folder.qst"));
     const QString lonely = quest(QStringLiteral("lonely.qst"), kQuest);
     const QList<Case> cases{
-        {missing, QStringLiteral("tarvel-cli test: не удаётся прочитать файл \"%1\"\n").arg(missing)},
+        {missing,
+         QStringLiteral("tarvel-cli test: не удаётся прочитать файл \"%1\"\n").arg(missing)},
         {folder, QStringLiteral("tarvel-cli test: не удаётся прочитать файл \"%1\"\n").arg(folder)},
         {lonely,
          QStringLiteral("tarvel-cli test: рядом с \"%1\" нет прохождений (*.walk, имя начинается с "

@@ -15,7 +15,8 @@ QString filler(QRandomGenerator &rng, qsizetype size)
     QString text(size, Qt::Uninitialized);
     const QChar first(u'а' + char16_t(rng.bounded(32)));
     for (qsizetype i = 0; i < size; ++i)
-        text[i] = i % 97 == 0 ? QChar::ParagraphSeparator : QChar(char16_t(first.unicode() + i % 7));
+        text[i]
+            = i % 97 == 0 ? QChar::ParagraphSeparator : QChar(char16_t(first.unicode() + i % 7));
     return text;
 }
 

@@ -13,16 +13,26 @@ using QuestColouring::Kind;
 QString kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Label: return QStringLiteral("label");
-    case Kind::Operator: return QStringLiteral("op");
-    case Kind::Separator: return QStringLiteral("sep");
-    case Kind::Comment: return QStringLiteral("comment");
-    case Kind::Substitution: return QStringLiteral("subst");
-    case Kind::Link: return QStringLiteral("link");
-    case Kind::Target: return QStringLiteral("target");
-    case Kind::Caption: return QStringLiteral("caption");
-    case Kind::String: return QStringLiteral("string");
-    case Kind::Number: return QStringLiteral("number");
+    case Kind::Label:
+        return QStringLiteral("label");
+    case Kind::Operator:
+        return QStringLiteral("op");
+    case Kind::Separator:
+        return QStringLiteral("sep");
+    case Kind::Comment:
+        return QStringLiteral("comment");
+    case Kind::Substitution:
+        return QStringLiteral("subst");
+    case Kind::Link:
+        return QStringLiteral("link");
+    case Kind::Target:
+        return QStringLiteral("target");
+    case Kind::Caption:
+        return QStringLiteral("caption");
+    case Kind::String:
+        return QStringLiteral("string");
+    case Kind::Number:
+        return QStringLiteral("number");
     }
     return QStringLiteral("?");
 }
@@ -49,7 +59,8 @@ TEST(QuestColouring, OneLine)
         {"pln Привет", "op:pln"},
         {"PLN x & P y", "op:PLN | sep:& | op:P"},
         {"end", "op:end"},
-        {"cls & clst & clsb & clsl", "op:cls | sep:& | op:clst | sep:& | op:clsb | sep:& | op:clsl"},
+        {"cls & clst & clsb & clsl",
+         "op:cls | sep:& | op:clst | sep:& | op:clsb | sep:& | op:clsl"},
         {"goto  Комната ", "op:goto | target:Комната"},
         {"proc sub", "op:proc | target:sub"},
         {"inv+ 2, Меч", "op:inv+ | number:2"},
@@ -124,7 +135,9 @@ TEST(QuestColouring, BlockCommentAcrossLines)
         QStringList spans;
         QList<int> states;
     } cases[] = {
-        {{QStringLiteral("/* начало"), QStringLiteral("goto x ; всё ещё"), QStringLiteral("конец */ :room")},
+        {{QStringLiteral("/* начало"),
+          QStringLiteral("goto x ; всё ещё"),
+          QStringLiteral("конец */ :room")},
          {QStringLiteral("comment:/* начало"),
           QStringLiteral("comment:goto x ; всё ещё"),
           QStringLiteral("comment:конец */ | label::room")},
@@ -154,9 +167,10 @@ TEST(QuestColouring, BlockCommentAcrossLines)
 TEST(QuestColouring, SpansStayInsideTheLine)
 {
     // Odd lines never give a span outside the text or of no length.
-    const char *lines[] = {"", "&", "&&", "if", "if  then ", "btn ,", "btn , &", "[[", "[[]]",
-                           "pln [[|x]]", "#$", "##$", "/*", "*/", "/*/", "_", ":", "inv+ ,",
-                           "x=\"", "if x then btn a, b & c else d"};
+    const char *lines[] = {"",      "&",       "&&",     "if",   "if  then ",
+                           "btn ,", "btn , &", "[[",     "[[]]", "pln [[|x]]",
+                           "#$",    "##$",     "/*",     "*/",   "/*/",
+                           "_",     ":",       "inv+ ,", "x=\"", "if x then btn a, b & c else d"};
     for (const char *raw : lines) {
         const QString line = QString::fromUtf8(raw);
         for (int state : {0, 1, 2}) {

@@ -65,8 +65,8 @@ private Q_SLOTS:
     void coloursAreDisplayFormatsOnly()
     {
         WindowHarness h;
-        const QByteArray bytes = Cp1251::encode(
-            QStringLiteral(":начало\r\npln Привет & goto комната ; далее\r\n/* старое\r\nend */ btn a, Б\r\n"));
+        const QByteArray bytes = Cp1251::encode(QStringLiteral(
+            ":начало\r\npln Привет & goto комната ; далее\r\n/* старое\r\nend */ btn a, Б\r\n"));
         const QString quest = h.path(QStringLiteral("q.qst"));
         h.write(quest, bytes);
         FrmMain &w = h.start({quest});
@@ -177,12 +177,13 @@ private Q_SLOTS:
         edit->moveCursor(QTextCursor::End);
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::keyClicks(edit, QStringLiteral(":nowhere"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::none_of(check->findings().begin(), check->findings().end(),
-                         [](const CheckFinding &f) {
-                             return f.kind == QStringLiteral("missing-label");
-                         }) && shown.size() >= 2,
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(check->findings().begin(),
+                                              check->findings().end(),
+                                              [](const CheckFinding &f) {
+                                                  return f.kind == QStringLiteral("missing-label");
+                                              })
+                                     && shown.size() >= 2,
+                                 10000);
         const int jumpNow = edit->document()->toRawText().indexOf(QStringLiteral("nowhere"));
         for (const auto &m : edit->extraSelections()) {
             QVERIFY(m.format.underlineColor()
@@ -210,8 +211,8 @@ private Q_SLOTS:
         WindowHarness h;
         FrmMain &w = h.start();
         auto *edit = h.child<EditorWidget>("txt1");
-        w.buffer().setText(
-            QStringLiteral(":start\r\n:Room\r\n:roof ; крыша\r\n:Ёлка\r\n:другое\r\ninv+ 2, Меч\r\n"));
+        w.buffer().setText(QStringLiteral(
+            ":start\r\n:Room\r\n:roof ; крыша\r\n:Ёлка\r\n:другое\r\ninv+ 2, Меч\r\n"));
         showAndPaint(w, edit);
         edit->moveCursor(QTextCursor::End);
         edit->setFocus();
@@ -294,9 +295,14 @@ private Q_SLOTS:
         QCOMPARE(edit->font().pointSizeF(), chosen + 2);
         QTest::keyClick(edit, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(edit->font().pointSizeF(), chosen + 1);
-        QWheelEvent wheel(QPointF(10, 10), edit->viewport()->mapToGlobal(QPointF(10, 10)),
-                          QPoint(), QPoint(0, 240), Qt::NoButton, Qt::ControlModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10),
+                          edit->viewport()->mapToGlobal(QPointF(10, 10)),
+                          QPoint(),
+                          QPoint(0, 240),
+                          Qt::NoButton,
+                          Qt::ControlModifier,
+                          Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(edit->viewport(), &wheel);
         QCOMPARE(edit->font().pointSizeF(), chosen + 3);
         QCOMPARE(w.editorOptions().zoom, 3);
@@ -385,8 +391,8 @@ private Q_SLOTS:
         auto *edit = h.child<EditorWidget>("txt1");
         h.action("mLineNumbers")->trigger();
         const QString longLine = QStringLiteral("pln ") + QStringLiteral("слово ").repeated(300);
-        w.buffer().setText((QStringLiteral(":start\r\n") + longLine + QStringLiteral("\r\n"))
-                               .repeated(50));
+        w.buffer().setText(
+            (QStringLiteral(":start\r\n") + longLine + QStringLiteral("\r\n")).repeated(50));
         w.resize(900, 600);
         showAndPaint(w, edit);
         w.resize(500, 600);

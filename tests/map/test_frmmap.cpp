@@ -6,11 +6,11 @@
 #include "RealQuests.h"
 #include "WindowHarness.h"
 #include "map/FrmMap.h"
+#include "map/MapController.h"
 #include "map/MapPicture.h"
 #include "map/MapScene.h"
 #include "map/MapView.h"
 #include "map/QuestMap.h"
-#include "map/MapController.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -406,8 +406,9 @@ private Q_SLOTS:
         // Forty locations, each with a button on and one back.
         QString quest;
         for (int i = 0; i < 40; ++i)
-            quest += u":место%1\nbtn место%2, Дальше\nbtn место%3, Назад\nend\n"_s.arg(i).arg(
-                i + 1).arg(i / 2);
+            quest += u":место%1\nbtn место%2, Дальше\nbtn место%3, Назад\nend\n"_s.arg(i)
+                         .arg(i + 1)
+                         .arg(i / 2);
         quest += u":место40\nend\n"_s;
         QVERIFY(m.open(quest));
         MapScene *scene = m.scene();
@@ -433,8 +434,9 @@ private Q_SLOTS:
         int inked = 0;
         for (qsizetype i = 0; i < drawn.size(); ++i) {
             inked += drawn[i] > 2;
-            QVERIFY2(qAbs(pictured[i] - drawn[i]) <= 8,
-                     qPrintable(u"square %1: %2 against %3"_s.arg(i).arg(pictured[i]).arg(drawn[i])));
+            QVERIFY2(
+                qAbs(pictured[i] - drawn[i]) <= 8,
+                qPrintable(u"square %1: %2 against %3"_s.arg(i).arg(pictured[i]).arg(drawn[i])));
         }
         QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
 

@@ -2,12 +2,12 @@
 // (with the checker's reachability), the location under an offset, the
 // neighbourhood of a node, the graph handed to Graphviz, and its layout read
 // back from a real `dot` run.
+#include "analysis/QuestReachability.h"
+#include "core/Text.h"
 #include "map/MapLayout.h"
 #include "map/MapLayoutJob.h"
 #include "map/QuestMap.h"
 #include "urq/QuestOutline.h"
-#include "analysis/QuestReachability.h"
-#include "core/Text.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 // a game without being rebuilt.
 #include "PrintQString.h"
 #include "player/GameStateModel.h"
-#include "player/UrqEngine.h"
 #include "player/SavedGame.h"
-#include "playtest/WalkReplay.h"
+#include "player/UrqEngine.h"
 #include "player/Walkthrough.h"
+#include "playtest/WalkReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +216,8 @@ TEST(SavedGame, GoesThroughJsonAndRefusesWhatIsNotOne)
          QStringLiteral("в файле сохранения нет нужных полей (quest, mode, seed, steps)")},
         {QByteArray(json).replace("\"key 13\"", "\"expect end\""),
          QStringLiteral("шаг 3 сохранения не читается")},
-        {QByteArray(json).replace("\"key 13\"", "13"), QStringLiteral("шаг 3 сохранения не читается")},
+        {QByteArray(json).replace("\"key 13\"", "13"),
+         QStringLiteral("шаг 3 сохранения не читается")},
     };
     for (const auto &[bytes, why] : bad) {
         error.clear();
@@ -266,9 +267,9 @@ QStringList shown(const GameStateModel &model)
     QStringList rows;
     for (int row = 0; row < model.rowCount(group); ++row) {
         const QModelIndex name = model.index(row, 0, group);
-        rows.append(name.data().toString() + u'=' + model.index(row, 1, group).data().toString()
-                    + (name.data(GameStateModel::ChangedRole).toBool() ? QStringLiteral("*")
-                                                                       : QString()));
+        rows.append(
+            name.data().toString() + u'=' + model.index(row, 1, group).data().toString()
+            + (name.data(GameStateModel::ChangedRole).toBool() ? QStringLiteral("*") : QString()));
     }
     return rows;
 }

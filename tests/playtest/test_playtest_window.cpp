@@ -10,37 +10,36 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTreeView>
 
 namespace {
 
 // Random gold on every move, a visit count, an item, an input and a key: what
 // stepping back and a saved game must bring back exactly.
-const QString kQuest = QStringLiteral(
-    ":start\r\n"
-    "gold=gold+rnd10\r\n"
-    "pln Зал. Золото: #gold$, визит #count_start$.\r\n"
-    "btn start,Ждать\r\n"
-    "btn shop,В лавку\r\n"
-    "end\r\n"
-    ":shop\r\n"
-    "inv+ Лампа\r\n"
-    "pln Лавка: монета #rnd100$.\r\n"
-    "input name\r\n"
-    "pln Здравствуй, #name$.\r\n"
-    "anykey k\r\n"
-    "pln Клавиша #k$.\r\n"
-    "btn start,Назад в зал\r\n"
-    "end\r\n");
+const QString kQuest = QStringLiteral(":start\r\n"
+                                      "gold=gold+rnd10\r\n"
+                                      "pln Зал. Золото: #gold$, визит #count_start$.\r\n"
+                                      "btn start,Ждать\r\n"
+                                      "btn shop,В лавку\r\n"
+                                      "end\r\n"
+                                      ":shop\r\n"
+                                      "inv+ Лампа\r\n"
+                                      "pln Лавка: монета #rnd100$.\r\n"
+                                      "input name\r\n"
+                                      "pln Здравствуй, #name$.\r\n"
+                                      "anykey k\r\n"
+                                      "pln Клавиша #k$.\r\n"
+                                      "btn start,Назад в зал\r\n"
+                                      "end\r\n");
 
 struct Game
 {
@@ -65,7 +64,10 @@ struct Game
     {
         return window.findChild<T *>(name);
     }
-    QString screen() const { return child<QTextBrowser>(QStringLiteral("txtScreen"))->toPlainText(); }
+    QString screen() const
+    {
+        return child<QTextBrowser>(QStringLiteral("txtScreen"))->toPlainText();
+    }
     QStringList buttons() const
     {
         QStringList captions;
@@ -176,7 +178,8 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("start = 1"), QStringLiteral("shop = 1")}));
         // The answer is the last step: only the name it set stands out.
         const QStringList variables = stateGroup(view, QStringLiteral("Переменные"));
-        QVERIFY2(variables.contains(QStringLiteral("name = \"Вася\"*")), qPrintable(variables.join(u'|')));
+        QVERIFY2(variables.contains(QStringLiteral("name = \"Вася\"*")),
+                 qPrintable(variables.join(u'|')));
         QVERIFY2(variables.contains(QStringLiteral("лампа = 1")), qPrintable(variables.join(u'|')));
         QVERIFY(variables.filter(QStringLiteral("*")).size() == 1);
         QVERIFY(std::any_of(variables.begin(), variables.end(), [](const QString &v) {
@@ -188,7 +191,8 @@ private Q_SLOTS:
         filter->setText(QStringLiteral("NAM"));
         QCOMPARE(stateGroup(view, QStringLiteral("Переменные")),
                  QStringList{QStringLiteral("name = \"Вася\"*")});
-        QCOMPARE(stateGroup(view, QStringLiteral("Инвентарь")), QStringList{QStringLiteral("<no group Инвентарь>")});
+        QCOMPARE(stateGroup(view, QStringLiteral("Инвентарь")),
+                 QStringList{QStringLiteral("<no group Инвентарь>")});
 
         // A double-click on a variable asks for the line that set it last.
         QSignalSpy lines(&g.window, &FrmPlayer::lineRequested);
@@ -336,12 +340,14 @@ private Q_SLOTS:
         g.trigger("mLoadGame");
         QCOMPARE(g.screen(), afterWait);
         QCOMPARE(g.buttons(), (QStringList{QStringLiteral("Ждать"), QStringLiteral("В магазин")}));
-        QCOMPARE(g.status(), QStringLiteral("Игра загружена не до конца: шаг 2 (choose В лавку) не удался"));
+        QCOMPARE(g.status(),
+                 QStringLiteral("Игра загружена не до конца: шаг 2 (choose В лавку) не удался"));
         QCOMPARE(g.dialogs.asked.size(), 2);
-        QVERIFY2(g.dialogs.asked[1].text.startsWith(QStringLiteral(
-                     "Квест изменился после сохранения: шаг 2 из 2 (choose В лавку) сделать нельзя - "
-                     "нет кнопки или ссылки \"В лавку\"")),
-                 qPrintable(g.dialogs.asked[1].text));
+        QVERIFY2(
+            g.dialogs.asked[1].text.startsWith(QStringLiteral(
+                "Квест изменился после сохранения: шаг 2 из 2 (choose В лавку) сделать нельзя - "
+                "нет кнопки или ссылки \"В лавку\"")),
+            qPrintable(g.dialogs.asked[1].text));
     }
 
     void aRecordedWalkPassesTarvelCliTest()
@@ -356,7 +362,8 @@ private Q_SLOTS:
         auto *screen = g.child<QTextBrowser>(QStringLiteral("txtScreen"));
         screen->setTextCursor(screen->document()->find(QStringLiteral("Здравствуй, Вася.")));
         g.trigger("mExpectText");
-        QCOMPARE(g.status(), QStringLiteral("В прохождение добавлено: expect text Здравствуй, Вася."));
+        QCOMPARE(g.status(),
+                 QStringLiteral("В прохождение добавлено: expect text Здравствуй, Вася."));
         g.press('q');
         g.click(QStringLiteral("Назад в зал"));
         // Text shown before the last choice cannot be expected after it.

@@ -20,9 +20,9 @@ protected:
     // Runs randomtest with --format json and gives the parsed report.
     QJsonObject report(const QString &path, const QStringList &options, int expectedExit)
     {
-        const CliRun run = runCli(QStringList{QStringLiteral("randomtest"), path}
-                                  + options + QStringList{QStringLiteral("--format"),
-                                                          QStringLiteral("json")});
+        const CliRun run
+            = runCli(QStringList{QStringLiteral("randomtest"), path} + options
+                     + QStringList{QStringLiteral("--format"), QStringLiteral("json")});
         EXPECT_EQ(run.exitCode, expectedExit) << run.err.toStdString();
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
@@ -34,8 +34,8 @@ protected:
 QStringList neverEntered(const QJsonObject &report)
 {
     QStringList names;
-    for (const QJsonValue &label : report[QStringLiteral("labels")][QStringLiteral("never_entered")]
-                                       .toArray())
+    for (const QJsonValue &label :
+         report[QStringLiteral("labels")][QStringLiteral("never_entered")].toArray())
         names.append(QStringLiteral("%1:%2")
                          .arg(label[QStringLiteral("label")].toString())
                          .arg(label[QStringLiteral("line")].toInt()));
@@ -79,8 +79,8 @@ TEST_F(RandomTestCli, ReportsTheLabelBehindAFalseConditionAndTheEndings)
     EXPECT_TRUE(r[QStringLiteral("faults")].toArray().isEmpty());
 
     // The text report names the label and its line too.
-    const CliRun text
-        = runCli({QStringLiteral("randomtest"), path, QStringLiteral("--runs"), QStringLiteral("50")});
+    const CliRun text = runCli(
+        {QStringLiteral("randomtest"), path, QStringLiteral("--runs"), QStringLiteral("50")});
     EXPECT_EQ(text.exitCode, 0);
     const QStringList out = lines(text.out);
     EXPECT_TRUE(out.contains(QStringLiteral("Метки: пройдено 3 из 4"))) << text.out.toStdString();
@@ -116,15 +116,18 @@ TEST_F(RandomTestCli, NamesEachLabelAsWrittenAtIt)
     ASSERT_EQ(faults.size(), 1);
     EXPECT_EQ(faults[0][QStringLiteral("location")].toString(), QStringLiteral("Тупик"));
 
-    const CliRun text
-        = runCli({QStringLiteral("randomtest"), path, QStringLiteral("--runs"), QStringLiteral("40")});
+    const CliRun text = runCli(
+        {QStringLiteral("randomtest"), path, QStringLiteral("--runs"), QStringLiteral("40")});
     EXPECT_EQ(text.exitCode, 1);
     const QStringList out = lines(text.out);
     EXPECT_TRUE(out.contains(QStringLiteral("  строка 12: Use_Дневник мага_Прочитать")))
         << text.out.toStdString();
-    EXPECT_TRUE(text.out.contains(QStringLiteral("локация «Тупик»").toUtf8())) << text.out.toStdString();
-    EXPECT_TRUE(text.out.contains(QStringLiteral("локация «Двор»").toUtf8())) << text.out.toStdString();
-    EXPECT_FALSE(text.out.contains(QStringLiteral("дневник мага").toUtf8())) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("локация «Тупик»").toUtf8()))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("локация «Двор»").toUtf8()))
+        << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains(QStringLiteral("дневник мага").toUtf8()))
+        << text.out.toStdString();
 }
 
 // Each kind of fault, behind a button and a pause or an input so that the
@@ -194,12 +197,13 @@ TEST_P(RandomTestFaults, ReproducerReplaysUpToTheFault)
 
     // The printed command line and the arguments agree, and play replays them.
     QStringList args = fault[QStringLiteral("play_arguments")].toVariant().toStringList();
-    EXPECT_TRUE(fault[QStringLiteral("play")].toString().startsWith(QStringLiteral("tarvel-cli play ")));
+    EXPECT_TRUE(
+        fault[QStringLiteral("play")].toString().startsWith(QStringLiteral("tarvel-cli play ")));
     const CliRun replay = runCli(args);
     const QStringList transcript = lines(replay.out);
     ASSERT_GE(transcript.size(), 2);
-    const QString tail = transcript.mid(transcript.size() - c.transcriptEnd.count(u'\n') - 1)
-                             .join(u'\n');
+    const QString tail
+        = transcript.mid(transcript.size() - c.transcriptEnd.count(u'\n') - 1).join(u'\n');
     EXPECT_EQ(tail, c.transcriptEnd) << replay.out.toStdString();
     EXPECT_EQ(transcript.count(QStringLiteral("CHOOSE ") + choices.last()) >= 1, true);
 }
@@ -208,21 +212,23 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds,
     RandomTestFaults,
     ::testing::Values(
-        FaultCase{"endless_loop",
-                  withStart(QStringLiteral(":bad\r\nx=x+1\r\ngoto bad\r\n")),
-                  "endless-loop",
-                  11,
-                  QStringLiteral("ERROR endless loop: 5000 lines ran without a stop (line 11)\nEND")},
+        FaultCase{
+            "endless_loop",
+            withStart(QStringLiteral(":bad\r\nx=x+1\r\ngoto bad\r\n")),
+            "endless-loop",
+            11,
+            QStringLiteral("ERROR endless loop: 5000 lines ran without a stop (line 11)\nEND")},
         FaultCase{"missing_label",
                   withStart(QStringLiteral(":bad\r\npln Тупик\r\ngoto нигде\r\nend\r\n")),
                   "missing-label",
                   12,
                   QStringLiteral("WARN no label нигде\nBUTTONS 0\nEND")},
-        FaultCase{"past_last_line",
-                  withStart(QStringLiteral(":bad\r\npln Обрыв\r\n")),
-                  "past-last-line",
-                  11,
-                  QStringLiteral("ERROR ran past the last line of the quest without end (line 11)\nEND")},
+        FaultCase{
+            "past_last_line",
+            withStart(QStringLiteral(":bad\r\npln Обрыв\r\n")),
+            "past-last-line",
+            11,
+            QStringLiteral("ERROR ran past the last line of the quest without end (line 11)\nEND")},
         FaultCase{"bad_expression",
                   withStart(QStringLiteral(":bad\r\nx=(1+2))*3\r\nend\r\n")),
                   "bad-expression",
@@ -255,7 +261,9 @@ QString corridor()
 TEST_F(RandomTestCli, GuidedWalksGetThroughACorridorOfButtons)
 {
     const QString path = quest(QStringLiteral("corridor.qst"), corridor());
-    const QStringList budget{QStringLiteral("--runs"), QStringLiteral("20"), QStringLiteral("--steps"),
+    const QStringList budget{QStringLiteral("--runs"),
+                             QStringLiteral("20"),
+                             QStringLiteral("--steps"),
                              QStringLiteral("60")};
     const QJsonObject uniform = report(path, budget, 0);
     EXPECT_TRUE(neverEntered(uniform).contains(QStringLiteral("treasure:65")))
@@ -292,7 +300,9 @@ QString mapWithIdleButtons()
 TEST_F(RandomTestCli, GuidedWalksLeaveButtonsThatChangeNothingOnAMap)
 {
     const QString path = quest(QStringLiteral("map.qst"), mapWithIdleButtons());
-    const QStringList budget{QStringLiteral("--runs"), QStringLiteral("40"), QStringLiteral("--steps"),
+    const QStringList budget{QStringLiteral("--runs"),
+                             QStringLiteral("40"),
+                             QStringLiteral("--steps"),
                              QStringLiteral("60")};
     const auto gamesAtSecret = [](const QJsonObject &report) {
         for (const QJsonValue &ending : report[QStringLiteral("endings")].toArray()) {
@@ -302,7 +312,8 @@ TEST_F(RandomTestCli, GuidedWalksLeaveButtonsThatChangeNothingOnAMap)
         return 0;
     };
     const int uniform = gamesAtSecret(report(path, budget, 0));
-    const int guided = gamesAtSecret(report(path, budget + QStringList{QStringLiteral("--guided")}, 0));
+    const int guided
+        = gamesAtSecret(report(path, budget + QStringList{QStringLiteral("--guided")}, 0));
     // Rare labels alone draw the walk to the idle buttons (their labels are
     // entered less than the moves'), and it finds the spot less often than a
     // uniform walk; learning that they leave the game where it was, it moves.
@@ -314,27 +325,26 @@ TEST_F(RandomTestCli, SameResultsWhateverTheNumberOfThreads)
 {
     // Random numbers, inputs, a fault behind some of them, more games than one
     // batch or one guided round holds.
-    const QString path = quest(
-        QStringLiteral("dice.qst"),
-        QStringLiteral(":start\r\n"
-                       "n=rnd6\r\n"
-                       "pln Выпало #n$\r\n"
-                       "if n=6 then btn six,Шесть\r\n"
-                       "btn start,Ещё\r\n"
-                       "btn ask,Спросить\r\n"
-                       "end\r\n"
-                       ":ask\r\n"
-                       "input a\r\n"
-                       "if a=\"1\" then btn start,Верно\r\n"
-                       "if a=\"\" then goto silent\r\n"
-                       "btn start,Назад\r\n"
-                       "end\r\n"
-                       ":six\r\n"
-                       "if rnd3=1 then goto nowhere\r\n"
-                       "btn start,Назад\r\n"
-                       "end\r\n"
-                       ":silent\r\n"
-                       "pln Молчание\r\n"));
+    const QString path = quest(QStringLiteral("dice.qst"),
+                               QStringLiteral(":start\r\n"
+                                              "n=rnd6\r\n"
+                                              "pln Выпало #n$\r\n"
+                                              "if n=6 then btn six,Шесть\r\n"
+                                              "btn start,Ещё\r\n"
+                                              "btn ask,Спросить\r\n"
+                                              "end\r\n"
+                                              ":ask\r\n"
+                                              "input a\r\n"
+                                              "if a=\"1\" then btn start,Верно\r\n"
+                                              "if a=\"\" then goto silent\r\n"
+                                              "btn start,Назад\r\n"
+                                              "end\r\n"
+                                              ":six\r\n"
+                                              "if rnd3=1 then goto nowhere\r\n"
+                                              "btn start,Назад\r\n"
+                                              "end\r\n"
+                                              ":silent\r\n"
+                                              "pln Молчание\r\n"));
     for (const QStringList &mode : {QStringList(), QStringList{QStringLiteral("--guided")}}) {
         QList<QByteArray> outputs;
         for (const char *jobs : {"1", "2", "3"}) {
@@ -354,8 +364,10 @@ TEST_F(RandomTestCli, SameResultsWhateverTheNumberOfThreads)
             EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
             outputs.append(run.out);
         }
-        EXPECT_EQ(outputs[0].toStdString(), outputs[1].toStdString()) << mode.join(u' ').toStdString();
-        EXPECT_EQ(outputs[0].toStdString(), outputs[2].toStdString()) << mode.join(u' ').toStdString();
+        EXPECT_EQ(outputs[0].toStdString(), outputs[1].toStdString())
+            << mode.join(u' ').toStdString();
+        EXPECT_EQ(outputs[0].toStdString(), outputs[2].toStdString())
+            << mode.join(u' ').toStdString();
         // Two faults found: the missing label and running off the end.
         const QJsonArray faults
             = QJsonDocument::fromJson(outputs[0]).object()[QStringLiteral("faults")].toArray();
@@ -387,7 +399,8 @@ TEST_F(RandomTestCli, SavesEachReproducerAsAWalk)
                                QStringLiteral("--save-walks"),
                                walks});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    const QStringList files = QDir(walks).entryList({QStringLiteral("*.walk")}, QDir::Files, QDir::Name);
+    const QStringList files
+        = QDir(walks).entryList({QStringLiteral("*.walk")}, QDir::Files, QDir::Name);
     EXPECT_EQ(files,
               (QStringList{QStringLiteral("01-missing-label-line11.walk"),
                            QStringLiteral("02-bad-expression-line12.walk")}));

@@ -21,20 +21,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kQuest = u":start\r\n"          // 1
-                       u"pln Начало\r\n"       // 2
-                       u"btn hall,В зал\r\n"   // 3
-                       u"btn LOOP,Петля\r\n"   // 4
-                       u"end\r\n"              // 5
-                       u":Hall\r\n"            // 6
+const QString kQuest = u":start\r\n"                                      // 1
+                       u"pln Начало\r\n"                                  // 2
+                       u"btn hall,В зал\r\n"                              // 3
+                       u"btn LOOP,Петля\r\n"                              // 4
+                       u"end\r\n"                                         // 5
+                       u":Hall\r\n"                                       // 6
                        u"if 1=0 then goto use_дневник мага_прочитать\r\n" // 7
-                       u"btn start,Назад\r\n"  // 8
-                       u"quit\r\n"             // 9
-                       u":Loop\r\n"            // 10
-                       u"goto loop\r\n"        // 11
-                       u":Use_Дневник мага_Прочитать\r\n" // 12
-                       u"pln Тайна\r\n"        // 13
-                       u"end\r\n"_s;           // 14
+                       u"btn start,Назад\r\n"                             // 8
+                       u"quit\r\n"                                        // 9
+                       u":Loop\r\n"                                       // 10
+                       u"goto loop\r\n"                                   // 11
+                       u":Use_Дневник мага_Прочитать\r\n"                 // 12
+                       u"pln Тайна\r\n"                                   // 13
+                       u"end\r\n"_s;                                      // 14
 
 } // namespace
 
@@ -65,8 +65,10 @@ private Q_SLOTS:
         // The editor stays usable while the games are played.
         QVERIFY(w.isEnabled());
         QVERIFY(w.buffer().isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(window->windowTitle().startsWith(u"Случайные прогоны - "_s), 60000);
-        QCOMPARE(window->windowTitle(), u"Случайные прогоны - ошибок: 1, не пройдено меток: 1 из 4"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(window->windowTitle().startsWith(u"Случайные прогоны - "_s),
+                                 60000);
+        QCOMPARE(window->windowTitle(),
+                 u"Случайные прогоны - ошибок: 1, не пройдено меток: 1 из 4"_s);
         QVERIFY(!window->findChild<QProgressBar *>(u"prgGames"_s)->isVisible());
         QVERIFY(!window->findChild<QPushButton *>(u"cmdCancel"_s)->isVisible());
         QVERIFY(window->findChild<QLabel *>(u"lblSummary"_s)
@@ -76,11 +78,14 @@ private Q_SLOTS:
         auto *list = window->findChild<QTreeWidget *>(u"lstResults"_s);
         const QStringList shown = treeRows(list);
         QCOMPARE(shown.size(), 3);
-        QVERIFY2(shown[0].startsWith(u"11 | бесконечный цикл | строка 11, локация «Loop»: похоже на "
-                                     u"бесконечный цикл: 1000000 строк подряд без остановки (игр: "_s),
-                 qPrintable(shown[0]));
+        QVERIFY2(
+            shown[0].startsWith(u"11 | бесконечный цикл | строка 11, локация «Loop»: похоже на "
+                                u"бесконечный цикл: 1000000 строк подряд без остановки (игр: "_s),
+            qPrintable(shown[0]));
         QVERIFY2(shown[0].endsWith(u"кратчайший путь: выборов 1)"_s), qPrintable(shown[0]));
-        QCOMPARE(shown[1], u"12 | не пройдена | метка «Use_Дневник мага_Прочитать»: ни одна игра сюда не попала"_s);
+        QCOMPARE(
+            shown[1],
+            u"12 | не пройдена | метка «Use_Дневник мага_Прочитать»: ни одна игра сюда не попала"_s);
         QVERIFY2(shown[2].startsWith(u"9 | концовка | локация «Hall»: quit - игр: "_s),
                  qPrintable(shown[2]));
 

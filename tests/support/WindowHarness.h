@@ -22,7 +22,7 @@ struct WindowHarness
     RecoveryKeeper::Timing recoveryTiming;
     ScriptedDialogs dialogs;
     Dialogs *realDialogs = nullptr; // the window's boxes in place of the scripted ones
-    QDate today{2026, 1, 2}; // a day without a holiday
+    QDate today{2026, 1, 2};        // a day without a holiday
     QDateTime now{today, QTime(9, 5, 7)};
     int quitCalls = 0;
     // The quest the arguments name is read ahead while the window is built,
