@@ -1,14 +1,13 @@
 #include "editing/LiveCheck.h"
 
+#include "core/OnWorker.h"
 #include "core/PlainTextEditBuffer.h"
 #include "editing/QuestCompletion.h"
 
-#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QThreadPool>
 #include <QToolTip>
 
 #include <algorithm>
@@ -47,8 +46,9 @@ LiveCheck::LiveCheck(QPlainTextEdit *edit, PlainTextEditBuffer &buffer, QObject 
     : QObject(parent)
     , m_edit(edit)
     , m_buffer(buffer)
-    , m_alive(std::make_shared<std::atomic<bool>>(true))
 {
+    connect(
+        &m_check, &QFutureWatcher<Result>::finished, this, [this] { finished(m_check.result()); });
     m_pause.setSingleShot(true);
     m_pause.setInterval(PauseMs);
     connect(&m_pause, &QTimer::timeout, this, &LiveCheck::checkNow);
@@ -61,10 +61,7 @@ LiveCheck::LiveCheck(QPlainTextEdit *edit, PlainTextEditBuffer &buffer, QObject 
     m_edit->viewport()->installEventFilter(this);
 }
 
-LiveCheck::~LiveCheck()
-{
-    *m_alive = false;
-}
+LiveCheck::~LiveCheck() = default;
 
 void LiveCheck::setEnabled(bool enabled)
 {
@@ -112,30 +109,23 @@ void LiveCheck::checkNow()
     m_again = false;
     // The buffer hands over its kept copy of the text in microseconds; joining
     // it into one string happens on the worker.
-    const quint64 generation = m_generation;
-    QThreadPool::globalInstance()->start([text = m_buffer.deferredText(),
-                                          options = CheckOptions{m_dialect},
-                                          generation,
-                                          alive = m_alive,
-                                          self = this] {
-        // The buffer's text: each line break a CR LF.
-        const QString snapshot = text();
-        Result result{QuestChecker::check(snapshot, options),
-                      {},
-                      QuestCompletion::labelNames(snapshot),
-                      QuestCompletion::itemNames(snapshot)};
-        result.findings = result.findings.mid(0, MaxMarks);
-        result.places = widgetPlaces(snapshot, result.findings);
-        QuestCompletion::sortForLookup(result.labels);
-        QuestCompletion::sortForLookup(result.items);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [alive, self, generation, result = std::move(result)] {
-                if (*alive)
-                    self->finished(generation, result);
-            },
-            Qt::QueuedConnection);
-    });
+    runOnWorker(m_check,
+                [text = m_buffer.deferredText(),
+                 options = CheckOptions{m_dialect},
+                 generation = m_generation] {
+                    // The buffer's text: each line break a CR LF.
+                    const QString snapshot = text();
+                    Result result{generation,
+                                  QuestChecker::check(snapshot, options),
+                                  {},
+                                  QuestCompletion::labelNames(snapshot),
+                                  QuestCompletion::itemNames(snapshot)};
+                    result.findings = result.findings.mid(0, MaxMarks);
+                    result.places = widgetPlaces(snapshot, result.findings);
+                    QuestCompletion::sortForLookup(result.labels);
+                    QuestCompletion::sortForLookup(result.items);
+                    return result;
+                });
 }
 
 void LiveCheck::setDialect(UrqDialect dialect)
@@ -147,8 +137,9 @@ void LiveCheck::setDialect(UrqDialect dialect)
         m_pause.start();
 }
 
-void LiveCheck::finished(quint64 generation, const Result &result)
+void LiveCheck::finished(const Result &result)
 {
+    const quint64 generation = result.generation;
     m_running = false;
     if (!m_enabled)
         return;

@@ -2,14 +2,12 @@
 
 #include "analysis/QuestChecker.h"
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
-
-#include <atomic>
-#include <memory>
 
 class PlainTextEditBuffer;
 class QPlainTextEdit;
@@ -67,12 +65,13 @@ private:
     void showMarksInView();
     struct Result
     {
+        quint64 generation = 0; // of the text checked
         QList<CheckFinding> findings;
         QList<std::pair<int, int>> places; // each finding's [from, to) in the editor
         QStringList labels;                // in the completion list's order
         QStringList items;
     };
-    void finished(quint64 generation, const Result &result);
+    void finished(const Result &result);
     void showMarks(const Result &result);
     void clearMarks();
 
@@ -100,6 +99,7 @@ private:
     QPointer<QTextDocument> m_document;
     QList<Mark> m_marks;
     QList<int> m_marksInView; // indices into m_marks the editor holds
-    // Cleared when this object goes, so a late result is not delivered.
-    std::shared_ptr<std::atomic<bool>> m_alive;
+    // Follows the check on the worker; a result that comes after this object
+    // has gone is delivered to no one.
+    QFutureWatcher<Result> m_check;
 };

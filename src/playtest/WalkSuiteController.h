@@ -1,5 +1,8 @@
 #pragma once
 
+#include "playtest/WalkSuite.h"
+
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,7 +29,7 @@ public:
 
     void run();
     FrmWalks *window() const;
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_run.isRunning(); }
 
 Q_SIGNALS:
     // The outcomes are shown.
@@ -39,5 +42,5 @@ private:
     std::function<QString()> m_questFile;
     QWidget *m_mainWindow;
     QPointer<FrmWalks> m_window;
-    bool m_running = false;
+    QFutureWatcher<QList<WalkOutcome>> m_run; // the walks playing on a worker
 };
