@@ -42,9 +42,6 @@ int runEditor(int &argc, char **argv, const std::function<void(FrmMain &)> &when
     // name that is not UTF-8 still names its file.
     for (int i = 1; i < argc; ++i)
         context.arguments.append(NativePath::decode(argv[i]));
-    // The quest is read while the window is built.
-    if (auto read = QuestDocument::commandLineReader(context.arguments, PreparedText::LargestFile))
-        context.preparedQuest = PreparedText::start(std::move(read));
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
     QApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvel"));

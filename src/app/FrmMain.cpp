@@ -115,7 +115,6 @@ FrmMain::FrmMain(Context context, QWidget *parent)
           std::bind_front(&FrmMain::showStatus, this)})
     , m_textTools(m_buffer, *m_context.dialogs, m_textLen, m_txtRem)
 {
-    m_buffer.setPreparedText(std::exchange(m_context.preparedQuest, {}));
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tarvel"));
     setWindowIcon(programIcon());
@@ -683,7 +682,6 @@ void FrmMain::startUp()
     m_dateTime->refreshCaptions();
     SaveTarvelSettings();
     m_document.openFromCommandLine(m_context.arguments);
-    m_buffer.dropPreparedText();
     m_templateMenu->build(m_context.templateDirs.isEmpty() ? QStringList{m_context.programDir}
                                                            : m_context.templateDirs);
     // Opening the quest rewrote the status line: a failure to keep the settings

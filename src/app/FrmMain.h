@@ -74,9 +74,6 @@ public:
         QString runFolder;          // run copies and compilation; "" for /tmp/tarvel-<uid>
         QString recoveryFolder;     // recovery copies; "" for the user's own
         RecoveryKeeper::Timing recoveryTiming;
-        // The quest the arguments name, already being read (see
-        // QuestDocument::commandLineReader()).
-        PreparedText preparedQuest;
     };
 
     explicit FrmMain(Context context, QWidget *parent = nullptr);

@@ -83,10 +83,6 @@ public:
     // As reloadText() given the very text the buffer holds: resets what a new
     // text resets and keeps the text.
     virtual void reloadHeldText() { reloadText(text()); }
-    // As setText() given the text of `bytes` read in `encoding`, when the
-    // buffer holds that text read ahead (see PreparedText); false, and nothing
-    // changed, when it holds none read from the same bytes so.
-    virtual bool setTextReadAhead(const QByteArray &, TextEncoding) { return false; }
     // Characters + 2 per line break; O(1).
     virtual int length() const = 0;
     // The offset as the buffer takes it: clamped, and moved onto the CR when it

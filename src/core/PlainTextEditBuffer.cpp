@@ -1,6 +1,5 @@
 #include "core/PlainTextEditBuffer.h"
 
-#include "core/OnWorker.h"
 #include "core/Text.h"
 
 #include <QPlainTextEdit>
@@ -119,63 +118,7 @@ QString rawRange(QTextDocument *doc, int from, int to)
     return cursor.selectedText();
 }
 
-// Each setting of a document's text option goes through all its lines.
-bool sameOptions(const QTextOption &a, const QTextOption &b)
-{
-    return a.alignment() == b.alignment() && a.wrapMode() == b.wrapMode() && a.flags() == b.flags()
-           && a.tabStopDistance() == b.tabStopDistance() && a.tabs() == b.tabs()
-           && a.textDirection() == b.textDirection()
-           && a.useDesignMetrics() == b.useDesignMetrics();
-}
-
-// A prepared document not taken goes in the thread it belongs to, whichever
-// thread lets go of it last.
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 } // namespace
-
-struct PreparedText::Result
-{
-    QByteArray bytes; // what the text was read from
-    TextEncoding encoding;
-    std::unique_ptr<QTextDocument, DeleteLater> document;
-    std::unique_ptr<ChunkedText> copy;
-};
-
-PreparedText PreparedText::start(std::function<std::optional<TextRead>()> read)
-{
-    PreparedText prepared;
-    prepared.m_future = startOnWorker([read = std::move(read), home = QThread::currentThread()] {
-        auto result = std::make_shared<Result>();
-        std::optional<TextRead> textRead = read();
-        if (!textRead)
-            return result;
-        QString held = asHeld(std::move(textRead->text));
-        if (held.count(QChar::ParagraphSeparator) >= LinesLimit)
-            return result;
-        std::unique_ptr<QTextDocument, DeleteLater> document(new QTextDocument);
-        document->setPlainText(held);
-        // Given after the text, the layout marks the lines to be laid out
-        // without laying out any: laying out a line takes the fonts, which
-        // the window's thread is likely setting up now.
-        document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
-        // The editor lays out every line of a document it is given, making
-        // each line's layout object then; they are made here instead.
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-            block.layout();
-        result->copy = std::make_unique<ChunkedText>();
-        result->copy->assign(held);
-        result->bytes = std::move(textRead->bytes);
-        result->encoding = textRead->encoding;
-        document->moveToThread(home);
-        result->document = std::move(document);
-        return result;
-    });
-    return prepared;
-}
 
 PlainTextEditBuffer::PlainTextEditBuffer(QPlainTextEdit *edit)
     : m_edit(edit)
@@ -184,55 +127,6 @@ PlainTextEditBuffer::PlainTextEditBuffer(QPlainTextEdit *edit)
 PlainTextEditBuffer::~PlainTextEditBuffer()
 {
     QObject::disconnect(m_following);
-}
-
-void PlainTextEditBuffer::setPreparedText(PreparedText prepared)
-{
-    m_prepared = std::move(prepared);
-}
-
-void PlainTextEditBuffer::dropPreparedText()
-{
-    m_prepared = {};
-}
-
-bool PlainTextEditBuffer::setTextReadAhead(const QByteArray &bytes, TextEncoding encoding)
-{
-    if (!m_prepared.m_future)
-        return false;
-    const std::shared_ptr<PreparedText::Result> prepared = m_prepared.m_future->result();
-    dropPreparedText();
-    if (!prepared->document || prepared->encoding != encoding || prepared->bytes != bytes)
-        return false;
-    std::unique_ptr<QTextDocument, DeleteLater> document = std::move(prepared->document);
-
-    // What the editor has set on its document meanwhile.
-    QTextDocument *old = m_edit->document();
-    if (document->defaultFont() != old->defaultFont())
-        document->setDefaultFont(old->defaultFont());
-    if (!sameOptions(document->defaultTextOption(), old->defaultTextOption()))
-        document->setDefaultTextOption(old->defaultTextOption());
-    if (document->documentMargin() != old->documentMargin())
-        document->setDocumentMargin(old->documentMargin());
-    auto *layout = static_cast<QPlainTextDocumentLayout *>(document->documentLayout());
-    if (const auto *oldLayout = qobject_cast<QPlainTextDocumentLayout *>(old->documentLayout())) {
-        layout->setCursorWidth(oldLayout->cursorWidth());
-        layout->setPaintDevice(oldLayout->paintDevice());
-    }
-    // Owned as the editor owns its own document, which goes with this swap.
-    document->setParent(old->parent());
-
-    // The kept copy follows the old document until the swap, and that one
-    // reports no change as it goes.
-    QTextDocument *taken = document.release();
-    m_edit->setDocument(taken);
-    taken->setModified(false);
-    if (m_copy) {
-        m_copy = std::move(prepared->copy);
-        followDocument();
-        tellWhole();
-    }
-    return true;
 }
 
 void PlainTextEditBuffer::followChanges()

@@ -13,30 +13,6 @@
 class QPlainTextEdit;
 class QTextDocument;
 
-// A text read and laid into a document of its own on a worker thread while
-// the caller goes on, for a PlainTextEditBuffer to be given whole. Copies
-// share one preparation.
-class PreparedText
-{
-public:
-    PreparedText() = default;
-    // Runs `read` on a worker and lays the text it gives into a document
-    // there, which then belongs to the calling thread. A text of LinesLimit
-    // lines or more is left to be set as ever: the editor lays out every
-    // line of a document it is given.
-    static PreparedText start(std::function<std::optional<TextRead>()> read);
-    static constexpr int LinesLimit = 50'000;
-    // Files larger than this (about LinesLimit lines of a usual quest) are
-    // better not read twice, only to find them too long.
-    static constexpr qint64 LargestFile = 4 * 1024 * 1024;
-
-private:
-    friend class PlainTextEditBuffer;
-    struct Result;
-    // None when nothing is being read.
-    std::optional<QFuture<std::shared_ptr<Result>>> m_future;
-};
-
 // The quest text held by the editor widget, seen as an EditorBuffer.
 //
 // The widget keeps a line break as one block break where the buffer counts CR
@@ -73,12 +49,6 @@ public:
     void replaceTextAsEdit(QString text) override;
     void reloadText(QString text) override;
     void reloadHeldText() override;
-    // setTextReadAhead() given the bytes and encoding `prepared` read gives
-    // the editor its document in place of filling the editor's own. Kept
-    // until then or dropPreparedText().
-    void setPreparedText(PreparedText prepared);
-    void dropPreparedText();
-    bool setTextReadAhead(const QByteArray &bytes, TextEncoding encoding) override;
     int length() const override;
     QString textRange(int start, int len) const override;
     int validOffset(int offset) const override { return toOffset(toWidget(offset)); }
@@ -118,6 +88,5 @@ private:
     std::unique_ptr<ChunkedText> m_copy; // the document's characters, kept by followChanges()
     QMetaObject::Connection m_following;
     bool m_replacingText = false; // setText() is filling the document
-    PreparedText m_prepared;
     ChangeListener m_listener;
 };

@@ -156,8 +156,7 @@ void QuestDocument::showRead(const QByteArray &bytes, TextEncoding encoding)
     showLoaded(encoding, [&] {
         if (shownAlready)
             m_buffer.reloadHeldText();
-        // The quest a window opens as it starts is read ahead while it is built.
-        else if (!m_buffer.setTextReadAhead(bytes, encoding))
+        else
             setLoadedText(encoding.decode(bytes));
     });
     if (m_rememberingShown)
@@ -415,25 +414,6 @@ QuestDocument::WriteOutcome QuestDocument::writeQuest()
                             Dialogs::Answer::No);
     return answer == Dialogs::Answer::Yes ? WriteOutcome::FailedSaveElsewhere
                                           : WriteOutcome::Failed;
-}
-
-std::function<std::optional<TextRead>()>
-QuestDocument::commandLineReader(const QStringList &arguments, qint64 largestFile)
-{
-    const QString path = commandLinePath(arguments);
-    if (path.isEmpty())
-        return {};
-    // What cannot be read is left for the open to report.
-    return [path, largestFile]() -> std::optional<TextRead> {
-        if (QFileInfo(path).size() > largestFile)
-            return std::nullopt;
-        auto bytes = readWholeFile(path);
-        if (!bytes)
-            return std::nullopt;
-        const TextEncoding encoding = questEncoding(path, *bytes);
-        QString text = encoding.decode(*bytes);
-        return TextRead{*std::move(bytes), encoding, std::move(text)};
-    };
 }
 
 void QuestDocument::openFromCommandLine(const QStringList &arguments)

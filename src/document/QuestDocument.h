@@ -60,12 +60,6 @@ public:
     // The program's arguments joined by single spaces name a quest to open; a
     // relative name is taken in the working folder of the start.
     void openFromCommandLine(const QStringList &arguments);
-    // Reads the quest the arguments name as load() reads it, on any thread:
-    // the quest can be read ahead while the window is being built (see
-    // PreparedText). Nothing when the arguments name none; the function gives
-    // nothing for a file it cannot read or of more than `largestFile` bytes.
-    static std::function<std::optional<TextRead>()> commandLineReader(const QStringList &arguments,
-                                                                      qint64 largestFile);
     // Whether "Записать" is offered: there is something to save (a change, or a
     // text that has no file yet).
     bool saveEnabled() const { return m_changed; }

@@ -162,31 +162,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("opens");
-        QTest::addColumn<bool>("readAhead");
-        // As the program does it, the quest read ahead while the window is built.
-        for (const bool readAhead : {false, true}) {
-            const char *const how = readAhead ? ", read ahead" : "";
-            QTest::addRow("path with a space, in two arguments%s", how)
-                << QStringList{QStringLiteral("my"), QStringLiteral("quest.qst")} << true
-                << readAhead;
-            QTest::addRow("quoted%s", how)
-                << QStringList{QStringLiteral("\"my quest.qst\"")} << false << readAhead;
-            QTest::addRow("missing%s", how)
-                << QStringList{QStringLiteral("none.qst")} << false << readAhead;
-            QTest::addRow("a folder%s", how)
-                << QStringList{QStringLiteral(".")} << false << readAhead;
-        }
+        QTest::newRow("path with a space, in two arguments")
+            << QStringList{QStringLiteral("my"), QStringLiteral("quest.qst")} << true;
+        QTest::newRow("quoted") << QStringList{QStringLiteral("\"my quest.qst\"")} << false;
+        QTest::newRow("missing") << QStringList{QStringLiteral("none.qst")} << false;
+        QTest::newRow("a folder") << QStringList{QStringLiteral(".")} << false;
     }
     void commandLineOpensOnlyAnExistingUnquotedPath()
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, opens);
-        QFETCH(bool, readAhead);
         WindowHarness h;
         h.write(h.path(QStringLiteral("my quest.qst")), ":a\r\n");
         // Arguments are relative to the program folder here.
         arguments.first().prepend(h.dir.path() + QLatin1Char('/'));
-        h.readAhead = readAhead;
         FrmMain &w = h.start(arguments);
         if (opens) {
             QCOMPARE(w.buffer().text(), QStringLiteral(":a\r\n"));
@@ -198,11 +187,6 @@ private Q_SLOTS:
             QCOMPARE(w.title(), QStringLiteral("Tarvel"));
         }
         QVERIFY(h.dialogs.asked.isEmpty());
-        // A file larger than asked is not read ahead.
-        if (opens) {
-            QVERIFY(QuestDocument::commandLineReader(arguments, 4)().has_value());
-            QVERIFY(!QuestDocument::commandLineReader(arguments, 3)().has_value());
-        }
     }
 
     void saveIsOfferedOnlyForAChange()

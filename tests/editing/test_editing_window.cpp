@@ -315,11 +315,9 @@ private Q_SLOTS:
         QCOMPARE(w.buffer().text(), QString());
     }
 
-    // The quest named at the start is read into a document of its own while
-    // the window is built, and the editor is given that document: the colours,
-    // the line numbers, the check marks and the panels work on it as on a
-    // quest opened later.
-    void aQuestReadAheadAtTheStartIsShownAndFollowed()
+    // The quest named at the start: the colours, the line numbers, the check
+    // marks and the panels work on it as on a quest opened later.
+    void aQuestOpenedAtTheStartIsShownAndFollowed()
     {
         WindowHarness h;
         QString text = QStringLiteral(":начало\r\npln Привет & goto нигде\r\n");
@@ -327,14 +325,8 @@ private Q_SLOTS:
             text += QStringLiteral(":l%1\r\npln x\r\n").arg(i);
         const QString quest = h.path(QStringLiteral("q.qst"));
         h.write(quest, Cp1251::encode(text));
-        QPointer<QTextDocument> ownDocument;
-        h.beforeStartUp = [&](FrmMain &w) {
-            ownDocument = w.findChild<EditorWidget *>(QStringLiteral("txt1"))->document();
-        };
-        h.readAhead = true;
         FrmMain &w = h.start({quest});
         auto *edit = h.child<EditorWidget>("txt1");
-        QVERIFY2(ownDocument.isNull(), "the editor was given the document read ahead");
         QCOMPARE(w.buffer().text(), text);
         QCOMPARE(w.title(), QStringLiteral("Tarvel [") + quest + u']');
         QVERIFY(!edit->document()->isUndoAvailable());

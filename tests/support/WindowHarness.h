@@ -25,9 +25,6 @@ struct WindowHarness
     QDate today{2026, 1, 2};        // a day without a holiday
     QDateTime now{today, QTime(9, 5, 7)};
     int quitCalls = 0;
-    // The quest the arguments name is read ahead while the window is built,
-    // as the program does.
-    bool readAhead = false;
     std::function<void(FrmMain &)> beforeStartUp;
     std::unique_ptr<FrmMain> window;
 
@@ -50,9 +47,6 @@ struct WindowHarness
         context.quit = [this] {
             ++quitCalls;
         };
-        if (readAhead)
-            context.preparedQuest = PreparedText::start(
-                QuestDocument::commandLineReader(arguments, PreparedText::LargestFile));
         window = std::make_unique<FrmMain>(std::move(context));
         if (beforeStartUp)
             beforeStartUp(*window);
