@@ -159,17 +159,22 @@ void RecoveryWriter::keepAs(const QString &target)
 void RecoveryWriter::post(Job job)
 {
     const std::lock_guard lock(m_mutex);
-    // A newer copy makes the copies waiting since the last move needless, and
-    // a removal only has to end the journal (the copy replaces the file); a
-    // removal makes everything waiting needless.
+    // A removal makes everything waiting since the last move needless. A newer
+    // copy makes the copies waiting needless, and a removal waiting before it
+    // only has to end the journal (the copy replaces the file). A change keeps
+    // everything: the copy it follows must reach the disk first.
     for (auto it = m_queue.end(); it != m_queue.begin();) {
         --it;
         if (it->kind == Job::Kind::Keep)
             break;
-        if (job.kind == Job::Kind::Remove || it->kind == Job::Kind::Whole)
+        if (job.kind == Job::Kind::Remove) {
             it = m_queue.erase(it);
-        else if (it->kind == Job::Kind::Remove)
-            it->kind = Job::Kind::Close;
+        } else if (job.kind == Job::Kind::Whole) {
+            if (it->kind == Job::Kind::Whole)
+                it = m_queue.erase(it);
+            else if (it->kind == Job::Kind::Remove)
+                it->kind = Job::Kind::Close;
+        }
     }
     m_queue.push_back(std::move(job));
     if (!m_scheduled) {
