@@ -4,7 +4,7 @@
 #   ./bench.sh --benchmark_filter=Caret
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
-tarvel_install_packages
+tarvel_install_packages "${TARVEL_TEST_PACKAGES[@]}"
 tarvel_build
 cmake --build "$TARVEL_BUILD" --target benchmarks
 export QT_QPA_PLATFORM=offscreen

@@ -5,5 +5,5 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 tarvel_install_packages
-tarvel_build run tarvel tarvel-cli tarvel_templates
+TARVEL_TESTING=OFF tarvel_build tarvel tarvel-cli tarvel_templates
 exec "$TARVEL_BUILD/src/tarvel" "$@"

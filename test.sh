@@ -8,7 +8,7 @@ tarvel_install_packages "${TARVEL_TEST_PACKAGES[@]}"
 if [ -d "$TARVEL_ROOT/.git" ] || git -C "$TARVEL_ROOT" rev-parse >/dev/null 2>&1; then
     tarvel_check_format
 fi
-tarvel_build tests
+TARVEL_TESTING=ON tarvel_build
 cmake --build "$TARVEL_BUILD" --parallel "$(nproc)" --target benchmarks
 cd "$TARVEL_BUILD"
 log="$TARVEL_BUILD/Testing/test-output.log"

@@ -39,13 +39,11 @@ tarvel_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# tarvel_build tests|run [TARGET...]: configures build/ (with or without the
-# tests) when needed and builds the targets named, or everything when none is
-# named. TARVEL_BUILD_TYPE chooses the build type of a new build/ (RelWithDebInfo).
+# tarvel_build [TARGET...]: configures build/ when needed and builds the targets
+# named, or everything when none is named. TARVEL_TESTING=ON or OFF configures
+# it with or without the tests (unset: as it is, and a new build/ without);
+# TARVEL_BUILD_TYPE chooses the build type of a new build/ (RelWithDebInfo).
 tarvel_build() {
-    local testing=OFF
-    [ "$1" = tests ] && testing=ON
-    shift
     local build_type="${TARVEL_BUILD_TYPE:-RelWithDebInfo}"
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
@@ -54,9 +52,10 @@ tarvel_build() {
         local launcher=()
         command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
         cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-            -DBUILD_TESTING="$testing" "${launcher[@]}" >/dev/null
-    elif ! grep -qx "BUILD_TESTING:BOOL=$testing" "$TARVEL_BUILD/CMakeCache.txt"; then
-        cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -DBUILD_TESTING="$testing" >/dev/null
+            -DBUILD_TESTING="${TARVEL_TESTING:-OFF}" "${launcher[@]}" >/dev/null
+    elif [ -n "${TARVEL_TESTING:-}" ] \
+        && ! grep -qx "BUILD_TESTING:BOOL=$TARVEL_TESTING" "$TARVEL_BUILD/CMakeCache.txt"; then
+        cmake -S "$TARVEL_ROOT" -B "$TARVEL_BUILD" -DBUILD_TESTING="$TARVEL_TESTING" >/dev/null
     fi
     cmake --build "$TARVEL_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }
