@@ -19,6 +19,8 @@ TARVEL_PACKAGES=(
 # What the tests, the benchmarks and the checks of ./test.sh need besides.
 TARVEL_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # A real X display for the test that takes it away: xvfb and xdotool.
+    xvfb xdotool
     # The tools the installation and package tests check with.
     desktop-file-utils appstream libxml2-utils shared-mime-info man-db dpkg-dev
 )
