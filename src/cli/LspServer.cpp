@@ -5,6 +5,7 @@
 #include "analysis/QuestNavigation.h"
 #include "analysis/QuestTargets.h"
 #include "core/OnWorker.h"
+#include "core/Text.h"
 #include "editing/QuestColouring.h"
 #include "editing/QuestCompletion.h"
 #include "insert/Keywords.h"
@@ -214,16 +215,20 @@ QJsonArray completion(const QString &text, int line, int character, UrqDialect d
                                         .left(at - lines.start(std::min(line, lines.count() - 1)));
     const QuestCompletion::Context context = QuestCompletion::contextAt(beforeCaret);
     QJsonArray items;
+    // The panels' scans read lines as the editor holds them: CR LF.
+    const auto names = [&text](QStringList (*scan)(QStringView)) {
+        return scan(normalizeLineEnds(text));
+    };
     // CompletionItemKind: 6 variable, 14 keyword, 18 reference, 21 constant.
     if (context.kind == QuestCompletion::Kind::Label) {
         for (const QString &name :
-             QuestCompletion::matching(QuestCompletion::labelNames(text), context.prefix))
+             QuestCompletion::matching(names(&QuestCompletion::labelNames), context.prefix))
             items.append(completionItem(name, 18, u"метка"_s));
         return items;
     }
     if (context.kind == QuestCompletion::Kind::Item) {
         for (const QString &name :
-             QuestCompletion::matching(QuestCompletion::itemNames(text), context.prefix))
+             QuestCompletion::matching(names(&QuestCompletion::itemNames), context.prefix))
             items.append(completionItem(name, 21, u"предмет"_s));
         return items;
     }

@@ -1,0 +1,411 @@
+// `tarvel-cli lsp` as a real process driven by a scripted client over pipes:
+// each request the server offers, changes full and incremental, a malformed
+// message, shutdown and exit; the answers are checked field by field.
+#include "CliRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A client of the server: frames what it sends, reads what comes back.
+class LspClient
+{
+public:
+    LspClient()
+    {
+        m_process.start(QStringLiteral(TARVEL_CLI), {u"lsp"_s});
+        m_process.waitForStarted();
+    }
+    ~LspClient()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    void sendRaw(const QByteArray &bytes)
+    {
+        m_process.write(bytes);
+        m_process.waitForBytesWritten();
+    }
+    void send(const QJsonObject &message)
+    {
+        QJsonObject m = message;
+        m.insert(u"jsonrpc"_s, u"2.0"_s);
+        const QByteArray body = QJsonDocument(m).toJson(QJsonDocument::Compact);
+        sendRaw("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+    int request(const QString &method, const QJsonObject &params)
+    {
+        send({{u"id"_s, ++m_id}, {u"method"_s, method}, {u"params"_s, params}});
+        return m_id;
+    }
+    void notify(const QString &method, const QJsonObject &params)
+    {
+        send({{u"method"_s, method}, {u"params"_s, params}});
+    }
+
+    // The first message (kept or still to come) that fits, within the time
+    // given (0: only among the messages read so far).
+    QJsonObject waitFor(const std::function<bool(const QJsonObject &)> &fits, int ms = 10000)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (true) {
+            for (qsizetype i = 0; i < m_received.size(); ++i) {
+                if (fits(m_received[i]))
+                    return m_received.takeAt(i);
+            }
+            if (deadline.hasExpired() || !readMore(deadline))
+                return {};
+        }
+    }
+    QJsonObject answer(int id)
+    {
+        return waitFor([id](const QJsonObject &m) { return m.value(u"id"_s).toInt(-1) == id; });
+    }
+    QJsonValue result(const QString &method, const QJsonObject &params)
+    {
+        return answer(request(method, params)).value(u"result"_s);
+    }
+    QJsonObject diagnostics(int version, int ms = 10000)
+    {
+        return waitFor(
+                   [version](const QJsonObject &m) {
+                       return m.value(u"method"_s) == u"textDocument/publishDiagnostics"_s
+                              && m.value(u"params"_s).toObject().value(u"version"_s).toInt()
+                                     == version;
+                   },
+                   ms)
+            .value(u"params"_s)
+            .toObject();
+    }
+    QProcess &process() { return m_process; }
+
+private:
+    bool readMore(const QDeadlineTimer &deadline)
+    {
+        if (!m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return false;
+        m_buffer.append(m_process.readAllStandardOutput());
+        while (true) {
+            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                break;
+            const QByteArray header = m_buffer.left(end);
+            EXPECT_TRUE(header.startsWith("Content-Length: ")) << header.constData();
+            const qsizetype length = header.mid(16).toLongLong();
+            if (m_buffer.size() < end + 4 + length)
+                break;
+            QJsonParseError error;
+            const QJsonDocument json
+                = QJsonDocument::fromJson(m_buffer.mid(end + 4, length), &error);
+            EXPECT_EQ(error.error, QJsonParseError::NoError);
+            EXPECT_EQ(json.object().value(u"jsonrpc"_s), u"2.0"_s);
+            m_received.append(json.object());
+            m_buffer.remove(0, end + 4 + length);
+        }
+        return true;
+    }
+
+    QProcess m_process;
+    QByteArray m_buffer;
+    QList<QJsonObject> m_received;
+    int m_id = 0;
+};
+
+QJsonObject position(int line, int character)
+{
+    return {{u"line"_s, line}, {u"character"_s, character}};
+}
+
+QJsonObject range(int line, int from, int toLine, int to)
+{
+    return {{u"start"_s, position(line, from)}, {u"end"_s, position(toLine, to)}};
+}
+
+QJsonObject at(const QString &uri, int line, int character)
+{
+    return {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}},
+            {u"position"_s, position(line, character)}};
+}
+
+QStringList labelsOf(const QJsonValue &items)
+{
+    QStringList labels;
+    for (const QJsonValue &item : items.toArray())
+        labels.append(item.toObject().value(u"label"_s).toString());
+    return labels;
+}
+
+const QString kQuest = u":start\n"                  // 0
+                       u"pln Привет\n"              // 1
+                       u"btn hall, В зал\n"         // 2
+                       u"goto hal\n"                // 3
+                       u"end\n"                     // 4
+                       u":hall\n"                   // 5
+                       u"pln Зал [[назад|start]]\n" // 6
+                       u"input n\n"                 // 7
+                       u"btn hal#n$, дальше\n"      // 8
+                       u"end\n"_s;                  // 9
+
+class LspProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        uri = QUrl::fromLocalFile(dir.filePath(u"quest.qst"_s)).toString();
+        const QJsonObject init = client.answer(client.request(
+            u"initialize"_s,
+            {{u"processId"_s, QJsonValue::Null}, {u"capabilities"_s, QJsonObject()}}));
+        capabilities = init.value(u"result"_s).toObject().value(u"capabilities"_s).toObject();
+        client.notify(u"initialized"_s, QJsonObject());
+        client.notify(u"textDocument/didOpen"_s,
+                      {{u"textDocument"_s,
+                        QJsonObject{{u"uri"_s, uri},
+                                    {u"languageId"_s, u"urq"_s},
+                                    {u"version"_s, 1},
+                                    {u"text"_s, kQuest}}}});
+    }
+
+    QTemporaryDir dir;
+    LspClient client;
+    QString uri;
+    QJsonObject capabilities;
+};
+
+TEST_F(LspProcess, AnnouncesWhatItServes)
+{
+    EXPECT_EQ(capabilities.value(u"textDocumentSync"_s).toObject().value(u"change"_s).toInt(), 2);
+    EXPECT_TRUE(
+        capabilities.value(u"textDocumentSync"_s).toObject().value(u"openClose"_s).toBool());
+    for (const char *provider : {"definitionProvider",
+                                 "referencesProvider",
+                                 "documentSymbolProvider",
+                                 "foldingRangeProvider",
+                                 "hoverProvider"})
+        EXPECT_TRUE(capabilities.value(QLatin1String(provider)).toBool()) << provider;
+    EXPECT_TRUE(
+        capabilities.value(u"renameProvider"_s).toObject().value(u"prepareProvider"_s).toBool());
+    const QJsonArray types = capabilities.value(u"semanticTokensProvider"_s)
+                                 .toObject()
+                                 .value(u"legend"_s)
+                                 .toObject()
+                                 .value(u"tokenTypes"_s)
+                                 .toArray();
+    EXPECT_EQ(types.size(), 10);
+    EXPECT_EQ(types.at(1).toString(), u"keyword"_s);
+}
+
+TEST_F(LspProcess, PublishesTheCheckerAfterOpenAndAfterChanges)
+{
+    QJsonObject published = client.diagnostics(1);
+    EXPECT_EQ(published.value(u"uri"_s).toString(), uri);
+    QJsonArray list = published.value(u"diagnostics"_s).toArray();
+    ASSERT_EQ(list.size(), 1);
+    const QJsonObject finding = list.at(0).toObject();
+    EXPECT_EQ(finding.value(u"range"_s).toObject(), range(3, 5, 3, 8));
+    EXPECT_EQ(finding.value(u"severity"_s).toInt(), 1);
+    EXPECT_EQ(finding.value(u"code"_s).toString(), u"missing-label"_s);
+    EXPECT_EQ(finding.value(u"source"_s).toString(), u"tarvel"_s);
+    EXPECT_EQ(finding.value(u"message"_s).toString(),
+              u"goto ведёт на метку «hal», а такой метки нет"_s);
+
+    // An incremental change that fixes the jump: `hal` -> `hall`.
+    client.notify(
+        u"textDocument/didChange"_s,
+        {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}, {u"version"_s, 2}}},
+         {u"contentChanges"_s,
+          QJsonArray{QJsonObject{{u"range"_s, range(3, 8, 3, 8)}, {u"text"_s, u"l"_s}}}}});
+    published = client.diagnostics(2);
+    EXPECT_EQ(published.value(u"diagnostics"_s).toArray(), QJsonArray());
+
+    // Two quick changes (the whole text) are checked once, as the last one stands.
+    client.notify(u"textDocument/didChange"_s,
+                  {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}, {u"version"_s, 3}}},
+                   {u"contentChanges"_s, QJsonArray{QJsonObject{{u"text"_s, u":a\ngoto b\n"_s}}}}});
+    client.notify(u"textDocument/didChange"_s,
+                  {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}, {u"version"_s, 4}}},
+                   {u"contentChanges"_s, QJsonArray{QJsonObject{{u"text"_s, u":a\ngoto c\n"_s}}}}});
+    published = client.diagnostics(4);
+    list = published.value(u"diagnostics"_s).toArray();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.at(0).toObject().value(u"range"_s).toObject(), range(1, 5, 1, 6));
+    // The change the pause swallowed was never published (it would have come first).
+    EXPECT_TRUE(client.diagnostics(3, 0).isEmpty());
+}
+
+TEST_F(LspProcess, CompletesLabelsItemsOperatorsAndVariables)
+{
+    // Behind `goto ha` (line 3 holds `goto hal`).
+    EXPECT_EQ(labelsOf(client.result(u"textDocument/completion"_s, at(uri, 3, 7))),
+              QStringList{u"hall"_s});
+    EXPECT_EQ(labelsOf(client.result(u"textDocument/completion"_s, at(uri, 3, 5))),
+              (QStringList{u"start"_s, u"hall"_s}));
+    // At the head of `pln` on line 1, after `p`.
+    const QJsonArray items = client.result(u"textDocument/completion"_s, at(uri, 1, 1)).toArray();
+    QStringList labels = labelsOf(items);
+    EXPECT_TRUE(labels.contains(u"pln"_s));
+    EXPECT_TRUE(labels.contains(u"proc"_s));
+    EXPECT_TRUE(labels.contains(u"previous_loc"_s));
+    EXPECT_FALSE(labels.contains(u"goto"_s));
+    for (const QJsonValue &item : items) {
+        if (item.toObject().value(u"label"_s) == u"pln"_s)
+            EXPECT_EQ(item.toObject().value(u"kind"_s).toInt(), 14);
+    }
+    // A quest variable: `n` of `input n` on line 7.
+    labels = labelsOf(client.result(u"textDocument/completion"_s, at(uri, 7, 7)));
+    EXPECT_TRUE(labels.contains(u"n"_s)) << labels.join(u',').toStdString();
+}
+
+TEST_F(LspProcess, NavigatesByLabels)
+{
+    const QJsonObject definition
+        = client.result(u"textDocument/definition"_s, at(uri, 2, 5)).toObject();
+    EXPECT_EQ(definition.value(u"uri"_s).toString(), uri);
+    EXPECT_EQ(definition.value(u"range"_s).toObject(), range(5, 0, 5, 5));
+    EXPECT_TRUE(client.result(u"textDocument/definition"_s, at(uri, 1, 1)).isNull());
+
+    QJsonObject params = at(uri, 5, 2);
+    params.insert(u"context"_s, QJsonObject{{u"includeDeclaration"_s, true}});
+    const QJsonArray refs = client.result(u"textDocument/references"_s, params).toArray();
+    ASSERT_EQ(refs.size(), 3);
+    EXPECT_EQ(refs.at(0).toObject().value(u"range"_s).toObject(), range(5, 0, 5, 5));
+    EXPECT_EQ(refs.at(1).toObject().value(u"range"_s).toObject(), range(2, 4, 2, 8));
+    EXPECT_FALSE(refs.at(1).toObject().contains(u"possible"_s));
+    EXPECT_EQ(refs.at(2).toObject().value(u"range"_s).toObject(), range(8, 4, 8, 10));
+    EXPECT_TRUE(refs.at(2).toObject().value(u"possible"_s).toBool());
+
+    const QJsonArray symbols
+        = client.result(u"textDocument/documentSymbol"_s, at(uri, 0, 0)).toArray();
+    ASSERT_EQ(symbols.size(), 2);
+    EXPECT_EQ(symbols.at(0).toObject().value(u"name"_s).toString(), u"start"_s);
+    EXPECT_EQ(symbols.at(0).toObject().value(u"range"_s).toObject(), range(0, 0, 4, 3));
+    EXPECT_EQ(symbols.at(0).toObject().value(u"selectionRange"_s).toObject(), range(0, 0, 0, 6));
+    EXPECT_EQ(symbols.at(1).toObject().value(u"name"_s).toString(), u"hall"_s);
+
+    const QJsonArray folds = client.result(u"textDocument/foldingRange"_s, at(uri, 0, 0)).toArray();
+    ASSERT_EQ(folds.size(), 2);
+    EXPECT_EQ(folds.at(1).toObject().value(u"startLine"_s).toInt(), 5);
+    EXPECT_EQ(folds.at(1).toObject().value(u"endLine"_s).toInt(), 9);
+}
+
+TEST_F(LspProcess, HoverAndSemanticTokens)
+{
+    const QJsonObject hover = client.result(u"textDocument/hover"_s, at(uri, 1, 1)).toObject();
+    EXPECT_TRUE(hover.value(u"contents"_s)
+                    .toObject()
+                    .value(u"value"_s)
+                    .toString()
+                    .startsWith(u"PLn <текст>"_s));
+    EXPECT_EQ(hover.value(u"range"_s).toObject(), range(1, 0, 1, 3));
+    EXPECT_TRUE(client.result(u"textDocument/hover"_s, at(uri, 1, 6)).isNull());
+
+    const QJsonArray data = client.result(u"textDocument/semanticTokens/full"_s, at(uri, 0, 0))
+                                .toObject()
+                                .value(u"data"_s)
+                                .toArray();
+    ASSERT_GE(data.size(), 10);
+    ASSERT_EQ(data.size() % 5, 0);
+    // `:start` is a label (type 0) at 0:0, six long; `pln` an operator (type 1) on the next line.
+    EXPECT_EQ(data.at(0).toInt(), 0);
+    EXPECT_EQ(data.at(1).toInt(), 0);
+    EXPECT_EQ(data.at(2).toInt(), 6);
+    EXPECT_EQ(data.at(3).toInt(), 0);
+    EXPECT_EQ(data.at(5).toInt(), 1);
+    EXPECT_EQ(data.at(6).toInt(), 0);
+    EXPECT_EQ(data.at(7).toInt(), 3);
+    EXPECT_EQ(data.at(8).toInt(), 1);
+}
+
+TEST_F(LspProcess, RenamesALabelAndRefusesATakenName)
+{
+    const QJsonObject prepared
+        = client.result(u"textDocument/prepareRename"_s, at(uri, 2, 5)).toObject();
+    EXPECT_EQ(prepared.value(u"range"_s).toObject(), range(2, 4, 2, 8));
+    EXPECT_EQ(prepared.value(u"placeholder"_s).toString(), u"hall"_s);
+
+    QJsonObject params = at(uri, 2, 5);
+    params.insert(u"newName"_s, u"зал"_s);
+    const int id = client.request(u"textDocument/rename"_s, params);
+    const QJsonObject edit = client.answer(id).value(u"result"_s).toObject();
+    const QJsonArray edits = edit.value(u"changes"_s).toObject().value(uri).toArray();
+    ASSERT_EQ(edits.size(), 2);
+    EXPECT_EQ(edits.at(0).toObject().value(u"range"_s).toObject(), range(2, 4, 2, 8));
+    EXPECT_EQ(edits.at(0).toObject().value(u"newText"_s).toString(), u"зал"_s);
+    EXPECT_EQ(edits.at(1).toObject().value(u"range"_s).toObject(), range(5, 0, 5, 5));
+    EXPECT_EQ(edits.at(1).toObject().value(u"newText"_s).toString(), u":зал"_s);
+    // The computed button is named to the author, not changed.
+    const QJsonObject shown = client.waitFor(
+        [](const QJsonObject &m) { return m.value(u"method"_s) == u"window/showMessage"_s; });
+    EXPECT_TRUE(shown.value(u"params"_s)
+                    .toObject()
+                    .value(u"message"_s)
+                    .toString()
+                    .contains(u"строка 9: hal#n$"_s));
+
+    params.insert(u"newName"_s, u"START"_s);
+    const QJsonObject refused = client.answer(client.request(u"textDocument/rename"_s, params));
+    EXPECT_FALSE(refused.contains(u"result"_s));
+    EXPECT_EQ(refused.value(u"error"_s).toObject().value(u"code"_s).toInt(), -32803);
+    EXPECT_EQ(refused.value(u"error"_s).toObject().value(u"message"_s).toString(),
+              u"Метка «START» уже есть."_s);
+}
+
+TEST_F(LspProcess, AnswersMalformedMessagesAndKeepsServing)
+{
+    client.sendRaw("Content-Length: 8\r\n\r\n{\"jsonrp");
+    QJsonObject error = client.waitFor([](const QJsonObject &m) { return m.contains(u"error"_s); });
+    EXPECT_TRUE(error.value(u"id"_s).isNull());
+    EXPECT_EQ(error.value(u"error"_s).toObject().value(u"code"_s).toInt(), -32700);
+
+    client.sendRaw("X-Nothing: 1\r\n\r\n");
+    error = client.waitFor([](const QJsonObject &m) { return m.contains(u"error"_s); });
+    EXPECT_EQ(error.value(u"error"_s).toObject().value(u"code"_s).toInt(), -32700);
+
+    const QJsonObject unknown = client.answer(client.request(u"textDocument/nothing"_s, {}));
+    EXPECT_EQ(unknown.value(u"error"_s).toObject().value(u"code"_s).toInt(), -32601);
+    const QJsonObject closed
+        = client.answer(client.request(u"textDocument/hover"_s, at(u"file:///none.qst"_s, 0, 0)));
+    EXPECT_EQ(closed.value(u"error"_s).toObject().value(u"code"_s).toInt(), -32602);
+
+    // Still serving.
+    EXPECT_EQ(labelsOf(client.result(u"textDocument/completion"_s, at(uri, 3, 7))),
+              QStringList{u"hall"_s});
+}
+
+TEST_F(LspProcess, ShutsDownAndExits)
+{
+    const QJsonObject answer = client.answer(client.request(u"shutdown"_s, {}));
+    EXPECT_TRUE(answer.contains(u"result"_s));
+    EXPECT_TRUE(answer.value(u"result"_s).isNull());
+    const QJsonObject after = client.answer(client.request(u"textDocument/hover"_s, at(uri, 1, 1)));
+    EXPECT_EQ(after.value(u"error"_s).toObject().value(u"code"_s).toInt(), -32600);
+    client.notify(u"exit"_s, {});
+    ASSERT_TRUE(client.process().waitForFinished(10000));
+    EXPECT_EQ(client.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.process().exitCode(), 0);
+}
+
+TEST(LspProcessExit, ExitWithoutShutdownEndsWithOne)
+{
+    LspClient client;
+    client.notify(u"exit"_s, {});
+    ASSERT_TRUE(client.process().waitForFinished(10000));
+    EXPECT_EQ(client.process().exitCode(), 1);
+}
+
+} // namespace
