@@ -71,6 +71,7 @@ public:
     LineWalk lines() const override;
     void setText(QString text) override;
     void replaceTextAsEdit(QString text) override;
+    void replaceAsEdit(const QList<Replacement> &replacements) override;
     void reloadText(QString text) override;
     void reloadHeldText() override;
     // setTextReadAhead() given the bytes and encoding `prepared` read gives

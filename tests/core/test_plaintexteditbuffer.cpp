@@ -411,3 +411,22 @@ TEST_F(PlainTextEditBufferTest, ATextReadAheadIsTakenOnlyForTheSameBytes)
     edit.undo();
     EXPECT_EQ(buffer.deferredText()(), u"one\r\nдва\r\nthree\r\n"_s);
 }
+
+// Several stretches replaced at once: the widget and the string buffer agree on
+// the text and the caret, and one undo of the widget brings the text back.
+TEST_F(PlainTextEditBufferTest, ReplacesStretchesAsOneEdit)
+{
+    const QString text = u":a\r\ngoto a\r\npln x\r\nbtn a, A\r\n"_s;
+    StringBuffer plain;
+    for (EditorBuffer *buffer :
+         {static_cast<EditorBuffer *>(&widget), static_cast<EditorBuffer *>(&plain)}) {
+        buffer->setText(text);
+        buffer->setSelStart(int(text.indexOf(u"x"_s)));
+        buffer->replaceAsEdit({{0, 2, u":зала\r\nstep"_s}, {9, 1, u"зала"_s}, {23, 1, u"зала"_s}});
+        EXPECT_EQ(buffer->text(), u":зала\r\nstep\r\ngoto зала\r\npln x\r\nbtn зала, A\r\n"_s);
+        EXPECT_EQ(buffer->selStart(), int(buffer->text().indexOf(u"x"_s)));
+    }
+    ASSERT_TRUE(edit.document()->isUndoAvailable());
+    edit.undo();
+    EXPECT_EQ(widget.text(), text);
+}
