@@ -468,6 +468,7 @@ void LspServer::open(const QJsonObject &params)
     doc->dialect = dialectOf(uri);
     doc->pause.setSingleShot(true);
     doc->pause.setInterval(kCheckPauseMs);
+    doc->pause.setTimerType(Qt::PreciseTimer);
     Document *raw = doc.get();
     connect(&doc->pause, &QTimer::timeout, this, [this, raw] { startCheck(raw); });
     connect(&doc->check, &QFutureWatcher<QJsonArray>::finished, this, [this, raw] {

@@ -2,6 +2,7 @@
 // each request the server offers, changes full and incremental, a malformed
 // message, shutdown and exit; the answers are checked field by field.
 #include "CliRun.h"
+#include "LspClient.h"
 
 #include <gtest/gtest.h>
 
@@ -18,113 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A client of the server: frames what it sends, reads what comes back.
-class LspClient
-{
-public:
-    LspClient()
-    {
-        m_process.start(QStringLiteral(TARVEL_CLI), {u"lsp"_s});
-        m_process.waitForStarted();
-    }
-    ~LspClient()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    void sendRaw(const QByteArray &bytes)
-    {
-        m_process.write(bytes);
-        m_process.waitForBytesWritten();
-    }
-    void send(const QJsonObject &message)
-    {
-        QJsonObject m = message;
-        m.insert(u"jsonrpc"_s, u"2.0"_s);
-        const QByteArray body = QJsonDocument(m).toJson(QJsonDocument::Compact);
-        sendRaw("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    }
-    int request(const QString &method, const QJsonObject &params)
-    {
-        send({{u"id"_s, ++m_id}, {u"method"_s, method}, {u"params"_s, params}});
-        return m_id;
-    }
-    void notify(const QString &method, const QJsonObject &params)
-    {
-        send({{u"method"_s, method}, {u"params"_s, params}});
-    }
-
-    // The first message (kept or still to come) that fits, within the time
-    // given (0: only among the messages read so far).
-    QJsonObject waitFor(const std::function<bool(const QJsonObject &)> &fits, int ms = 10000)
-    {
-        const QDeadlineTimer deadline(ms);
-        while (true) {
-            for (qsizetype i = 0; i < m_received.size(); ++i) {
-                if (fits(m_received[i]))
-                    return m_received.takeAt(i);
-            }
-            if (deadline.hasExpired() || !readMore(deadline))
-                return {};
-        }
-    }
-    QJsonObject answer(int id)
-    {
-        return waitFor([id](const QJsonObject &m) { return m.value(u"id"_s).toInt(-1) == id; });
-    }
-    QJsonValue result(const QString &method, const QJsonObject &params)
-    {
-        return answer(request(method, params)).value(u"result"_s);
-    }
-    QJsonObject diagnostics(int version, int ms = 10000)
-    {
-        return waitFor(
-                   [version](const QJsonObject &m) {
-                       return m.value(u"method"_s) == u"textDocument/publishDiagnostics"_s
-                              && m.value(u"params"_s).toObject().value(u"version"_s).toInt()
-                                     == version;
-                   },
-                   ms)
-            .value(u"params"_s)
-            .toObject();
-    }
-    QProcess &process() { return m_process; }
-
-private:
-    bool readMore(const QDeadlineTimer &deadline)
-    {
-        if (!m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-            return false;
-        m_buffer.append(m_process.readAllStandardOutput());
-        while (true) {
-            const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-            if (end < 0)
-                break;
-            const QByteArray header = m_buffer.left(end);
-            EXPECT_TRUE(header.startsWith("Content-Length: ")) << header.constData();
-            const qsizetype length = header.mid(16).toLongLong();
-            if (m_buffer.size() < end + 4 + length)
-                break;
-            QJsonParseError error;
-            const QJsonDocument json
-                = QJsonDocument::fromJson(m_buffer.mid(end + 4, length), &error);
-            EXPECT_EQ(error.error, QJsonParseError::NoError);
-            EXPECT_EQ(json.object().value(u"jsonrpc"_s), u"2.0"_s);
-            m_received.append(json.object());
-            m_buffer.remove(0, end + 4 + length);
-        }
-        return true;
-    }
-
-    QProcess m_process;
-    QByteArray m_buffer;
-    QList<QJsonObject> m_received;
-    int m_id = 0;
-};
 
 QJsonObject position(int line, int character)
 {
@@ -181,8 +75,10 @@ protected:
                                     {u"text"_s, kQuest}}}});
     }
 
+    void TearDown() override { EXPECT_EQ(client.faults(), QStringList()); }
+
     QTemporaryDir dir;
-    LspClient client;
+    LspClient client{QStringLiteral(TARVEL_CLI)};
     QString uri;
     QJsonObject capabilities;
 };
@@ -402,7 +298,7 @@ TEST_F(LspProcess, ShutsDownAndExits)
 
 TEST(LspProcessExit, ExitWithoutShutdownEndsWithOne)
 {
-    LspClient client;
+    LspClient client{QStringLiteral(TARVEL_CLI)};
     client.notify(u"exit"_s, {});
     ASSERT_TRUE(client.process().waitForFinished(10000));
     EXPECT_EQ(client.process().exitCode(), 1);
