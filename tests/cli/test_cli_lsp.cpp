@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -302,6 +303,55 @@ TEST(LspProcessExit, ExitWithoutShutdownEndsWithOne)
     client.notify(u"exit"_s, {});
     ASSERT_TRUE(client.process().waitForFinished(10000));
     EXPECT_EQ(client.process().exitCode(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A real editor: Neovim from Debian's packages, headless, with the server
+// attached (tests/cli/nvim_lsp.lua drives it).
+TEST(LspInNeovim, ShowsTheFindingsAndRenamesALabel)
+{
+    const QString nvim = QStandardPaths::findExecutable(u"nvim"_s);
+    if (nvim.isEmpty())
+        GTEST_SKIP() << "Neovim is not installed (apt-get install neovim)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString quest = dir.filePath(u"quest.qst"_s);
+    writeWholeFile(
+        quest,
+        u":start\npln Привет\nbtn hall, В зал\ngoto hal\nend\n:hall\npln Зал\nend\n"_s.toUtf8());
+    const QString out = dir.filePath(u"out.txt"_s);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TARVEL_CLI"_s, QStringLiteral(TARVEL_CLI));
+    env.insert(u"TARVEL_NVIM_QUEST"_s, quest);
+    env.insert(u"TARVEL_NVIM_OUT"_s, out);
+    env.insert(u"HOME"_s, dir.path());
+    env.insert(u"XDG_STATE_HOME"_s, dir.filePath(u"state"_s));
+    env.insert(u"XDG_DATA_HOME"_s, dir.filePath(u"data"_s));
+    process.setProcessEnvironment(env);
+    process.start(nvim,
+                  {u"--headless"_s,
+                   u"--clean"_s,
+                   u"-c"_s,
+                   u"luafile "_s + QStringLiteral(TARVEL_CLI_FIXTURES) + u"/nvim_lsp.lua"_s});
+    ASSERT_TRUE(process.waitForFinished(60000)) << "Neovim did not finish";
+    const std::optional<QByteArray> written = readWholeFile(out);
+    ASSERT_TRUE(written.has_value()) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(lines(*written),
+              (QStringList{
+                  u"diagnostic 4:6 1 missing-label goto ведёт на метку «hal», а такой метки нет"_s,
+                  u"renamed true"_s,
+                  u"line :start"_s,
+                  u"line pln Привет"_s,
+                  u"line btn зал, В зал"_s,
+                  u"line goto hal"_s,
+                  u"line end"_s,
+                  u"line :зал"_s,
+                  u"line pln Зал"_s,
+                  u"line end"_s}));
 }
 
 } // namespace
