@@ -18,8 +18,10 @@ namespace {
 class StdinReader : public QThread
 {
 public:
-    explicit StdinReader(LspServer *server)
+    // `ended` is set on the server's thread once `exit` came.
+    StdinReader(LspServer *server, const bool *ended)
         : m_server(server)
+        , m_ended(ended)
     {}
 
 protected:
@@ -48,11 +50,17 @@ protected:
         }
         // The client went away without `exit`.
         QMetaObject::invokeMethod(
-            m_server, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+            m_server,
+            [ended = m_ended] {
+                if (!*ended)
+                    QCoreApplication::exit(1);
+            },
+            Qt::QueuedConnection);
     }
 
 private:
     LspServer *m_server;
+    const bool *m_ended;
 };
 
 } // namespace
@@ -83,9 +91,12 @@ int run(const QStringList &arguments, CliIo &io)
         std::fwrite(framed.constData(), 1, size_t(framed.size()), stdout);
         std::fflush(stdout);
     });
-    QObject::connect(
-        &server, &LspServer::finished, &server, [](int code) { QCoreApplication::exit(code); });
-    StdinReader reader(&server);
+    bool ended = false;
+    QObject::connect(&server, &LspServer::finished, &server, [&ended](int code) {
+        ended = true;
+        QCoreApplication::exit(code);
+    });
+    StdinReader reader(&server, &ended);
     reader.start();
     const int code = QCoreApplication::exec();
     // The reader may still wait for input that never comes: the process ends

@@ -29,6 +29,7 @@ constexpr int kParseError = -32700;
 constexpr int kInvalidRequest = -32600;
 constexpr int kMethodNotFound = -32601;
 constexpr int kInvalidParams = -32602;
+constexpr int kServerNotInitialized = -32002;
 constexpr int kRequestFailed = -32803;
 
 // Where the lines of a text start: LSP positions are a line and a UTF-16
@@ -346,11 +347,16 @@ void LspServer::request(const QJsonValue &id, const QString &method, const QJson
             {u"semanticTokensProvider"_s, QJsonObject{{u"legend"_s, legend}, {u"full"_s, true}}},
             {u"renameProvider"_s, QJsonObject{{u"prepareProvider"_s, true}}},
         };
+        m_initialized = true;
         respond(id,
                 QJsonObject{{u"capabilities"_s, capabilities},
                             {u"serverInfo"_s,
                              QJsonObject{{u"name"_s, u"tarvel-cli"_s},
                                          {u"version"_s, QStringLiteral(TARVEL_VERSION)}}}});
+        return;
+    }
+    if (!m_initialized) {
+        fail(id, kServerNotInitialized, u"initialize comes first"_s);
         return;
     }
     if (m_shutDown) {
@@ -431,7 +437,7 @@ void LspServer::notification(const QString &method, const QJsonObject &params)
         Q_EMIT finished(m_shutDown ? 0 : 1);
         return;
     }
-    if (m_shutDown)
+    if (m_shutDown || !m_initialized)
         return;
     if (method == u"textDocument/didOpen") {
         open(params);

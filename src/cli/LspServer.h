@@ -99,6 +99,7 @@ private:
 
     Send m_send;
     QHash<QString, std::shared_ptr<Document>> m_documents;
+    bool m_initialized = false;
     bool m_shutDown = false;
 };
 

@@ -292,6 +292,8 @@ TEST_F(LspProcess, ShutsDownAndExits)
     const QJsonObject after = client.answer(client.request(u"textDocument/hover"_s, at(uri, 1, 1)));
     EXPECT_EQ(after.value(u"error"_s).toObject().value(u"code"_s).toInt(), -32600);
     client.notify(u"exit"_s, {});
+    // A client closes the pipe right after `exit`: the code stays 0.
+    client.process().closeWriteChannel();
     ASSERT_TRUE(client.process().waitForFinished(10000));
     EXPECT_EQ(client.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.process().exitCode(), 0);
@@ -300,6 +302,9 @@ TEST_F(LspProcess, ShutsDownAndExits)
 TEST(LspProcessExit, ExitWithoutShutdownEndsWithOne)
 {
     LspClient client{QStringLiteral(TARVEL_CLI)};
+    // Nothing is served before `initialize`.
+    const QJsonObject early = client.answer(client.request(u"shutdown"_s, {}));
+    EXPECT_EQ(early.value(u"error"_s).toObject().value(u"code"_s).toInt(), -32002);
     client.notify(u"exit"_s, {});
     ASSERT_TRUE(client.process().waitForFinished(10000));
     EXPECT_EQ(client.process().exitCode(), 1);
