@@ -26,8 +26,13 @@ struct OpenQuest
     QString text;
     int version = 1;
 
-    bool open()
+    // False, the benchmark skipped, when the quest cannot be opened.
+    bool open(benchmark::State &state)
     {
+        if (const QString why = realQuestsMissing(); !why.isEmpty()) {
+            state.SkipWithError(why.toUtf8().constData());
+            return false;
+        }
         text = realQuestText(kQuestFile);
         client.request(QStringLiteral("initialize"),
                        {{QStringLiteral("capabilities"), QJsonObject()}});
@@ -37,7 +42,11 @@ struct OpenQuest
                                     {QStringLiteral("languageId"), QStringLiteral("urq")},
                                     {QStringLiteral("version"), version},
                                     {QStringLiteral("text"), text}}}});
-        return !client.diagnostics(version).isEmpty();
+        if (client.diagnostics(version).isEmpty()) {
+            state.SkipWithError("the server published nothing for the quest");
+            return false;
+        }
+        return true;
     }
 };
 
@@ -48,15 +57,9 @@ QJsonObject position(int line, int character)
 
 void BM_LspDiagnosticsAfterPause(benchmark::State &state)
 {
-    if (const QString why = realQuestsMissing(); !why.isEmpty()) {
-        state.SkipWithError(why.toUtf8().constData());
-        return;
-    }
     OpenQuest quest;
-    if (!quest.open()) {
-        state.SkipWithError("the server published nothing for the quest");
+    if (!quest.open(state))
         return;
-    }
     qsizetype findings = 0;
     for (auto _ : state) {
         // Type a blank at the start of the text, or take it away.
@@ -92,15 +95,9 @@ BENCHMARK(BM_LspDiagnosticsAfterPause)
 
 void BM_LspCompletion(benchmark::State &state)
 {
-    if (const QString why = realQuestsMissing(); !why.isEmpty()) {
-        state.SkipWithError(why.toUtf8().constData());
-        return;
-    }
     OpenQuest quest;
-    if (!quest.open()) {
-        state.SkipWithError("the server published nothing for the quest");
+    if (!quest.open(state))
         return;
-    }
     // Behind `goto ` on the quest's last line that has one, or at the head of a
     // line (operators and variables) for range(0) == 1.
     const QStringList lines = quest.text.split(QStringLiteral("\r\n"));

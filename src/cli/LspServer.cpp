@@ -102,6 +102,21 @@ UrqDialect dialectOf(const QString &uri)
     return GameFolder::ofQuest(url.toLocalFile()).dialect().value_or(UrqDialect());
 }
 
+// A request about the label at a position: the document's lines and outline
+// and the label named there.
+struct LabelRequest
+{
+    LabelRequest(const QString &text, UrqDialect dialect, const QJsonObject &params)
+        : lines(text)
+        , outline(text, dialect)
+        , label(QuestNavigation::labelAt(outline,
+                                         offsetOf(lines, params.value(u"position"_s).toObject())))
+    {}
+    Lines lines;
+    QuestOutline outline;
+    QuestNavigation::LabelAt label;
+};
+
 bool isWordCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'+' || c == u'-';
@@ -538,21 +553,19 @@ QJsonValue LspServer::completion(const Document &doc, const QJsonObject &params)
 
 QJsonValue LspServer::definition(const Document &doc, const QJsonObject &params) const
 {
-    const Lines lines(doc.text);
-    const QuestOutline outline(doc.text, doc.dialect);
-    const int at = offsetOf(lines, params.value(u"position"_s).toObject());
-    const int found = QuestNavigation::labelAt(outline, at).location;
-    if (found < 0)
+    const LabelRequest request(doc.text, doc.dialect, params);
+    if (request.label.location < 0)
         return QJsonValue::Null;
-    return location(doc.uri, lines, outline.locations()[found].label);
+    return location(
+        doc.uri, request.lines, request.outline.locations()[request.label.location].label);
 }
 
 QJsonValue LspServer::references(const Document &doc, const QJsonObject &params) const
 {
-    const Lines lines(doc.text);
-    const QuestOutline outline(doc.text, doc.dialect);
-    const int at = offsetOf(lines, params.value(u"position"_s).toObject());
-    const int found = QuestNavigation::labelAt(outline, at).location;
+    const LabelRequest request(doc.text, doc.dialect, params);
+    const Lines &lines = request.lines;
+    const QuestOutline &outline = request.outline;
+    const int found = request.label.location;
     if (found < 0)
         return QJsonArray();
     QJsonArray list;
@@ -671,12 +684,10 @@ QJsonValue LspServer::semanticTokens(const Document &doc) const
 
 QJsonValue LspServer::prepareRename(const Document &doc, const QJsonObject &params) const
 {
-    const Lines lines(doc.text);
-    const QuestOutline outline(doc.text, doc.dialect);
-    const int at = offsetOf(lines, params.value(u"position"_s).toObject());
-    const QuestNavigation::LabelAt found = QuestNavigation::labelAt(outline, at);
-    if (found.location < 0)
+    const LabelRequest request(doc.text, doc.dialect, params);
+    if (request.label.location < 0)
         return QJsonValue::Null;
-    return QJsonObject{{u"range"_s, lines.range(found.span)},
-                       {u"placeholder"_s, outline.locations()[found.location].written}};
+    return QJsonObject{
+        {u"range"_s, request.lines.range(request.label.span)},
+        {u"placeholder"_s, request.outline.locations()[request.label.location].written}};
 }
