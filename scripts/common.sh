@@ -21,8 +21,8 @@ TARVEL_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # The tools the installation and package tests check with.
     desktop-file-utils appstream libxml2-utils shared-mime-info man-db dpkg-dev
-    # A real editor for the language server's test (tarvel-cli lsp).
-    neovim
+    # Real editors for the language server's tests (tarvel-cli lsp).
+    neovim emacs-nox elpa-eglot
 )
 
 tarvel_install_packages() {

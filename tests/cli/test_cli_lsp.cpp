@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -314,49 +315,88 @@ TEST(LspProcessExit, ExitWithoutShutdownEndsWithOne)
 
 namespace {
 
-// A real editor: Neovim from Debian's packages, headless, with the server
-// attached (tests/cli/nvim_lsp.lua drives it).
-TEST(LspInNeovim, ShowsTheFindingsAndRenamesALabel)
+// The quest the real editors open, and its lines after the rename.
+const QString kEditorQuest
+    = u":start\npln Привет\nbtn hall, В зал\ngoto hal\nend\n:hall\npln Зал\nend\n"_s;
+const QStringList kRenamedLines{u"line :start"_s,
+                                u"line pln Привет"_s,
+                                u"line btn зал, В зал"_s,
+                                u"line goto hal"_s,
+                                u"line end"_s,
+                                u"line :зал"_s,
+                                u"line pln Зал"_s,
+                                u"line end"_s};
+
+// Runs a real editor headless on the quest, with a script of the fixtures
+// that writes what it saw into a file; the lines of that file.
+QStringList runEditor(const QString &program, const QStringList &arguments, const QString &prefix)
 {
-    const QString nvim = QStandardPaths::findExecutable(u"nvim"_s);
-    if (nvim.isEmpty())
-        GTEST_SKIP() << "Neovim is not installed (apt-get install neovim)";
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString quest = dir.filePath(u"quest.qst"_s);
-    writeWholeFile(
-        quest,
-        u":start\npln Привет\nbtn hall, В зал\ngoto hal\nend\n:hall\npln Зал\nend\n"_s.toUtf8());
+    writeWholeFile(quest, kEditorQuest.toUtf8());
     const QString out = dir.filePath(u"out.txt"_s);
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"TARVEL_CLI"_s, QStringLiteral(TARVEL_CLI));
-    env.insert(u"TARVEL_NVIM_QUEST"_s, quest);
-    env.insert(u"TARVEL_NVIM_OUT"_s, out);
+    env.insert(prefix + u"_QUEST"_s, quest);
+    env.insert(prefix + u"_OUT"_s, out);
+    // Nothing of the user's own configuration.
     env.insert(u"HOME"_s, dir.path());
+    env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
     env.insert(u"XDG_STATE_HOME"_s, dir.filePath(u"state"_s));
     env.insert(u"XDG_DATA_HOME"_s, dir.filePath(u"data"_s));
     process.setProcessEnvironment(env);
-    process.start(nvim,
-                  {u"--headless"_s,
-                   u"--clean"_s,
-                   u"-c"_s,
-                   u"luafile "_s + QStringLiteral(TARVEL_CLI_FIXTURES) + u"/nvim_lsp.lua"_s});
-    ASSERT_TRUE(process.waitForFinished(60000)) << "Neovim did not finish";
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {u"the editor did not finish"_s};
+    }
     const std::optional<QByteArray> written = readWholeFile(out);
-    ASSERT_TRUE(written.has_value()) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(lines(*written),
-              (QStringList{
-                  u"diagnostic 4:6 1 missing-label goto ведёт на метку «hal», а такой метки нет"_s,
-                  u"renamed true"_s,
-                  u"line :start"_s,
-                  u"line pln Привет"_s,
-                  u"line btn зал, В зал"_s,
-                  u"line goto hal"_s,
-                  u"line end"_s,
-                  u"line :зал"_s,
-                  u"line pln Зал"_s,
-                  u"line end"_s}));
+    if (!written)
+        return {u"the editor wrote nothing: "_s
+                + QString::fromUtf8(process.readAllStandardError())};
+    return lines(*written);
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(TARVEL_CLI_FIXTURES) + u'/' + QLatin1String(name);
+}
+
+// Neovim 0.7 from Debian's packages, headless, the server attached through
+// vim.lsp.start_client (tests/cli/nvim_lsp.lua drives it).
+TEST(LspInEditors, NeovimShowsTheFindingsAndRenamesALabel)
+{
+    const QString nvim = QStandardPaths::findExecutable(u"nvim"_s);
+    if (nvim.isEmpty())
+        GTEST_SKIP() << "Neovim is not installed (apt-get install neovim)";
+    const QStringList seen = runEditor(
+        nvim,
+        {u"--headless"_s, u"--clean"_s, u"-c"_s, u"luafile "_s + fixture("nvim_lsp.lua")},
+        u"TARVEL_NVIM"_s);
+    const QStringList expected = QStringList{u"diagnostic 4:6 1 missing-label goto ведёт на "
+                                             u"метку «hal», а такой метки нет"_s,
+                                             u"renamed true"_s}
+                                 + kRenamedLines;
+    EXPECT_EQ(seen, expected);
+}
+
+// Emacs with eglot (Debian's elpa-eglot for Emacs 28), in batch mode
+// (tests/cli/emacs_lsp.el drives it).
+TEST(LspInEditors, EmacsEglotShowsTheFindingsAndRenamesALabel)
+{
+    const QString emacs = QStandardPaths::findExecutable(u"emacs"_s);
+    if (emacs.isEmpty())
+        GTEST_SKIP() << "Emacs is not installed (apt-get install emacs-nox elpa-eglot)";
+    if (!QDir(u"/usr/share/emacs/site-lisp/elpa"_s).entryList({u"eglot-*"_s}, QDir::Dirs).size())
+        GTEST_SKIP() << "eglot is not installed (apt-get install elpa-eglot)";
+    const QStringList seen = runEditor(
+        emacs, {u"--batch"_s, u"-Q"_s, u"-l"_s, fixture("emacs_lsp.el")}, u"TARVEL_EMACS"_s);
+    const QStringList expected = QStringList{u"diagnostic 4 eglot-error tarvel [missing-label]: "
+                                             u"goto ведёт на метку «hal», а такой метки нет"_s}
+                                 + kRenamedLines;
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace
