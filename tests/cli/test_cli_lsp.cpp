@@ -283,6 +283,18 @@ TEST_F(LspProcess, AnswersMalformedMessagesAndKeepsServing)
     // Still serving.
     EXPECT_EQ(labelsOf(client.result(u"textDocument/completion"_s, at(uri, 3, 7))),
               QStringList{u"hall"_s});
+
+    // A closed document has its findings cleared and is served no more.
+    client.notify(u"textDocument/didClose"_s, {{u"textDocument"_s, QJsonObject{{u"uri"_s, uri}}}});
+    const QJsonObject cleared = client.waitFor([this](const QJsonObject &m) {
+        const QJsonObject params = m.value(u"params"_s).toObject();
+        return m.value(u"method"_s) == u"textDocument/publishDiagnostics"_s
+               && params.value(u"uri"_s) == uri && !params.contains(u"version"_s);
+    });
+    EXPECT_EQ(cleared.value(u"params"_s).toObject().value(u"diagnostics"_s).toArray(),
+              QJsonArray());
+    const QJsonObject gone = client.answer(client.request(u"textDocument/hover"_s, at(uri, 1, 1)));
+    EXPECT_EQ(gone.value(u"error"_s).toObject().value(u"code"_s).toInt(), -32602);
 }
 
 TEST_F(LspProcess, ShutsDownAndExits)
