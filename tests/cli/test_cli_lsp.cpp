@@ -146,6 +146,41 @@ TEST_F(LspProcess, PublishesTheCheckerAfterOpenAndAfterChanges)
     EXPECT_TRUE(client.diagnostics(3, 0).isEmpty());
 }
 
+TEST_F(LspProcess, ChecksByTheRulesOfTheManifestBesideTheQuest)
+{
+    // urqw keeps "; к концу" as part of the target, which names no label.
+    const QString quest = u":старт\ngoto конец ; к концу\n:конец\nend\n"_s;
+    QTemporaryDir game;
+    writeWholeFile(game.filePath(u"manifest.json"_s),
+                   R"({"manifest_version": 1, "urq_mode": "urqw"})");
+    const QString inGame = QUrl::fromLocalFile(game.filePath(u"quest.qst"_s)).toString();
+    for (const QString &document : {uri, inGame})
+        client.notify(u"textDocument/didOpen"_s,
+                      {{u"textDocument"_s,
+                        QJsonObject{{u"uri"_s, document},
+                                    {u"languageId"_s, u"urq"_s},
+                                    {u"version"_s, 5},
+                                    {u"text"_s, quest}}}});
+    for (const QString &document : {uri, inGame}) {
+        const QJsonObject published = client.waitFor([&document](const QJsonObject &m) {
+            const QJsonObject params = m.value(u"params"_s).toObject();
+            return params.value(u"uri"_s) == document && params.value(u"version"_s) == 5;
+        });
+        const QJsonArray list
+            = published.value(u"params"_s).toObject().value(u"diagnostics"_s).toArray();
+        if (document == uri) {
+            EXPECT_EQ(list, QJsonArray());
+        } else {
+            // The jump names no label, and `:конец` is then out of reach.
+            ASSERT_EQ(list.size(), 2);
+            EXPECT_EQ(list.at(0).toObject().value(u"code"_s).toString(), u"missing-label"_s);
+            EXPECT_EQ(list.at(0).toObject().value(u"range"_s).toObject().value(u"start"_s),
+                      position(1, 5));
+            EXPECT_EQ(list.at(1).toObject().value(u"code"_s).toString(), u"unreachable-location"_s);
+        }
+    }
+}
+
 TEST_F(LspProcess, CompletesLabelsItemsOperatorsAndVariables)
 {
     // Behind `goto ha` (line 3 holds `goto hal`).
