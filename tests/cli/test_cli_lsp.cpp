@@ -69,12 +69,17 @@ protected:
             {{u"processId"_s, QJsonValue::Null}, {u"capabilities"_s, QJsonObject()}}));
         capabilities = init.value(u"result"_s).toObject().value(u"capabilities"_s).toObject();
         client.notify(u"initialized"_s, QJsonObject());
+        open(uri, 1, kQuest);
+    }
+
+    void open(const QString &document, int version, const QString &text)
+    {
         client.notify(u"textDocument/didOpen"_s,
                       {{u"textDocument"_s,
-                        QJsonObject{{u"uri"_s, uri},
+                        QJsonObject{{u"uri"_s, document},
                                     {u"languageId"_s, u"urq"_s},
-                                    {u"version"_s, 1},
-                                    {u"text"_s, kQuest}}}});
+                                    {u"version"_s, version},
+                                    {u"text"_s, text}}}});
     }
 
     void TearDown() override { EXPECT_EQ(client.faults(), QStringList()); }
@@ -155,12 +160,7 @@ TEST_F(LspProcess, ChecksByTheRulesOfTheManifestBesideTheQuest)
                    R"({"manifest_version": 1, "urq_mode": "urqw"})");
     const QString inGame = QUrl::fromLocalFile(game.filePath(u"quest.qst"_s)).toString();
     for (const QString &document : {uri, inGame})
-        client.notify(u"textDocument/didOpen"_s,
-                      {{u"textDocument"_s,
-                        QJsonObject{{u"uri"_s, document},
-                                    {u"languageId"_s, u"urq"_s},
-                                    {u"version"_s, 5},
-                                    {u"text"_s, quest}}}});
+        open(document, 5, quest);
     for (const QString &document : {uri, inGame}) {
         const QJsonObject published = client.waitFor([&document](const QJsonObject &m) {
             const QJsonObject params = m.value(u"params"_s).toObject();
