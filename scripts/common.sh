@@ -23,6 +23,8 @@ TARVEL_TEST_PACKAGES=(
     xvfb xdotool
     # The tools the installation and package tests check with.
     desktop-file-utils appstream libxml2-utils shared-mime-info man-db dpkg-dev
+    # Real editors for the language server's tests (tarvel-cli lsp).
+    neovim emacs-nox elpa-eglot
 )
 
 tarvel_install_packages() {

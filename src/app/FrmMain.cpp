@@ -2,6 +2,7 @@
 
 #include "about/FrmAbout.h"
 #include "analysis/FrmInfo.h"
+#include "analysis/LabelRenameController.h"
 #include "analysis/QuestCheckController.h"
 #include "analysis/QuestInfoController.h"
 #include "app/EditorWidget.h"
@@ -129,6 +130,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_player->setSettingsFile(
         [this] { return QDir(settingsFolder()).filePath(QStringLiteral("tarvel.conf")); });
     m_questCheck = new QuestCheckController(m_buffer, this);
+    m_labelRename = new LabelRenameController(m_buffer, *m_context.dialogs, this);
     m_randomTest = new RandomTestController(m_buffer, *m_player, m_lLab, this);
     m_questMap = new MapController(m_buffer, m_txt1, *m_context.dialogs, this);
     m_game = new GameController(m_document, *m_context.dialogs, this);
@@ -164,6 +166,7 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     connect(&m_document, &QuestDocument::titleChanged, m_game, &GameController::questFileChanged);
     connect(m_game, &GameController::dialectChanged, this, [this](UrqDialect dialect) {
         m_questCheck->setDialect(dialect);
+        m_labelRename->setDialect(dialect);
         if (m_liveCheck)
             m_liveCheck->setDialect(dialect);
         UpdateStatusLine();
@@ -387,6 +390,10 @@ void FrmMain::buildMenus()
     QAction *mRepl = item(mEdit, "mRepl", QStringLiteral("Заменить"));
     // "Заменить" opens find and replace, like "Найти и заменить".
     connect(mRepl, &QAction::triggered, mFind, &QAction::trigger);
+    connect(item(mEdit, "mRenameLabel", QStringLiteral("Переименовать метку...")),
+            &QAction::triggered,
+            m_labelRename,
+            &LabelRenameController::rename);
     separator(mEdit, "s8");
     QMenu *dateTime = submenu(mEdit, "mDateTime", QStringLiteral("Дата/время"));
     m_dateTime = new DateTimeMenu(dateTime, m_buffer, m_context.now, this);

@@ -35,6 +35,7 @@ class GameController;
 class InsertionDialogs;
 class KeywordToolBar;
 class PlayerController;
+class LabelRenameController;
 class QuestCheckController;
 class RandomTestController;
 class MapController;
@@ -206,6 +207,7 @@ private:
     RecentFilesMenu *m_recentFilesMenu = nullptr; // mLast(1) to mLast(10)
     PlayerController *m_player = nullptr;         // the built-in player's window
     QuestCheckController *m_questCheck = nullptr; // "Проверить квест" and its window
+    LabelRenameController *m_labelRename = nullptr; // "Переименовать метку..."
     RandomTestController *m_randomTest = nullptr; // "Случайные прогоны" and its window
     MapController *m_questMap = nullptr;          // "Карта квеста" and its window
     GameController *m_game = nullptr; // the quest as a published game: its dialect, properties, zip

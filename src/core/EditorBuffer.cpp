@@ -2,6 +2,26 @@
 
 #include "Text.h"
 
+void EditorBuffer::replaceAsEdit(const QList<Replacement> &replacements)
+{
+    const QString old = text();
+    QString changed;
+    changed.reserve(old.size());
+    int at = 0;
+    int caret = selStart();
+    const int keptCaret = caret;
+    for (const Replacement &r : replacements) {
+        changed.append(QStringView(old).mid(at, r.start - at));
+        changed.append(r.text);
+        at = r.start + r.length;
+        if (r.start + r.length <= keptCaret)
+            caret += int(r.text.size()) - r.length;
+    }
+    changed.append(QStringView(old).mid(at));
+    replaceTextAsEdit(std::move(changed));
+    setSelStart(caret);
+}
+
 int EditorBuffer::find(const QString &what, int start, int end, int flags)
 {
     if (what.isEmpty())

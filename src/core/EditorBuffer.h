@@ -4,6 +4,7 @@
 #include "core/TextEncoding.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -75,6 +76,15 @@ public:
     virtual void setText(QString text) = 0;
     // As setText(), as one edit the user can undo.
     virtual void replaceTextAsEdit(QString text) { setText(std::move(text)); }
+    // Stretches of the text to replace (in text order, none overlapping), as
+    // one edit the user can undo. The caret and the rest of the text stay.
+    struct Replacement
+    {
+        int start = 0;
+        int length = 0;
+        QString text;
+    };
+    virtual void replaceAsEdit(const QList<Replacement> &replacements);
     // As setText(), for a file read again: a buffer that already holds exactly
     // this text may keep it rather than build it anew, resetting only what a
     // new text resets (the caret to 0, the undo history), and then reports no

@@ -292,6 +292,21 @@ void PlainTextEditBuffer::replaceTextAsEdit(QString text)
     m_edit->setTextCursor(QTextCursor(doc));
 }
 
+void PlainTextEditBuffer::replaceAsEdit(const QList<Replacement> &replacements)
+{
+    // From the last to the first, so that the offsets before stay as they
+    // are; one edit block undoes them all. The widget's own cursor moves with
+    // the text around it.
+    QTextCursor cursor(m_edit->document());
+    cursor.beginEditBlock();
+    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it) {
+        cursor.setPosition(toWidget(it->start));
+        cursor.setPosition(toWidget(it->start + it->length), QTextCursor::KeepAnchor);
+        cursor.insertText(lineSeparatorsToBreaks(it->text));
+    }
+    cursor.endEditBlock();
+}
+
 void PlainTextEditBuffer::reloadText(QString text)
 {
     // Building the document again costs far more than comparing: a quest that

@@ -47,6 +47,7 @@ public:
     LineWalk lines() const override;
     void setText(QString text) override;
     void replaceTextAsEdit(QString text) override;
+    void replaceAsEdit(const QList<Replacement> &replacements) override;
     void reloadText(QString text) override;
     void reloadHeldText() override;
     int length() const override;

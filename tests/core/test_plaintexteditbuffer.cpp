@@ -366,3 +366,21 @@ TEST_F(PlainTextEditBufferTest, ReloadingTheSameTextKeepsTheDocument)
 // as a text set there: the caret at 0, no undo, not modified, the editor's font,
 // the kept copy following the edits that come after. Other bytes, another
 // encoding or a text too long to prepare leave the editor as it was.
+// Several stretches replaced at once: the widget and the string buffer agree on
+// the text and the caret, and one undo of the widget brings the text back.
+TEST_F(PlainTextEditBufferTest, ReplacesStretchesAsOneEdit)
+{
+    const QString text = u":a\r\ngoto a\r\npln x\r\nbtn a, A\r\n"_s;
+    StringBuffer plain;
+    for (EditorBuffer *buffer :
+         {static_cast<EditorBuffer *>(&widget), static_cast<EditorBuffer *>(&plain)}) {
+        buffer->setText(text);
+        buffer->setSelStart(int(text.indexOf(u"x"_s)));
+        buffer->replaceAsEdit({{0, 2, u":зала\r\nstep"_s}, {9, 1, u"зала"_s}, {23, 1, u"зала"_s}});
+        EXPECT_EQ(buffer->text(), u":зала\r\nstep\r\ngoto зала\r\npln x\r\nbtn зала, A\r\n"_s);
+        EXPECT_EQ(buffer->selStart(), int(buffer->text().indexOf(u"x"_s)));
+    }
+    ASSERT_TRUE(edit.document()->isUndoAvailable());
+    edit.undo();
+    EXPECT_EQ(widget.text(), text);
+}

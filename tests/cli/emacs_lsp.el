@@ -1,0 +1,38 @@
+;;; emacs_lsp.el --- Emacs with eglot and tarvel-cli lsp, for test_cli_lsp.cpp  -*- lexical-binding: t -*-
+;; Run with `emacs --batch -Q -l emacs_lsp.el': opens the quest, writes the
+;; findings flymake got from the server, renames the label under point and
+;; writes the buffer after it.
+(dolist (dir (file-expand-wildcards "/usr/share/emacs/site-lisp/elpa/*"))
+  (add-to-list 'load-path dir))
+(require 'eglot)
+(require 'subr-x)
+(define-derived-mode urq-mode prog-mode "URQ")
+(let ((out '())
+      (quest (getenv "TARVEL_EMACS_QUEST")))
+  (find-file quest)
+  (urq-mode)
+  (eglot (list 'urq-mode) (cons 'transient (file-name-directory quest))
+         'eglot-lsp-server (list (getenv "TARVEL_CLI") "lsp") "urq")
+  (let ((n 0))
+    (while (and (< n 100) (null (flymake-diagnostics)))
+      (accept-process-output nil 0.1)
+      (flymake-start)
+      (setq n (1+ n))))
+  (dolist (d (flymake-diagnostics))
+    (push (format "diagnostic %d %s %s"
+                  (line-number-at-pos (flymake-diagnostic-beg d))
+                  (flymake-diagnostic-type d)
+                  (flymake-diagnostic-text d))
+          out))
+  ;; Point on the button's target `hall' (line 3).
+  (goto-char (point-min))
+  (forward-line 2)
+  (forward-char 5)
+  (eglot-rename "зал")
+  (dolist (line (split-string (string-trim-right (buffer-substring-no-properties (point-min) (point-max))) "\n"))
+    (push (concat "line " line) out))
+  (with-temp-file (getenv "TARVEL_EMACS_OUT")
+    (set-buffer-file-coding-system 'utf-8-unix)
+    (insert (mapconcat #'identity (nreverse out) "\n") "\n"))
+  (set-buffer-modified-p nil)
+  (kill-emacs 0))
