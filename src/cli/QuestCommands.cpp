@@ -103,10 +103,13 @@ int check(const QStringList &arguments, CliIo &io)
         for (const CheckFinding &finding :
              QuestChecker::check(quest->text, CheckOptions{quest->dialect})) {
             errors = errors || finding.severity == CheckFinding::Severity::Error;
+            // A game of several files is checked whole, each finding named
+            // by the file and line it is on.
+            const JoinedQuest::Place place = quest->files.place(finding.line);
             if (args->json) {
                 all.append(QJsonObject{
-                    {QStringLiteral("file"), path},
-                    {QStringLiteral("line"), finding.line},
+                    {QStringLiteral("file"), place.file},
+                    {QStringLiteral("line"), place.line},
                     {QStringLiteral("column"), finding.column},
                     {QStringLiteral("length"), finding.span.length},
                     {QStringLiteral("severity"), QuestChecker::severityId(finding.severity)},
@@ -116,8 +119,8 @@ int check(const QStringList &arguments, CliIo &io)
                 continue;
             }
             io.out(QStringLiteral("%1:%2:%3: %4: %5")
-                       .arg(path)
-                       .arg(finding.line)
+                       .arg(place.file)
+                       .arg(place.line)
                        .arg(finding.column)
                        .arg(QuestChecker::severityText(finding.severity), finding.message));
         }

@@ -273,12 +273,16 @@ TEST_F(CliGameFolder, PackageHoldsTheQuestItsFilesAndItsRecord)
                                                  "end\r\n")));
     const QByteArray questBytes = *readWholeFile(quest);
     const QString zipPath = dir.filePath(QStringLiteral("Остров.zip"));
+    // The record lies under the game's IFID: the quest's MD5.
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(questBytes, QCryptographicHash::Md5).toHex().toUpper());
+    const QString recordName = md5 + QStringLiteral(".iFiction");
 
     const CliRun run = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zipPath});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     const QStringList expected{QStringLiteral("Остров.qst"),
                                QStringLiteral("manifest.json"),
-                               QStringLiteral("IFID.iFiction"),
+                               recordName,
                                QStringLiteral("Pics/Room.PNG"),
                                QStringLiteral("door.jpg"),
                                QStringLiteral("music/Theme.MID")};
@@ -302,10 +306,8 @@ TEST_F(CliGameFolder, PackageHoldsTheQuestItsFilesAndItsRecord)
     EXPECT_EQ(zip.value(QStringLiteral("music/Theme.MID")), "theme");
 
     // The record is XML in the treaty's namespace; its IFID is the quest's MD5.
-    const QString md5 = QString::fromLatin1(
-        QCryptographicHash::hash(questBytes, QCryptographicHash::Md5).toHex().toUpper());
     QDomDocument record;
-    ASSERT_TRUE(record.setContent(zip.value(QStringLiteral("IFID.iFiction")), true));
+    ASSERT_TRUE(record.setContent(zip.value(recordName), true));
     const QString ns = QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/");
     EXPECT_EQ(record.documentElement().namespaceURI(), ns);
     EXPECT_EQ(record.elementsByTagNameNS(ns, QStringLiteral("ifid")).item(0).toElement().text(),
@@ -450,10 +452,12 @@ TEST_F(CliGameFolder, PackageNamesAPipeAndAFileTooLarge)
     const QString zip = dir.filePath(QStringLiteral("odd.zip"));
     const CliRun run = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
     EXPECT_EQ(run.exitCode, 1);
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(*readWholeFile(quest), QCryptographicHash::Md5).toHex().toUpper());
     EXPECT_EQ(lines(run.out),
               (QStringList{QStringLiteral("game.qst"),
                            QStringLiteral("manifest.json"),
-                           QStringLiteral("IFID.iFiction"),
+                           md5 + QStringLiteral(".iFiction"),
                            QStringLiteral("pic.png")}));
     const QStringList err = lines(run.err).filter(quest);
     EXPECT_EQ(err,

@@ -1,6 +1,6 @@
 // The quest as a published game in the real main window: the manifest beside
 // it sets the encoding it opens in and the player the status line names,
-// "Свойства игры..." writes manifest.json and IFID.iFiction, "Собрать игру..."
+// "Свойства игры..." writes manifest.json and <IFID>.iFiction, "Собрать игру..."
 // writes the zip.
 #include "Typing.h"
 #include "WindowHarness.h"
@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDomDocument>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,7 +158,8 @@ private Q_SLOTS:
         QCOMPARE(manifest.value(QStringLiteral("game_encoding")).toString(),
                  QStringLiteral("UTF-8"));
         QDomDocument record;
-        QVERIFY(record.setContent(h.read(h.path(QStringLiteral("IFID.iFiction"))), true));
+        // The record lies under the game's IFID, the name the web player reads.
+        QVERIFY(record.setContent(h.read(h.path(md5(saved) + QStringLiteral(".iFiction"))), true));
         const QString ns = QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/");
         auto field = [&](const char *name) {
             return record.elementsByTagNameNS(ns, QString::fromLatin1(name))
@@ -213,6 +215,7 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("manifest.json"))));
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("IFID.iFiction"))));
+        QVERIFY(QDir(h.path(QString())).entryList({QStringLiteral("*.iFiction")}).isEmpty());
 
         // The save dialog cancelled: no dialog.
         WindowHarness again;

@@ -118,7 +118,10 @@ TEST(GameFolder, WritesBothFilesKeepingWhatItDoesNotKnowAndTheFirstIfid)
     EXPECT_EQ(manifest.value(QStringLiteral("game_encoding")).toString(), QStringLiteral("UTF-8"));
     EXPECT_EQ(manifest.value(QStringLiteral("manifest_version")).toInt(), 1);
 
-    const QByteArray xml = *readWholeFile(dir.filePath(QStringLiteral("IFID.iFiction")));
+    // The record is written under the game's IFID, the name the web player
+    // reads it by; the one an older folder held was read (its fields kept).
+    EXPECT_EQ(GameFolder::ofQuest(quest).recordName(), md5 + QStringLiteral(".iFiction"));
+    const QByteArray xml = *readWholeFile(dir.filePath(md5 + QStringLiteral(".iFiction")));
     QString error;
     const std::optional<IFiction> record = IFiction::parse(xml, &error);
     ASSERT_TRUE(record) << error.toStdString();
@@ -349,11 +352,13 @@ TEST(GameFolder, AManifestAndRecordLinkedFromOutsideAreRefusedAndNeverWritten)
     EXPECT_EQ(game.info().title, QStringLiteral("q"));
     EXPECT_TRUE(game.manifestFile().isEmpty());
 
-    // Written anew: files of the folder's own take the links' place.
+    // Written anew: files of the folder's own take the links' place (the
+    // record under the game's IFID; the old name's link is left alone).
     ASSERT_TRUE(game.write(game.info()));
     EXPECT_EQ(*readWholeFile(outsideManifest), secretManifest);
     EXPECT_EQ(*readWholeFile(outsideRecord), secretRecord);
-    for (const QString &name : {QStringLiteral("manifest.json"), QStringLiteral("IFID.iFiction")}) {
+    const QString recordName = GameFolder::recordFileName(game.questIfid());
+    for (const QString &name : {QStringLiteral("manifest.json"), recordName}) {
         const QFileInfo written(folder + u'/' + name);
         EXPECT_FALSE(written.isSymLink()) << name.toStdString();
         EXPECT_TRUE(written.isFile()) << name.toStdString();
