@@ -30,9 +30,9 @@ QStringList questFiles(const QString &folder, QStringList *refused)
     QStringList names;
     for (const QFileInfo &entry :
          dir.entryInfoList({QStringLiteral("*.qst")},
-                           QDir::Files | QDir::System | QDir::Hidden | QDir::CaseSensitive
+                           QDir::Files | QDir::System | QDir::Hidden
                                | QDir::NoDotAndDotDot)) {
-        // entryInfoList matches the pattern by case only on some systems.
+        // The pattern matches any letter case; the suffix must be the whole of it.
         if (entry.suffix().compare(QLatin1String("qst"), Qt::CaseInsensitive) != 0)
             continue;
         const GameResources::Resolved resolved

@@ -5,6 +5,7 @@
 #include "CliRun.h"
 #include "NestedRecord.h"
 #include "RealQuests.h"
+#include "ZipEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <QJsonObject>
 
 #include <sys/stat.h>
-#include <zip.h>
 
 namespace {
 
@@ -225,27 +225,6 @@ TEST_F(CliGameFolder, InfoPrintsTheGamesProperties)
     EXPECT_EQ(object.value(QStringLiteral("ifid")).toString(),
               QStringLiteral("C42072FB1EF354A73E48CC6AC137255C"));
     EXPECT_TRUE(object.value(QStringLiteral("published")).toBool());
-}
-
-// The entries of a zip and their bytes, read back with libzip.
-QMap<QString, QByteArray> readZip(const QString &path)
-{
-    QMap<QString, QByteArray> entries;
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
-        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        zip_fread(file, bytes.data(), stat.size);
-        zip_fclose(file);
-        entries.insert(QString::fromUtf8(stat.name), bytes);
-    }
-    zip_close(archive);
-    return entries;
 }
 
 TEST_F(CliGameFolder, PackageHoldsTheQuestItsFilesAndItsRecord)
