@@ -30,8 +30,7 @@ QStringList questFiles(const QString &folder, QStringList *refused)
     QStringList names;
     for (const QFileInfo &entry :
          dir.entryInfoList({QStringLiteral("*.qst")},
-                           QDir::Files | QDir::System | QDir::Hidden
-                               | QDir::NoDotAndDotDot)) {
+                           QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
         // The pattern matches any letter case; the suffix must be the whole of it.
         if (entry.suffix().compare(QLatin1String("qst"), Qt::CaseInsensitive) != 0)
             continue;

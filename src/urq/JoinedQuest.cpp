@@ -10,9 +10,12 @@ void JoinedQuest::append(const QString &file, QStringView text)
     if (!m_text.isEmpty() && !m_text.endsWith(QLatin1String("\r\n")))
         m_text += QLatin1String("\r\n");
     m_text += text;
-    part.lineCount = int(text.count(QLatin1String("\r\n")));
-    if (!text.isEmpty() && !text.endsWith(QLatin1String("\r\n")))
-        ++part.lineCount;
+    // An empty file gives no line (counting in an empty view gives no count).
+    if (!text.isEmpty()) {
+        part.lineCount = int(text.count(QLatin1String("\r\n")));
+        if (!text.endsWith(QLatin1String("\r\n")))
+            ++part.lineCount;
+    }
     m_parts.append(part);
 }
 

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace {
 using Answer = Dialogs::Answer;
@@ -300,6 +301,129 @@ private Q_SLOTS:
                  qPrintable(told.text));
         // The folder of the game gets nothing.
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("manifest.json"))));
+    }
+    void aGameOfSeveralFilesIsNamedInTheStatusLineAndPlayedWhole()
+    {
+        WindowHarness h;
+        h.write(h.path(QStringLiteral("_disclaimer.qst")),
+                Cp1251::encode(
+                    QStringLiteral(":start\r\npln Все совпадения случайны\r\ngoto main\r\n")));
+        const QString file = h.path(QStringLiteral("main.qst"));
+        h.write(file, Cp1251::encode(QStringLiteral(":main\r\npln Игра\r\nend\r\n")));
+        h.write(h.path(QStringLiteral("manifest.json")),
+                R"({"manifest_version": 1, "urq_mode": "dosurq", "game_encoding": "CP1251"})");
+        FrmMain &w = h.start({file});
+        QVERIFY2(statusLine(h).endsWith(QStringLiteral(", файл 2 из 2 игры")),
+                 qPrintable(statusLine(h)));
+
+        // The player plays the disclaimer first, then the editor's own text,
+        // unsaved changes included.
+        w.buffer().setText(QStringLiteral(":main\r\npln Игра, правленая\r\nend\r\n"));
+        h.action("mPlay")->trigger();
+        auto *player = w.findChild<FrmPlayer *>();
+        QVERIFY(player);
+        QCOMPARE(player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"))->toPlainText(),
+                 QStringLiteral("Все совпадения случайны\nИгра, правленая\n"));
+        player->close();
+
+        // A quest of its own folder is one file: the status line says nothing more.
+        QTemporaryDir other;
+        const QString plain = other.filePath(QStringLiteral("plain.qst"));
+        h.write(plain, Cp1251::encode(kQuest));
+        QVERIFY(w.document().load(plain));
+        QVERIFY2(!statusLine(h).contains(QStringLiteral("игры")), qPrintable(statusLine(h)));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void theRecordUnderItsIfidIsReadAndWhatThePlayerRefusesIsShown()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("game.qst"));
+        h.write(file, Cp1251::encode(kQuest));
+        const QString ifid = QStringLiteral("529E98B0F00755B12833C13329E1C8EB");
+        h.write(
+            h.path(QStringLiteral("manifest.json")),
+            QStringLiteral(
+                R"({"manifest_version": 1, "urq_mode": "URQW", "game_encoding": "CP1251", "urqw_game_ifid": "%1"})")
+                .arg(ifid)
+                .toUtf8());
+        h.write(
+            h.path(ifid + QStringLiteral(".iFiction")),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ifindex version=\"1.0\" "
+                           "xmlns=\"http://babel.ifarchive.org/protocol/iFiction/\"><story>"
+                           "<identification><ifid>%1</ifid><format>urqw</format>"
+                           "</identification><bibliographic><title>Остров</title>"
+                           "<author>Пётр Ш.</author></bibliographic></story></ifindex>")
+                .arg(ifid)
+                .toUtf8());
+        FrmMain &w = h.start({file});
+        h.openMenu("mQ");
+        h.action("mGameProperties")->trigger();
+        auto *dialog = w.findChild<FrmGameProperties *>(QStringLiteral("frmGameProperties"));
+        QVERIFY(dialog);
+        auto *author = dialog->findChild<QLineEdit *>(QStringLiteral("txtAuthor"));
+        QCOMPARE(author->text(), QStringLiteral("Пётр Ш."));
+        auto *problems = dialog->findChild<QLabel *>(QStringLiteral("lblProblems"));
+        QVERIFY(problems);
+        QVERIFY2(problems->text().contains(QStringLiteral("urq_mode \"URQW\"")),
+                 qPrintable(problems->text()));
+        auto *note = dialog->findChild<QLabel *>(QStringLiteral("lblAuthorNote"));
+        QVERIFY(!note->isVisible());
+
+        // No author: the dialog says what the record will name, and writes it.
+        author->clear();
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("«Anonymous»")), qPrintable(note->text()));
+        QCOMPARE(author->placeholderText(), QStringLiteral("Anonymous"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")),
+                          Qt::LeftButton);
+        QDomDocument record;
+        QVERIFY(record.setContent(h.read(h.path(ifid + QStringLiteral(".iFiction"))), true));
+        QCOMPARE(record
+                     .elementsByTagNameNS(
+                         QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/"),
+                         QStringLiteral("author"))
+                     .item(0)
+                     .toElement()
+                     .text(),
+                 QStringLiteral("Anonymous"));
+        const QJsonObject manifest
+            = QJsonDocument::fromJson(h.read(h.path(QStringLiteral("manifest.json")))).object();
+        QCOMPARE(manifest.value(QStringLiteral("urq_mode")).toString(), QStringLiteral("urqw"));
+        QCOMPARE(manifest.value(QStringLiteral("urqw_game_ifid")).toString(), ifid);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void buildingAGameThePlayerWouldRefuseAsksToPutItRight()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("game.qst"));
+        h.write(file, Cp1251::encode(QStringLiteral(":a\r\npln a\r\nend\r\n")));
+        h.write(h.path(QStringLiteral("manifest.json")),
+                R"({"urq_mode": "urqw", "game_encoding": "utf-8"})");
+        h.start({file});
+        const QString zip = h.path(QStringLiteral("game.zip"));
+        // Asked once, refused: no zip, the manifest as it was.
+        h.dialogs.answerSave(zip);
+        h.dialogs.answerMessage(Dialogs::Answer::No);
+        h.action("mBuildGame")->trigger();
+        QVERIFY(!QFileInfo::exists(zip));
+        QVERIFY2(h.dialogs.asked.last().text.contains(QStringLiteral("game_encoding \"utf-8\"")),
+                 qPrintable(h.dialogs.asked.last().text));
+        QCOMPARE(h.read(h.path(QStringLiteral("manifest.json"))),
+                 QByteArray(R"({"urq_mode": "urqw", "game_encoding": "utf-8"})"));
+        // Agreed: put right, then built.
+        h.dialogs.answerSave(zip);
+        h.dialogs.answerMessage(Dialogs::Answer::Yes);
+        h.dialogs.answerMessage(Dialogs::Answer::Ok);
+        h.action("mBuildGame")->trigger();
+        QVERIFY(QFileInfo::exists(zip));
+        const QJsonObject manifest
+            = QJsonDocument::fromJson(h.read(h.path(QStringLiteral("manifest.json")))).object();
+        QCOMPARE(manifest.value(QStringLiteral("game_encoding")).toString(),
+                 QStringLiteral("UTF-8"));
+        QCOMPARE(manifest.value(QStringLiteral("manifest_version")).toInt(), 1);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 };
 
