@@ -61,8 +61,7 @@ QString setField(GameInfo &info, const QString &assignment)
     else if (field == QLatin1String("description"))
         info.description = value;
     else if (field == QLatin1String("firstpublished")) {
-        static const QRegularExpression whole(QStringLiteral("^(\\d{4}(-\\d{2}-\\d{2})?)?$"));
-        if (!whole.match(value).hasMatch())
+        if (!GameInfo::isDate(value))
             return QStringLiteral("firstpublished ждёт ГГГГ или ГГГГ-ММ-ДД, а не \"%1\"")
                 .arg(value);
         info.firstPublished = value;

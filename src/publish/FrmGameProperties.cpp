@@ -117,8 +117,7 @@ FrmGameProperties::FrmGameProperties(const GameInfo &info,
 void FrmGameProperties::checkDate()
 {
     // Only a whole year or a whole day is written.
-    static const QRegularExpression whole(QStringLiteral("^(\\d{4}(-\\d{2}-\\d{2})?)?$"));
-    m_cmdOK->setEnabled(whole.match(m_txtFirstPublished->text()).hasMatch());
+    m_cmdOK->setEnabled(GameInfo::isDate(m_txtFirstPublished->text()));
 }
 
 void FrmGameProperties::checkAuthor()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -17,6 +18,12 @@ QString firstOf(const QString &a, const QString &b)
 }
 
 } // namespace
+
+bool GameInfo::isDate(const QString &date)
+{
+    static const QRegularExpression whole(QStringLiteral("^(\\d{4}(-\\d{2}-\\d{2})?)?$"));
+    return whole.match(date).hasMatch();
+}
 
 GameFolder GameFolder::ofQuest(const QString &questFile)
 {
@@ -105,9 +112,7 @@ QStringList GameFolder::refusals() const
         lines.append(QStringLiteral("IFID в %1 (\"%2\") не тот, что в %3 (\"%4\")")
                          .arg(name, m_record->ifid(), GameManifest::FileName, manifestIfid));
     else if (!GameManifest::isIfid(m_record->ifid()))
-        lines.append(QStringLiteral("IFID \"%1\" в %2 не того вида: нужно от 8 до 63 заглавных "
-                                    "латинских букв, цифр и \"-\"")
-                         .arg(m_record->ifid(), name));
+        lines.append(GameManifest::ifidFormText(m_record->ifid(), name));
     if (m_manifest.manifest && GameManifest::isIfid(manifestIfid)
         && name != recordFileName(manifestIfid))
         lines.append(QStringLiteral("запись лежит в %1, а веб-плеер ищет её в %2")

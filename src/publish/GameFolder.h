@@ -18,6 +18,8 @@ struct GameInfo
     // The author a record names when none is given, as the catalog's own
     // template does: the web player refuses a record without one.
     static inline const QString AnonymousAuthor = QStringLiteral("Anonymous");
+    // Whether `date` is one a record writes: empty, a whole year or a whole day.
+    static bool isDate(const QString &date);
 
     QString title;
     QString author;

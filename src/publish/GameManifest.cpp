@@ -136,6 +136,13 @@ bool GameManifest::isIfid(const QString &ifid)
     return form.match(ifid).hasMatch();
 }
 
+QString GameManifest::ifidFormText(const QString &ifid, const QString &file)
+{
+    return QStringLiteral("IFID \"%1\" в %2 не того вида: нужно от 8 до 63 заглавных латинских "
+                          "букв, цифр и \"-\"")
+        .arg(ifid, file);
+}
+
 QStringList GameManifest::refusals() const
 {
     QStringList lines;
@@ -165,9 +172,8 @@ QStringList GameManifest::refusals() const
                                .arg(jsonText(mode), UrqDialect::names().join(QLatin1String(", "))));
     const QJsonValue ifidValue = m_fields.value(QStringLiteral("urqw_game_ifid"));
     if (!ifidValue.isUndefined() && !isIfid(ifidValue.toString()))
-        lines.append(QStringLiteral("IFID %1 в manifest.json не того вида: нужно от 8 до 63 "
-                                    "заглавных латинских букв, цифр и \"-\"")
-                         .arg(jsonText(ifidValue)));
+        lines.append(ifidFormText(ifidValue.isString() ? ifidValue.toString() : jsonText(ifidValue),
+                                  FileName));
     return lines;
 }
 

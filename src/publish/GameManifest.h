@@ -64,6 +64,8 @@ public:
 
     // An IFID as the catalogs write them: 8 to 63 capitals, digits and "-".
     static bool isIfid(const QString &ifid);
+    // "IFID \"abc\" в manifest.json не того вида: ..." for an IFID of `file`.
+    static QString ifidFormText(const QString &ifid, const QString &file);
 
     // "CP1251" / "UTF-8" and back (any letter case, "WINDOWS-1251" and "UTF8" too).
     static QString encodingName(TextEncoding encoding);
