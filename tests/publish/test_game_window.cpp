@@ -2,12 +2,15 @@
 // it sets the encoding it opens in and the player the status line names,
 // "Свойства игры..." writes manifest.json and <IFID>.iFiction, "Собрать игру..."
 // writes the zip.
+#include "ListRows.h"
 #include "Typing.h"
 #include "WindowHarness.h"
 #include "analysis/FrmCheck.h"
 #include "app/EditorWidget.h"
 #include "core/Cp1251.h"
 #include "player/FrmPlayer.h"
+#include "playtest/FrmRandomTest.h"
+#include "playtest/RandomTestController.h"
 #include "publish/FrmGameProperties.h"
 
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 namespace {
 using Answer = Dialogs::Answer;
@@ -423,6 +427,52 @@ private Q_SLOTS:
         QCOMPARE(manifest.value(QStringLiteral("game_encoding")).toString(),
                  QStringLiteral("UTF-8"));
         QCOMPARE(manifest.value(QStringLiteral("manifest_version")).toInt(), 1);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+    void theRandomRunsAndPlayingFromTheCaretTakeTheWholeGame()
+    {
+        WindowHarness h;
+        h.write(h.path(QStringLiteral("_disclaimer.qst")),
+                Cp1251::encode(
+                    QStringLiteral(":start\r\npln Все совпадения случайны\r\ngoto main\r\n")));
+        const QString file = h.path(QStringLiteral("main.qst"));
+        const QString text = QStringLiteral(":main\r\npln Игра\r\nbtn nowhere,Никуда\r\nend\r\n");
+        h.write(file, Cp1251::encode(text));
+        h.write(h.path(QStringLiteral("manifest.json")),
+                R"({"manifest_version": 1, "urq_mode": "dosurq", "game_encoding": "CP1251"})");
+        FrmMain &w = h.start({file});
+        w.show();
+
+        // From the caret's location of this file, not from the game's start.
+        w.buffer().setSelStart(int(text.indexOf(QStringLiteral("pln Игра"))));
+        h.action("mPlayHere")->trigger();
+        auto *player = w.findChild<FrmPlayer *>();
+        QVERIFY(player);
+        QCOMPARE(player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"))->toPlainText(),
+                 QStringLiteral("Игра\n"));
+        player->close();
+
+        auto *launcher = w.findChild<RandomTestController *>();
+        QVERIFY(launcher);
+        launcher->options().runs = 20;
+        h.action("mRandomTest")->trigger();
+        auto *window = w.findChild<FrmRandomTest *>(QStringLiteral("frmRandomTest"));
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->windowTitle().startsWith(QStringLiteral("Случайные прогоны - ")), 60000);
+        // The labels of both files count; the fault is named by its file and line.
+        QVERIFY2(window->windowTitle().contains(QStringLiteral("не пройдено меток: 0 из 2")),
+                 qPrintable(window->windowTitle()));
+        auto *list = window->findChild<QTreeWidget *>(QStringLiteral("lstResults"));
+        const QStringList shown = treeRows(list);
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown[0].startsWith(
+                     QStringLiteral("main.qst:3 | нет метки | main.qst:3, локация «main»")),
+                 qPrintable(shown[0]));
+        // Chosen, it selects the line of the open file.
+        doubleClickRow(list, 0);
+        QCOMPARE(w.buffer().selText(), QStringLiteral("btn nowhere,Никуда"));
+        window->close();
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 };
