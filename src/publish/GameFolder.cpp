@@ -107,16 +107,15 @@ QStringList GameFolder::refusals() const
         lines.append(m_manifest.manifest->refusals());
     if (!m_record)
         return lines;
+    // A record or manifest without an IFID gets the other's in a package, and
+    // a record of an older folder its name there: neither is refused.
     const QString name = m_recordName;
-    if (m_record->ifid() != manifestIfid && m_manifest.manifest)
+    const QString recordIfid = m_record->ifid();
+    if (!recordIfid.isEmpty() && !manifestIfid.isEmpty() && recordIfid != manifestIfid)
         lines.append(QStringLiteral("IFID в %1 (\"%2\") не тот, что в %3 (\"%4\")")
-                         .arg(name, m_record->ifid(), GameManifest::FileName, manifestIfid));
-    else if (!GameManifest::isIfid(m_record->ifid()))
-        lines.append(GameManifest::ifidFormText(m_record->ifid(), name));
-    if (m_manifest.manifest && GameManifest::isIfid(manifestIfid)
-        && name != recordFileName(manifestIfid))
-        lines.append(QStringLiteral("запись лежит в %1, а веб-плеер ищет её в %2")
-                         .arg(name, recordFileName(manifestIfid)));
+                         .arg(name, recordIfid, GameManifest::FileName, manifestIfid));
+    else if (!recordIfid.isEmpty() && !GameManifest::isIfid(recordIfid))
+        lines.append(GameManifest::ifidFormText(recordIfid, name));
     if (m_record->format() != IFiction::UrqFormat)
         lines.append(QStringLiteral("в %1 формат \"%2\", а веб-плеер ждёт \"%3\"")
                          .arg(name, m_record->format(), IFiction::UrqFormat));

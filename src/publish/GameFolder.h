@@ -72,7 +72,9 @@ public:
     bool hasProblems() const { return !problems().isEmpty(); }
     // What the web URQ player would refuse the game for, one line each: the
     // manifest's (GameManifest::refusals), and a record whose IFID is not the
-    // manifest's, whose format is not "urqw" or that names no title or author.
+    // manifest's or of the wrong form, whose format is not "urqw" or that names
+    // no title or author. An IFID missing from one of the two is no refusal: a
+    // package gives both the same.
     QStringList refusals() const;
 
     // The game as the two files describe it, the manifest first; a field

@@ -248,10 +248,16 @@ Result build(const QString &questFile,
                                 .arg(names.size())
                                 .arg(names.join(QLatin1String(", "))));
 
+    // The files as they are when they name the game's IFID; else made for the
+    // package with it (what they hold besides kept), both alike.
     const QString manifestPath = folderDir.filePath(GameManifest::FileName);
-    if (game.manifest().manifest) {
+    if (game.manifest().manifest && game.manifest().manifest->ifid() == info.ifid) {
         entries.push_back(Entry{
             GameManifest::FileName, game.manifestFile(), QFileInfo(manifestPath).lastModified()});
+    } else if (game.manifest().manifest) {
+        entries.push_back(Entry{GameManifest::FileName, *game.manifestBytes(info), now});
+        result.notes.append(QStringLiteral("в %1 нет IFID: в архив положен манифест с IFID %2")
+                                .arg(GameManifest::FileName, info.ifid));
     } else {
         entries.push_back(Entry{GameManifest::FileName, *game.manifestBytes(info), now});
         result.notes.append(
@@ -259,13 +265,21 @@ Result build(const QString &questFile,
                            "свойства игры в редакторе, чтобы IFID не менялся с правками квеста")
                 .arg(GameManifest::FileName, info.ifid));
     }
-    if (game.record()) {
+    if (game.record() && game.record()->ifid() == info.ifid) {
         const QString recordPath = folderDir.filePath(game.recordName());
         entries.push_back(
             Entry{recordName, game.recordFile(), QFileInfo(recordPath).lastModified()});
+        if (game.recordName() != recordName)
+            result.notes.append(QStringLiteral("запись %1 положена в архив как %2: так её ищет "
+                                               "веб-плеер")
+                                    .arg(game.recordName(), recordName));
     } else {
         entries.push_back(Entry{recordName, *game.recordBytes(info), now});
-        if (game.manifest().manifest)
+        if (game.record())
+            result.notes.append(QStringLiteral("в записи %1 нет IFID: в архив положена запись с "
+                                               "IFID %2")
+                                    .arg(game.recordName(), info.ifid));
+        else if (game.manifest().manifest)
             result.notes.append(
                 QStringLiteral("%1 рядом с квестом нет: в архив положен новый").arg(recordName));
         if (info.author.isEmpty())

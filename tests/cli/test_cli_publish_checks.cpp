@@ -445,6 +445,75 @@ TEST_F(PublishChecks, WhatThePlayerRefusesIsRefusedEachWithItsMessageAndFixed)
     }
 }
 
+TEST_F(PublishChecks, TheRecordOfAFolderIsReadAndPackedWholeUnderItsIfid)
+{
+    const QString ifid = QStringLiteral("529E98B0F00755B12833C13329E1C8EB");
+    const auto record = [](const QString &id) {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<ifindex version=\"1.0\" xmlns=\"%1\"><story><identification>"
+                              "%2<format>urqw</format></identification><bibliographic>"
+                              "<title>Остров</title><author>Пётр Ш.</author>"
+                              "<series>Острова</series></bibliographic></story></ifindex>\n")
+            .arg(kNs, id.isEmpty() ? QString() : QStringLiteral("<ifid>%1</ifid>").arg(id))
+            .toUtf8();
+    };
+    struct Case
+    {
+        const char *label;
+        QString manifestIfid; // "" for none
+        QString recordFile;
+        QString recordIfid; // "" for none
+    };
+    const QList<Case> cases{
+        {"the catalog's own", ifid, ifid + QStringLiteral(".iFiction"), ifid},
+        {"an older folder", ifid, QStringLiteral("IFID.iFiction"), ifid},
+        {"no IFID in the manifest", {}, QStringLiteral("IFID.iFiction"), ifid},
+        {"no IFID in the record", ifid, ifid + QStringLiteral(".iFiction"), {}},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString folder = dir.filePath(QStringLiteral("record%1").arg(++number));
+        QDir().mkpath(folder);
+        const QString questPath = folder + QStringLiteral("/game.qst");
+        writeWholeFile(questPath, "end");
+        QJsonObject manifest{{QStringLiteral("manifest_version"), 1},
+                             {QStringLiteral("game_encoding"), QStringLiteral("CP1251")},
+                             {QStringLiteral("urq_mode"), QStringLiteral("dosurq")},
+                             {QStringLiteral("urqw_title"), QStringLiteral("Остров")}};
+        if (!c.manifestIfid.isEmpty())
+            manifest.insert(QStringLiteral("urqw_game_ifid"), c.manifestIfid);
+        writeWholeFile(folder + QStringLiteral("/manifest.json"), QJsonDocument(manifest).toJson());
+        writeWholeFile(folder + u'/' + c.recordFile, record(c.recordIfid));
+
+        const CliRun info = runCli({QStringLiteral("info"), questPath});
+        EXPECT_TRUE(lines(info.out).contains(QStringLiteral("Автор: Пётр Ш.")))
+            << info.out.toStdString();
+        EXPECT_TRUE(lines(info.out).contains(QStringLiteral("IFID: ") + ifid))
+            << info.out.toStdString();
+
+        const QString zipPath = folder + QStringLiteral(".zip");
+        const CliRun pack
+            = runCli({QStringLiteral("package"), questPath, QStringLiteral("-o"), zipPath});
+        EXPECT_EQ(pack.exitCode, 0) << pack.err.toStdString();
+        const QMap<QString, QByteArray> zip = readZip(zipPath);
+        EXPECT_EQ(zip.keys().filter(QStringLiteral(".iFiction")),
+                  QStringList{ifid + QStringLiteral(".iFiction")});
+        QString error;
+        const QMap<QString, QString> fields
+            = recordFields(zip.value(ifid + QStringLiteral(".iFiction")), &error);
+        EXPECT_EQ(fields.value(QStringLiteral("ifid")), ifid);
+        EXPECT_EQ(fields.value(QStringLiteral("author")), QStringLiteral("Пётр Ш."));
+        // The record whole: what this program does not know is in it too.
+        EXPECT_TRUE(zip.value(ifid + QStringLiteral(".iFiction")).contains("Острова"));
+        EXPECT_EQ(QJsonDocument::fromJson(zip.value(QStringLiteral("manifest.json")))
+                      .object()
+                      .value(QStringLiteral("urqw_game_ifid"))
+                      .toString(),
+                  ifid);
+    }
+}
+
 TEST_F(PublishChecks, AModeThePlayerDoesNotKnowStopsThePackage)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("qsp")));
