@@ -394,7 +394,16 @@ TEST_F(CliGameFolder, AManifestOrRecordLinkedFromOutsideIsRefusedByInfoAndPackag
     const QString zip = dir.filePath(QStringLiteral("inside.zip"));
     const CliRun package = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
     EXPECT_EQ(package.exitCode, 0) << package.err.toStdString();
-    EXPECT_EQ(readZip(zip).value(QStringLiteral("manifest.json")), manifest("urqw", "CP1251"));
+    // What real.json holds, with the game's IFID added (it names none).
+    QJsonObject packed
+        = QJsonDocument::fromJson(readZip(zip).value(QStringLiteral("manifest.json"))).object();
+    EXPECT_EQ(
+        packed.take(QStringLiteral("urqw_game_ifid")).toString(),
+        QString::fromLatin1(QCryptographicHash::hash(*readWholeFile(quest), QCryptographicHash::Md5)
+                                .toHex()
+                                .toUpper()));
+    packed.remove(QStringLiteral("urqw_game_lang"));
+    EXPECT_EQ(packed, QJsonDocument::fromJson(manifest("urqw", "CP1251")).object());
 }
 
 TEST_F(CliGameFolder, InfoRefusesARecordNestedTooDeepAtOnce)
