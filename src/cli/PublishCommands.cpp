@@ -167,6 +167,8 @@ int info(const QStringList &rawArguments, CliIo &io)
     }
     const QString encoding = GameManifest::encodingName(info.encoding);
     const QStringList refusals = game.refusals();
+    // The quest files of a game of several, in the order the player joins them.
+    const QStringList files = GameFiles::gameOf(path);
     if (args->json) {
         const QJsonObject object{
             {QStringLiteral("file"), path},
@@ -183,6 +185,7 @@ int info(const QStringList &rawArguments, CliIo &io)
             {QStringLiteral("record"), game.recordName()},
             {QStringLiteral("problems"), QJsonArray::fromStringList(game.problems())},
             {QStringLiteral("refusals"), QJsonArray::fromStringList(refusals)},
+            {QStringLiteral("game_files"), QJsonArray::fromStringList(files)},
         };
         io.out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed());
         return Cli::Ok;
@@ -202,6 +205,8 @@ int info(const QStringList &rawArguments, CliIo &io)
           info.ifid.isEmpty() ? QStringLiteral("(нет: игра не опубликована)") : info.ifid);
     field(QStringLiteral("Плеер"), info.dialect.name());
     field(QStringLiteral("Кодировка"), encoding);
+    if (!files.isEmpty())
+        field(QStringLiteral("Файлы игры"), files.join(QLatin1String(", ")));
     if (!game.isPublished())
         io.out(
             QStringLiteral("Рядом с квестом нет %1 и %2: свойства игры не заданы")

@@ -276,6 +276,10 @@ TEST_F(PublishChecks, EveryGameKeepsThePlayersRulesThroughPackageAndBack)
         EXPECT_EQ(shown.value(QStringLiteral("record")).toString(), recordName);
         EXPECT_TRUE(shown.value(QStringLiteral("refusals")).toArray().isEmpty())
             << back.out.toStdString();
+        QStringList files;
+        for (const QJsonValue &name : shown.value(QStringLiteral("game_files")).toArray())
+            files.append(name.toString());
+        EXPECT_EQ(files, game.several ? game.order : QStringList());
     }
 }
 
