@@ -134,6 +134,8 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_randomTest = new RandomTestController(m_buffer, *m_player, m_lLab, this);
     m_questMap = new MapController(m_buffer, m_txt1, *m_context.dialogs, this);
     m_game = new GameController(m_document, *m_context.dialogs, this);
+    // A game of several files is played whole, the open file among the others.
+    m_player->setGameText([this](const QString &text) { return m_game->gameText(text); });
     buildMenus();
     buildPanels();
     connectTextTools();
@@ -867,12 +869,17 @@ void FrmMain::UpdateStatusLine()
     const TextEncoding encoding = m_document.encoding();
     // So do the rules of dosurq.
     const UrqDialect dialect = m_game ? m_game->dialect() : UrqDialect();
+    // The open file's place in a game of several files.
+    const QStringList gameFiles = m_game ? m_game->gameFiles() : QStringList();
+    const int gamePart = int(gameFiles.indexOf(QFileInfo(m_document.curFile()).fileName())) + 1;
     m_sb->setText(statusLineText(m_lLab->count(),
                                  m_buffer.length(),
                                  m_buffer.selLength(),
                                  QLocale::system().decimalPoint(),
                                  encoding == TextEncoding() ? QString() : encoding.name(),
-                                 dialect == UrqDialect() ? QString() : dialect.name()));
+                                 dialect == UrqDialect() ? QString() : dialect.name(),
+                                 gamePart,
+                                 int(gameFiles.size())));
 }
 
 void FrmMain::onEditorChanged()

@@ -69,7 +69,9 @@ QString statusLineText(qint64 labelCount,
                        qint64 selectionLength,
                        QStringView decimalSeparator,
                        QStringView encoding,
-                       QStringView dialect)
+                       QStringView dialect,
+                       int gamePart,
+                       int gameFiles)
 {
     QString text = u"В файле содержится "_s + QString::number(labelCount) + u' '
                    + CountForm(labelCount, WordSet::Labels) + u", размер файла "_s
@@ -78,5 +80,8 @@ QString statusLineText(qint64 labelCount,
         text += u", кодировка "_s + encoding.toString();
     if (!dialect.isEmpty())
         text += u", плеер "_s + dialect.toString();
+    if (gameFiles > 1 && gamePart > 0)
+        text += u", файл "_s + QString::number(gamePart) + u" из "_s + QString::number(gameFiles)
+                + u" игры"_s;
     return text;
 }

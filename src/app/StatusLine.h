@@ -18,10 +18,13 @@ QString FileSizeText(qint64 length, qint64 selectionLength, QStringView decimalS
 
 // "В файле содержится N меток, размер файла ..." as the status line shows it,
 // ending in ", кодировка <encoding>" when `encoding` is not empty and in
-// ", плеер <dialect>" when `dialect` is not empty.
+// ", плеер <dialect>" when `dialect` is not empty, then ", файл 2 из 9 игры"
+// when the quest is file `gamePart` (1-based) of a game of `gameFiles` files.
 QString statusLineText(qint64 labelCount,
                        qint64 length,
                        qint64 selectionLength,
                        QStringView decimalSeparator,
                        QStringView encoding = {},
-                       QStringView dialect = {});
+                       QStringView dialect = {},
+                       int gamePart = 0,
+                       int gameFiles = 0);

@@ -25,6 +25,10 @@ const QString kEncodingHelp = QStringLiteral(
     "                       латинских букв, иначе Windows-1251; cp1251 или utf8 - всегда она\n"
     "  --mode РЕЖИМ         правила какого плеера действуют с начала игры: dosurq,\n"
     "                       ripurq, urqw или akurq; квест может сменить их сам (urq_mode)\n"
+    "  --game               квест - один файл игры из нескольких: взять все файлы\n"
+    "                       квестов (*.qst) его папки, соединённые, как их соединяет\n"
+    "                       веб-плеер (имена с \"_\" первыми, дальше по имени); вместо\n"
+    "                       квеста можно назвать саму папку игры\n"
     "\n"
     "Если рядом с квестом лежит manifest.json, квест читается в его кодировке\n"
     "(game_encoding) и по правилам его плеера (urq_mode); --encoding и --mode\n"
@@ -116,6 +120,19 @@ bool takeMode(const QString &command, QStringList &arguments, CliIo &io)
             return true;
         },
         io);
+}
+
+// `--game`, a flag of every command that reads quests.
+void takeGame(QStringList &arguments, CliIo &io)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            break;
+        if (arguments[i] == QLatin1String("--game")) {
+            io.setWholeGame(true);
+            arguments.removeAt(i--);
+        }
+    }
 }
 
 } // namespace
@@ -235,6 +252,7 @@ int run(const QStringList &arguments, CliIo &io)
         // Every command reads quests, and reads them the same way.
         if (!takeEncoding(command.name, rest, io) || !takeMode(command.name, rest, io))
             return Usage;
+        takeGame(rest, io);
         return command.run(rest, io);
     }
     io.err(QStringLiteral("tarvel-cli: неизвестная команда \"%1\"").arg(first));

@@ -42,6 +42,12 @@ public:
     std::optional<UrqDialect> questDialect() const { return m_questDialect; }
     void setQuestDialect(UrqDialect dialect) { m_questDialect = dialect; }
 
+    // --game: a quest file stands for the game of all the quest files of its
+    // folder, joined in the web player's order (a folder named stands for it
+    // anyway).
+    bool wholeGame() const { return m_wholeGame; }
+    void setWholeGame(bool whole) { m_wholeGame = whole; }
+
 private:
     static void write(QByteArray *buffer, FILE *stream, const QString &line);
 
@@ -50,4 +56,5 @@ private:
     std::optional<TextEncoding> m_questEncoding;
     bool m_encodingGiven = false;
     std::optional<UrqDialect> m_questDialect;
+    bool m_wholeGame = false;
 };

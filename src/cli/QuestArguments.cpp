@@ -3,7 +3,10 @@
 #include "cli/CliCommands.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
+#include "publish/GameFiles.h"
 #include "publish/GameFolder.h"
+
+#include <QFileInfo>
 
 int QuestArguments::usage(const QString &command, const QString &message, CliIo &io)
 {
@@ -94,6 +97,28 @@ QuestArguments::readQuestFile(const QString &command, const QString &path, CliIo
 std::optional<QuestArguments::Quest>
 QuestArguments::loadQuest(const QString &command, const QString &path, CliIo &io)
 {
+    const QFileInfo given(path);
+    if (io.wholeGame() || GameFiles::isGameFolder(path)) {
+        GameFiles::Reading reading;
+        reading.encoding = io.questEncoding();
+        reading.detect = io.encodingGiven();
+        reading.dialect = io.questDialect();
+        QString error;
+        std::optional<GameFiles::Game> game
+            = GameFiles::load(given.isDir() ? path : given.path(), reading, &error);
+        if (!game) {
+            io.err(QStringLiteral("tarvel-cli %1: %2").arg(command, error));
+            return std::nullopt;
+        }
+        for (const QString &problem : std::as_const(game->problems))
+            io.err(QStringLiteral("tarvel-cli %1: %2").arg(command, problem));
+        Quest quest;
+        quest.text = game->quest.text();
+        quest.encoding = game->encoding;
+        quest.dialect = game->dialect;
+        quest.files = std::move(game->quest);
+        return quest;
+    }
     const std::optional<QByteArray> bytes = readQuestFile(command, path, io);
     if (!bytes)
         return std::nullopt;
@@ -107,5 +132,6 @@ QuestArguments::loadQuest(const QString &command, const QString &path, CliIo &io
         quest.encoding = io.questEncoding() ? *io.questEncoding() : TextEncoding::detect(*bytes);
     quest.dialect = io.questDialect().value_or(game.dialect().value_or(UrqDialect()));
     quest.text = normalizeLineEnds(quest.encoding.decode(*bytes));
+    quest.files.append(path, quest.text);
     return quest;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/CliIo.h"
 #include "core/TextEncoding.h"
+#include "urq/JoinedQuest.h"
 #include "urq/UrqDialect.h"
 
 #include <QString>
@@ -35,12 +36,16 @@ struct QuestArguments
         QString text;
         TextEncoding encoding;
         UrqDialect dialect;
+        // Where each line of `text` comes from: the one file, or each file of
+        // a game of several.
+        JoinedQuest files;
     };
     // Reads a quest the way its game folder says: in the encoding and dialect
     // its `manifest.json` names, unless --encoding or --mode named others; else
     // in the encoding the file shows, from dosurq. A manifest that cannot be
     // read is named on stderr and left out. Says so on stderr and gives nothing
-    // when the quest file cannot be read.
+    // when the quest file cannot be read. A folder, or a quest file with
+    // --game, is read as the game of all its quest files (GameFiles::load).
     static std::optional<Quest> loadQuest(const QString &command, const QString &path, CliIo &io);
     // The bytes of a quest file; says why on stderr and gives nothing when it
     // cannot be read.

@@ -59,9 +59,11 @@ std::optional<QString> oneQuest(const QString &command,
 QString checkHelp()
 {
     return QStringLiteral(
-               "Использование: tarvel-cli check КВЕСТ... [--format json]\n"
+               "Использование: tarvel-cli check КВЕСТ|ПАПКА... [--format json]\n"
                "Проверяет квесты и печатает найденное, по строке на находку:\n"
                "  файл:строка:столбец: ошибка|предупреждение|подсказка: сообщение\n"
+               "Папка игры (с manifest.json) или квест с --game проверяется как одна игра\n"
+               "из всех её файлов квестов; находка называет свой файл и строку в нём.\n"
                "Ошибки: переход (btn, goto, proc, ссылка) на несуществующую метку, также\n"
                "через имя, записанное в переменную (goto #%куда$), две метки с одним\n"
                "именем. Предупреждения: локация (или группа локаций), куда от начала\n"
@@ -103,10 +105,13 @@ int check(const QStringList &arguments, CliIo &io)
         for (const CheckFinding &finding :
              QuestChecker::check(quest->text, CheckOptions{quest->dialect})) {
             errors = errors || finding.severity == CheckFinding::Severity::Error;
+            // A game of several files is checked whole, each finding named
+            // by the file and line it is on.
+            const JoinedQuest::Place place = quest->files.place(finding.line);
             if (args->json) {
                 all.append(QJsonObject{
-                    {QStringLiteral("file"), path},
-                    {QStringLiteral("line"), finding.line},
+                    {QStringLiteral("file"), place.file},
+                    {QStringLiteral("line"), place.line},
                     {QStringLiteral("column"), finding.column},
                     {QStringLiteral("length"), finding.span.length},
                     {QStringLiteral("severity"), QuestChecker::severityId(finding.severity)},
@@ -116,8 +121,8 @@ int check(const QStringList &arguments, CliIo &io)
                 continue;
             }
             io.out(QStringLiteral("%1:%2:%3: %4: %5")
-                       .arg(path)
-                       .arg(finding.line)
+                       .arg(place.file)
+                       .arg(place.line)
                        .arg(finding.column)
                        .arg(QuestChecker::severityText(finding.severity), finding.message));
         }

@@ -160,6 +160,8 @@ int run(const QStringList &arguments, CliIo &io)
     options.engine.dialect = quest->dialect;
     if (io.questDialect())
         settings.mode = io.questDialect()->name();
+    settings.wholeGame = io.wholeGame();
+    settings.files = &quest->files;
     const QuestScript script = QuestScript::load(quest->text);
     const RandomTest::Report report = RandomTest::run(script, options);
 

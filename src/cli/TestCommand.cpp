@@ -4,9 +4,12 @@
 #include "cli/QuestArguments.h"
 #include "playtest/WalkFiles.h"
 #include "playtest/WalkReplay.h"
+#include "publish/GameFiles.h"
 #include "urq/QuestScript.h"
 #include "urq/UrqDialect.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -79,10 +82,19 @@ int run(const QStringList &rawArguments, CliIo &io)
         return Cli::Usage;
     const QString questPath = args->quests.first();
     QStringList walks = args->quests.mid(1);
+    const bool gameFolder
+        = QFileInfo(questPath).isDir() && (io.wholeGame() || GameFiles::isGameFolder(questPath));
+    if (walks.isEmpty() && gameFolder) {
+        // A game folder's walks lie in it.
+        const QDir folder(questPath);
+        for (const QString &name :
+             folder.entryList({QStringLiteral("*.walk")}, QDir::Files | QDir::Readable, QDir::Name))
+            walks.append(folder.filePath(name));
+    }
     if (walks.isEmpty()) {
         walks = WalkFiles::find(questPath);
         // A quest that cannot be read is what is wrong then, not its walks.
-        if (walks.isEmpty()
+        if (walks.isEmpty() && !gameFolder
             && !QuestArguments::readQuestFile(QStringLiteral("test"), questPath, io))
             return Cli::Usage;
         if (walks.isEmpty()) {
@@ -99,6 +111,7 @@ int run(const QStringList &rawArguments, CliIo &io)
     {
         QuestScript script;
         UrqDialect dialect;
+        JoinedQuest files;
     };
     QHash<int, std::optional<Loaded>> scripts;
     auto scriptIn = [&](std::optional<TextEncoding> encoding) -> const std::optional<Loaded> & {
@@ -111,14 +124,15 @@ int run(const QStringList &rawArguments, CliIo &io)
             reading.setQuestEncoding(encoding);
         std::optional<QuestArguments::Quest> quest
             = QuestArguments::loadQuest(QStringLiteral("test"), questPath, reading);
-        return *scripts.insert(
-            key,
-            quest ? std::optional(Loaded{QuestScript::load(quest->text), quest->dialect})
-                  : std::nullopt);
+        return *scripts.insert(key,
+                               quest ? std::optional(Loaded{
+                                   QuestScript::load(quest->text), quest->dialect, quest->files})
+                                     : std::nullopt);
     };
 
     int code = Cli::Ok;
     QJsonArray results;
+    JoinedQuest files; // of the last quest played
     for (const QString &path : std::as_const(walks)) {
         WalkResult result;
         Walkthrough::Error error;
@@ -141,6 +155,7 @@ int run(const QStringList &rawArguments, CliIo &io)
             UrqEngine::Options options;
             options.dialect = quest->dialect;
             result = WalkRunner::run(quest->script, *walk, options);
+            files = quest->files;
             if (result.status == WalkResult::Status::Fail && code == Cli::Ok)
                 code = Cli::Fault;
         }
@@ -153,8 +168,10 @@ int run(const QStringList &rawArguments, CliIo &io)
                 entry.insert(QStringLiteral("message"), result.message);
             }
             if (result.status == WalkResult::Status::Fail) {
+                const JoinedQuest::Place place = files.place(result.questLine);
                 entry.insert(QStringLiteral("location"), result.location);
-                entry.insert(QStringLiteral("questLine"), result.questLine);
+                entry.insert(QStringLiteral("questLine"), place.line);
+                entry.insert(QStringLiteral("questFile"), place.file);
             }
             results.append(entry);
             continue;
@@ -166,7 +183,8 @@ int run(const QStringList &rawArguments, CliIo &io)
                        .arg(path)
                        .arg(result.line)
                        .arg(result.message, result.location)
-                       .arg(result.questLine));
+                       .arg(files.isSeveral() ? files.where(result.questLine)
+                                              : QString::number(result.questLine)));
     }
     if (args->json) {
         const QJsonObject root{{QStringLiteral("quest"), questPath},

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "player/FrmPlayer.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,10 +42,28 @@ FrmPlayer *PlayerController::showWindow()
     return m_window;
 }
 
+JoinedQuest PlayerController::gameText(const QString &editorText) const
+{
+    if (m_gameText)
+        return m_gameText(editorText);
+    JoinedQuest single;
+    single.append(m_questFile(), editorText);
+    return single;
+}
+
+int PlayerController::editorLine(const JoinedQuest &game, const QString &questFile, int gameLine)
+{
+    if (!game.isSeveral())
+        return gameLine;
+    const JoinedQuest::Place place = game.place(gameLine);
+    return QFileInfo(place.file) == QFileInfo(questFile) ? place.line : 0;
+}
+
 void PlayerController::playFromStart()
 {
+    m_game = gameText(m_buffer.text());
     FrmPlayer *window = showWindow();
-    window->play(m_buffer.text(), m_questFile());
+    window->play(m_game.text(), m_questFile());
 }
 
 void PlayerController::playFromCaret()
@@ -52,18 +71,27 @@ void PlayerController::playFromCaret()
     // The caret's line: one more than the line breaks before it.
     const int caretLine
         = int(m_buffer.textRange(0, m_buffer.selStart()).count(QLatin1String("\r\n"))) + 1;
+    m_game = gameText(m_buffer.text());
+    const int gameLine
+        = m_game.isSeveral()
+              ? m_game.joinedLine(QFileInfo(m_questFile()).absoluteFilePath(), caretLine)
+              : caretLine;
     FrmPlayer *window = showWindow();
-    window->play(m_buffer.text(), m_questFile(), caretLine);
+    window->play(m_game.text(), m_questFile(), gameLine > 0 ? gameLine : caretLine);
 }
 
 void PlayerController::replay(const QString &questText, const FrmPlayer::Replay &moves)
 {
+    // Lines of the game replayed are named as in the game the editor holds now.
+    m_game = gameText(m_buffer.text());
     FrmPlayer *window = showWindow();
     window->replay(questText, m_questFile(), moves);
 }
 
-void PlayerController::showLine(int sourceLine)
+void PlayerController::showLine(int gameLine)
 {
+    // A line of another file of the game is not the editor's to show.
+    const int sourceLine = editorLine(m_game, m_questFile(), gameLine);
     if (sourceLine < 1)
         return;
     // A line past the end stands for the last one.

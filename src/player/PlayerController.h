@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/FrmPlayer.h"
+#include "urq/JoinedQuest.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +36,19 @@ public:
     void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
     // tarvel.conf, where the window keeps its own settings.
     void setSettingsFile(std::function<QString()> path) { m_settingsFile = std::move(path); }
+    // The whole game the editor's text is one file of: the files of a game of
+    // several joined in the web player's order, the editor's text in place of
+    // its file. Without it (or for a quest of one file) the text alone.
+    void setGameText(std::function<JoinedQuest(const QString &editorText)> game)
+    {
+        m_gameText = std::move(game);
+    }
+    JoinedQuest gameText(const QString &editorText) const;
+    QString questFile() const { return m_questFile(); }
+    // The editor's line a line of the game played stands for; 0 when it is in
+    // another file of the game.
+    static int editorLine(const JoinedQuest &game, const QString &questFile, int gameLine);
+
     // The name of the quest file's encoding, as saved games note it.
     void setEncodingName(std::function<QString()> name) { m_encodingName = std::move(name); }
 
@@ -49,4 +63,6 @@ private:
     Dialogs *m_dialogs = nullptr;
     std::function<QString()> m_encodingName;
     std::function<QString()> m_settingsFile;
+    std::function<JoinedQuest(const QString &)> m_gameText;
+    JoinedQuest m_game; // what the window plays
 };

@@ -2,6 +2,7 @@
 
 #include "playtest/RandomTestOutput.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -95,7 +96,7 @@ QString FrmRandomTest::titleFor(const RandomTest::Report &report)
         .arg(report.labels.size());
 }
 
-void FrmRandomTest::showReport(const RandomTest::Report &report)
+void FrmRandomTest::showReport(const RandomTest::Report &report, const JoinedQuest *game)
 {
     using namespace RandomTest;
     m_report = report;
@@ -115,10 +116,16 @@ void FrmRandomTest::showReport(const RandomTest::Report &report)
     m_lblSummary->setText(summary);
 
     m_lstResults->clear();
+    RandomTestOutput::PlaySettings settings;
+    settings.files = game;
     QList<QTreeWidgetItem *> items;
     auto add = [&](int line, const QString &kind, const QString &message, int fault) {
-        auto *item
-            = new QTreeWidgetItem({line > 0 ? QString::number(line) : QString(), kind, message});
+        QString where = line > 0 ? QString::number(line) : QString();
+        if (line > 0 && game && game->isSeveral()) {
+            const JoinedQuest::Place place = game->place(line);
+            where = QStringLiteral("%1:%2").arg(QFileInfo(place.file).fileName()).arg(place.line);
+        }
+        auto *item = new QTreeWidgetItem({where, kind, message});
         item->setData(0, kLineRole, line);
         item->setData(0, kFaultRole, fault);
         item->setToolTip(2, message);
@@ -131,7 +138,7 @@ void FrmRandomTest::showReport(const RandomTest::Report &report)
         QTreeWidgetItem *item = add(fault.line,
                                     kindText(fault.kind),
                                     QStringLiteral("%1 (игр: %2, кратчайший путь: выборов %3)")
-                                        .arg(RandomTestOutput::faultLine(fault))
+                                        .arg(RandomTestOutput::faultLine(fault, settings))
                                         .arg(fault.games)
                                         .arg(fault.shortest.choices().size()),
                                     int(i));

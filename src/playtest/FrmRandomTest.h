@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playtest/RandomTest.h"
+#include "urq/JoinedQuest.h"
 
 #include <QWidget>
 
@@ -25,7 +26,9 @@ public:
     // A run of `games` games started: the progress bar in place of the report.
     void showRunning(int games);
     void setGamesDone(int games);
-    void showReport(const RandomTest::Report &report);
+    // `game`: the files of a game of several, whose lines the entries name
+    // as "file:line" (null for a quest of one file).
+    void showReport(const RandomTest::Report &report, const JoinedQuest *game = nullptr);
     const RandomTest::Report &report() const { return m_report; }
 
     // "Случайные прогоны - ошибок: 1, не пройдено меток: 2 из 10".

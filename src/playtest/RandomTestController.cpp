@@ -69,13 +69,14 @@ void RandomTestController::start()
         ScreenPlace::acrossLowerPart(m_window, m_mainWindow);
     }
     cancel();
-    m_runningText = m_buffer.text();
+    // A game of several files is played whole.
+    m_runningGame = m_player.gameText(m_buffer.text());
     m_control = std::make_shared<RandomTest::Control>();
     m_window->showRunning(m_options.runs);
     m_window->show();
     m_window->raise();
 
-    runOnWorker(m_watcher, [control = m_control, text = m_runningText, options = m_options] {
+    runOnWorker(m_watcher, [control = m_control, text = m_runningGame.text(), options = m_options] {
         const QuestScript script = QuestScript::load(text);
         return RandomTest::run(script, options, control.get());
     });
@@ -91,12 +92,12 @@ void RandomTestController::takeReport()
     m_progress.stop();
     if (!m_window)
         return;
-    m_runText = m_runningText;
+    m_runGame = m_runningGame;
     m_unreached.clear();
     for (const RandomTest::LabelCoverage &label : report.unreachedLabels())
         m_unreached.insert(QuestScript::labelKey(label.name));
     markUnreachedLabels();
-    m_window->showReport(report);
+    m_window->showReport(report, &m_runGame);
     Q_EMIT finished();
 }
 
@@ -128,8 +129,11 @@ void RandomTestController::markUnreachedLabels()
     m_marksShown = marked;
 }
 
-void RandomTestController::showLine(int sourceLine)
+void RandomTestController::showLine(int gameLine)
 {
+    const int sourceLine = PlayerController::editorLine(m_runGame, m_player.questFile(), gameLine);
+    if (sourceLine < 1)
+        return;
     const QString text = m_buffer.text();
     const QList<qsizetype> starts = lineStarts(text);
     const qsizetype line = std::clamp<qsizetype>(sourceLine, 1, starts.size()) - 1;
@@ -150,5 +154,5 @@ void RandomTestController::replay(int faultIndex)
     moves.inputs = fault.shortest.inputs();
     moves.key = m_options.key;
     // The game of the text the run played, whatever was edited since.
-    m_player.replay(m_runText, moves);
+    m_player.replay(m_runGame.text(), moves);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playtest/RandomTest.h"
+#include "urq/JoinedQuest.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -65,8 +66,8 @@ private:
     bool m_marksShown = false; // some entry of the label panel is marked unreached
     QWidget *m_mainWindow;
     RandomTest::Options m_options;
-    QString m_runText; // the text the shown report belongs to
-    QString m_runningText;
+    JoinedQuest m_runGame; // the game the shown report belongs to
+    JoinedQuest m_runningGame;
     std::shared_ptr<RandomTest::Control> m_control;
     QFutureWatcher<RandomTest::Report> m_watcher;
     QTimer m_progress;

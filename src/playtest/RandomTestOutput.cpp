@@ -49,6 +49,8 @@ QStringList playArguments(const Reproducer &reproducer, const PlaySettings &sett
         args << QStringLiteral("--encoding") << settings.encoding;
     if (settings.maxLines > 0)
         args << QStringLiteral("--max-lines") << QString::number(settings.maxLines);
+    if (settings.wholeGame)
+        args << QStringLiteral("--game");
     return args;
 }
 
@@ -60,9 +62,34 @@ QString playCommand(const Reproducer &reproducer, const PlaySettings &settings)
     return words.join(u' ');
 }
 
-QString faultLine(const Fault &fault)
+namespace {
+
+// "строка 12", or "_intro.qst:12" in a game of several files.
+QString lineText(int line, const PlaySettings &settings)
 {
-    QString where = QStringLiteral("строка %1").arg(fault.line);
+    if (settings.files && settings.files->isSeveral()) {
+        const JoinedQuest::Place place = settings.files->place(line);
+        return QStringLiteral("%1:%2").arg(QFileInfo(place.file).fileName()).arg(place.line);
+    }
+    return QStringLiteral("строка %1").arg(line);
+}
+
+// Names a line of the game in JSON: "line", and "file" in a game of several
+// files (the line then being that file's).
+void putLine(QJsonObject &object, int line, const PlaySettings &settings)
+{
+    if (!settings.files || !settings.files->isSeveral())
+        return;
+    const JoinedQuest::Place place = settings.files->place(line);
+    object.insert(QStringLiteral("file"), QFileInfo(place.file).fileName());
+    object.insert(QStringLiteral("line"), place.line);
+}
+
+} // namespace
+
+QString faultLine(const Fault &fault, const PlaySettings &settings)
+{
+    QString where = lineText(fault.line, settings);
     if (!fault.location.isEmpty())
         where += QStringLiteral(", локация «%1»").arg(fault.location);
     return where + QStringLiteral(": ") + fault.message;
@@ -74,7 +101,7 @@ QString walkText(const Fault &fault, const PlaySettings &settings)
     QStringList lines{
         QStringLiteral("# Случайный прогон %1 (tarvel-cli randomtest): кратчайший путь к ошибке")
             .arg(r.game + 1),
-        QStringLiteral("# %1: %2").arg(kindText(fault.kind), faultLine(fault)),
+        QStringLiteral("# %1: %2").arg(kindText(fault.kind), faultLine(fault, settings)),
     };
     if (!settings.mode.isEmpty())
         lines.append(QStringLiteral("mode ") + settings.mode);
@@ -100,7 +127,8 @@ QString walkText(const Fault &fault, const PlaySettings &settings)
             break;
         }
     }
-    lines.append(QStringLiteral("# здесь игра встречает ошибку: %1").arg(faultLine(fault)));
+    lines.append(
+        QStringLiteral("# здесь игра встречает ошибку: %1").arg(faultLine(fault, settings)));
     lines.append(QStringLiteral("# то же без окна: %1").arg(playCommand(r, settings)));
     return lines.join(u'\n') + u'\n';
 }
@@ -137,7 +165,7 @@ QStringList text(const Report &report, const Options &options, const PlaySetting
     if (!unreached.isEmpty()) {
         out.append(QStringLiteral("Ни разу не пройдены:"));
         for (const LabelCoverage &label : unreached)
-            out.append(QStringLiteral("  строка %1: %2").arg(label.line).arg(label.name));
+            out.append(QStringLiteral("  %1: %2").arg(lineText(label.line, settings), label.name));
     }
     out.append(QStringLiteral("Строки с командами: выполнено %1 из %2")
                    .arg(report.executedLines)
@@ -147,16 +175,17 @@ QStringList text(const Report &report, const Options &options, const PlaySetting
     out.append(QStringLiteral("Концовки: %1").arg(report.endings.size()));
     for (const Ending &ending : report.endings)
         out.append(
-            QStringLiteral("  строка %1, локация «%2»: %3 - игр: %4")
-                .arg(ending.line)
-                .arg(ending.location,
+            QStringLiteral("  %1, локация «%2»: %3 - игр: %4")
+                .arg(lineText(ending.line, settings),
+                     ending.location,
                      ending.quit ? QStringLiteral("quit") : QStringLiteral("выбирать нечего"))
                 .arg(ending.games));
     out.append(QString());
 
     out.append(QStringLiteral("Ошибки: %1").arg(report.faults.size()));
     for (const Fault &fault : report.faults) {
-        out.append(QStringLiteral("  %1 - %2").arg(kindText(fault.kind), faultLine(fault)));
+        out.append(
+            QStringLiteral("  %1 - %2").arg(kindText(fault.kind), faultLine(fault, settings)));
         out.append(
             QStringLiteral("    игр: %1; кратчайший путь: выборов %2, игра %3%4")
                 .arg(fault.games)
@@ -171,17 +200,23 @@ QStringList text(const Report &report, const Options &options, const PlaySetting
 QJsonObject json(const Report &report, const Options &options, const PlaySettings &settings)
 {
     QJsonArray unreached;
-    for (const LabelCoverage &label : report.unreachedLabels())
-        unreached.append(QJsonObject{{QStringLiteral("label"), label.name},
-                                     {QStringLiteral("line"), label.line}});
+    for (const LabelCoverage &label : report.unreachedLabels()) {
+        QJsonObject entry{{QStringLiteral("label"), label.name},
+                          {QStringLiteral("line"), label.line}};
+        putLine(entry, label.line, settings);
+        unreached.append(entry);
+    }
     QJsonArray endings;
-    for (const Ending &ending : report.endings)
-        endings.append(QJsonObject{
+    for (const Ending &ending : report.endings) {
+        QJsonObject entry{
             {QStringLiteral("line"), ending.line},
             {QStringLiteral("location"), ending.location},
             {QStringLiteral("kind"), ending.quit ? QStringLiteral("quit") : QStringLiteral("end")},
             {QStringLiteral("games"), ending.games},
-        });
+        };
+        putLine(entry, ending.line, settings);
+        endings.append(entry);
+    }
     QJsonArray faults;
     for (const Fault &fault : report.faults) {
         QJsonArray moves;
@@ -212,6 +247,7 @@ QJsonObject json(const Report &report, const Options &options, const PlaySetting
         };
         if (fault.kind == Fault::Kind::MissingLabel)
             f.insert(QStringLiteral("label"), fault.missingLabel);
+        putLine(f, fault.line, settings);
         faults.append(f);
     }
     return QJsonObject{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playtest/RandomTest.h"
+#include "urq/JoinedQuest.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -14,9 +15,13 @@ namespace RandomTestOutput {
 struct PlaySettings
 {
     QString questPath;
-    QString mode;        // "" for the default rules
-    QString encoding;    // "" for the automatic choice
-    qint64 maxLines = 0; // 0 for the default limit
+    QString mode;           // "" for the default rules
+    QString encoding;       // "" for the automatic choice
+    qint64 maxLines = 0;    // 0 for the default limit
+    bool wholeGame = false; // --game: the quest stands for its folder's game
+    // The files of a game of several, to name a line by file and line; null
+    // (or one file) for a quest's own lines.
+    const JoinedQuest *files = nullptr;
 };
 
 // "'tarvel-cli' play 'квест.qst' --seed 5 --choices 1,L2 --inputs=да,"
@@ -40,8 +45,9 @@ QJsonObject json(const RandomTest::Report &report,
                  const RandomTest::Options &options,
                  const PlaySettings &settings);
 
-// "строка 12, локация «зал»: похоже на бесконечный цикл ..."
-QString faultLine(const RandomTest::Fault &fault);
+// "строка 12, локация «зал»: похоже на бесконечный цикл ..." ("_intro.qst:12, ..."
+// in a game of several files).
+QString faultLine(const RandomTest::Fault &fault, const PlaySettings &settings = PlaySettings());
 
 // A word quoted for a POSIX shell when it needs it.
 QString shellQuoted(const QString &word);

@@ -49,6 +49,15 @@ FrmGameProperties::FrmGameProperties(const GameInfo &info,
     auto *form = new QFormLayout;
     m_txtTitle = lineEdit(this, "txtTitle", info.title);
     m_txtAuthor = lineEdit(this, "txtAuthor", info.author);
+    m_txtAuthor->setPlaceholderText(GameInfo::AnonymousAuthor);
+    // The web player opens no game whose record names no author.
+    m_lblAuthorNote = new QLabel(
+        QStringLiteral("Без автора запись назовёт автором «%1»: веб-плеер не открывает игру "
+                       "без автора.")
+            .arg(GameInfo::AnonymousAuthor),
+        this);
+    m_lblAuthorNote->setObjectName(QStringLiteral("lblAuthorNote"));
+    m_lblAuthorNote->setWordWrap(true);
     m_txtLanguage = lineEdit(this, "txtLanguage", info.language);
     m_txtLanguage->setPlaceholderText(QStringLiteral("ru"));
     m_txtFirstPublished = lineEdit(this, "txtFirstPublished", info.firstPublished);
@@ -79,6 +88,7 @@ FrmGameProperties::FrmGameProperties(const GameInfo &info,
 
     form->addRow(QStringLiteral("&Название:"), m_txtTitle);
     form->addRow(QStringLiteral("&Автор:"), m_txtAuthor);
+    form->addRow(QString(), m_lblAuthorNote);
     form->addRow(QStringLiteral("&Язык:"), m_txtLanguage);
     form->addRow(QStringLiteral("&Впервые опубликована:"), m_txtFirstPublished);
     form->addRow(QStringLiteral("&Жанр:"), m_txtGenre);
@@ -99,14 +109,20 @@ FrmGameProperties::FrmGameProperties(const GameInfo &info,
     layout->addWidget(buttons);
     connect(m_txtFirstPublished, &QLineEdit::textChanged, this, &FrmGameProperties::checkDate);
     checkDate();
+    connect(m_txtAuthor, &QLineEdit::textChanged, this, &FrmGameProperties::checkAuthor);
+    checkAuthor();
     resize(520, sizeHint().height());
 }
 
 void FrmGameProperties::checkDate()
 {
     // Only a whole year or a whole day is written.
-    static const QRegularExpression whole(QStringLiteral("^(\\d{4}(-\\d{2}-\\d{2})?)?$"));
-    m_cmdOK->setEnabled(whole.match(m_txtFirstPublished->text()).hasMatch());
+    m_cmdOK->setEnabled(GameInfo::isDate(m_txtFirstPublished->text()));
+}
+
+void FrmGameProperties::checkAuthor()
+{
+    m_lblAuthorNote->setVisible(m_txtAuthor->text().trimmed().isEmpty());
 }
 
 GameInfo FrmGameProperties::info() const

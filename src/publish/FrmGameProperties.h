@@ -17,8 +17,9 @@ class FrmGameProperties : public QDialog
     Q_OBJECT
 
 public:
-    // `problems`: files of the game folder that could not be read, shown above
-    // the fields (OK writes them anew).
+    // `problems`: files of the game folder that could not be read, and what
+    // the web player would refuse, shown above the fields (OK writes them
+    // anew).
     FrmGameProperties(const GameInfo &info, const QStringList &problems, QWidget *parent = nullptr);
 
     // The fields as the author left them; the IFID as given.
@@ -29,10 +30,12 @@ public:
 
 private:
     void checkDate();
+    void checkAuthor();
 
     GameInfo m_info;
     QLineEdit *m_txtTitle = nullptr;
     QLineEdit *m_txtAuthor = nullptr;
+    QLabel *m_lblAuthorNote = nullptr;
     QLineEdit *m_txtLanguage = nullptr;
     QLineEdit *m_txtFirstPublished = nullptr;
     QLineEdit *m_txtGenre = nullptr;

@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "document/QuestDocument.h"
 #include "publish/FrmGameProperties.h"
+#include "publish/GameFiles.h"
 #include "publish/GameFolder.h"
 #include "publish/GamePackage.h"
 
@@ -35,9 +36,32 @@ void GameController::questFileChanged()
     readGame(true);
 }
 
+JoinedQuest GameController::gameText(const QString &editorText) const
+{
+    const QString questFile = m_document.curFile();
+    if (!m_gameFiles.isEmpty()) {
+        GameFiles::Reading reading;
+        reading.openFile = questFile;
+        reading.openText = editorText;
+        QString error;
+        if (std::optional<GameFiles::Game> game
+            = GameFiles::load(QFileInfo(questFile).absolutePath(), reading, &error))
+            return std::move(game->quest);
+    }
+    JoinedQuest single;
+    single.append(QFileInfo(questFile).absoluteFilePath(), editorText);
+    return single;
+}
+
 void GameController::readGame(bool tellProblems)
 {
     m_questFile = m_document.curFile();
+    const QStringList files
+        = m_questFile.isEmpty() ? QStringList() : GameFiles::gameOf(m_questFile);
+    if (files != m_gameFiles) {
+        m_gameFiles = files;
+        Q_EMIT gameFilesChanged();
+    }
     UrqDialect dialect;
     if (!m_questFile.isEmpty()) {
         const GameFolder game = GameFolder::ofQuest(m_questFile);
@@ -96,7 +120,7 @@ void GameController::showProperties()
         info.encoding = m_document.encoding();
     if (info.ifid.isEmpty())
         info.ifid = game.questIfid();
-    m_window = new FrmGameProperties(info, game.problems(), m_mainWindow);
+    m_window = new FrmGameProperties(info, game.problems() + game.refusals(), m_mainWindow);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_window, &QDialog::accepted, this, &GameController::writeProperties);
     m_window->open();
@@ -139,8 +163,22 @@ void GameController::buildGame()
         path += QLatin1String(".zip");
     if (!mayOverwrite(m_dialogs, path))
         return;
+    GamePackage::Packing packing;
+    if (const QStringList refusals = GameFolder::ofQuest(questFile).refusals();
+        !refusals.isEmpty()) {
+        if (m_dialogs.message(QStringLiteral("Веб-плеер URQ не примет эту игру:\n%1\n\nЗаписать "
+                                             "manifest.json и запись iFiction в том виде, какой "
+                                             "он принимает, и собрать игру?")
+                                  .arg(refusals.join(u'\n')),
+                              Dialogs::Buttons::YesNo,
+                              Dialogs::Icon::Warning,
+                              kWarningTitle)
+            != Dialogs::Answer::Yes)
+            return;
+        packing.fix = true;
+    }
     const GamePackage::Result result
-        = GamePackage::build(questFile, path, m_document.encoding(), m_dialect);
+        = GamePackage::build(questFile, path, m_document.encoding(), m_dialect, packing);
     if (!result.written) {
         m_dialogs.message(QStringLiteral("Игра не собрана: %1").arg(result.error),
                           Dialogs::Buttons::Ok,

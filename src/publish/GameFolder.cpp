@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -17,6 +18,12 @@ QString firstOf(const QString &a, const QString &b)
 }
 
 } // namespace
+
+bool GameInfo::isDate(const QString &date)
+{
+    static const QRegularExpression whole(QStringLiteral("^(\\d{4}(-\\d{2}-\\d{2})?)?$"));
+    return whole.match(date).hasMatch();
+}
 
 GameFolder GameFolder::ofQuest(const QString &questFile)
 {
@@ -34,13 +41,26 @@ GameFolder GameFolder::ofQuest(const QString &questFile)
         game.m_manifest.status = GameManifest::Reading::Status::Broken;
         game.m_manifest.error = error;
     }
-    if (std::optional<QByteArray> bytes
-        = GameResources::readOwn(IFiction::FileName, game.m_folder, IFiction::MaxBytes, &error)) {
+    // The record under the manifest's IFID, else the name older folders use.
+    // An IFID of another form never names a file: it could lead anywhere.
+    QStringList names;
+    if (game.m_manifest.manifest && GameManifest::isIfid(game.m_manifest.manifest->ifid()))
+        names.append(recordFileName(game.m_manifest.manifest->ifid()));
+    names.append(IFiction::FileName);
+    for (const QString &name : names) {
+        std::optional<QByteArray> bytes
+            = GameResources::readOwn(name, game.m_folder, IFiction::MaxBytes, &error);
+        if (!bytes && error.isEmpty())
+            continue;
+        game.m_recordName = name;
+        if (!bytes) {
+            game.m_recordError = error;
+            break;
+        }
         game.m_record = IFiction::parse(*bytes, &game.m_recordError);
         if (game.m_record)
             game.m_recordBytes = *std::move(bytes);
-    } else {
-        game.m_recordError = error;
+        break;
     }
     return game;
 }
@@ -75,7 +95,34 @@ QStringList GameFolder::problems() const
                          .arg(GameManifest::FileName, m_folder, m_manifest.error));
     if (!m_recordError.isEmpty())
         lines.append(QStringLiteral("%1 в папке \"%2\" не читается: %3; он не учтён")
-                         .arg(IFiction::FileName, m_folder, m_recordError));
+                         .arg(m_recordName, m_folder, m_recordError));
+    return lines;
+}
+
+QStringList GameFolder::refusals() const
+{
+    QStringList lines;
+    const QString manifestIfid = m_manifest.manifest ? m_manifest.manifest->ifid() : QString();
+    if (m_manifest.manifest)
+        lines.append(m_manifest.manifest->refusals());
+    if (!m_record)
+        return lines;
+    // A record or manifest without an IFID gets the other's in a package, and
+    // a record of an older folder its name there: neither is refused.
+    const QString name = m_recordName;
+    const QString recordIfid = m_record->ifid();
+    if (!recordIfid.isEmpty() && !manifestIfid.isEmpty() && recordIfid != manifestIfid)
+        lines.append(QStringLiteral("IFID в %1 (\"%2\") не тот, что в %3 (\"%4\")")
+                         .arg(name, recordIfid, GameManifest::FileName, manifestIfid));
+    else if (!recordIfid.isEmpty() && !GameManifest::isIfid(recordIfid))
+        lines.append(GameManifest::ifidFormText(recordIfid, name));
+    if (m_record->format() != IFiction::UrqFormat)
+        lines.append(QStringLiteral("в %1 формат \"%2\", а веб-плеер ждёт \"%3\"")
+                         .arg(name, m_record->format(), IFiction::UrqFormat));
+    if (m_record->title().isEmpty())
+        lines.append(QStringLiteral("в %1 нет названия игры (title)").arg(name));
+    if (m_record->author().isEmpty())
+        lines.append(QStringLiteral("в %1 нет автора (author)").arg(name));
     return lines;
 }
 
@@ -106,6 +153,11 @@ QString GameFolder::ifidOf(QByteArrayView questBytes)
         QCryptographicHash::hash(questBytes, QCryptographicHash::Md5).toHex().toUpper());
 }
 
+QString GameFolder::recordFileName(const QString &ifid)
+{
+    return ifid + QStringLiteral(".iFiction");
+}
+
 QString GameFolder::questIfid() const
 {
     const std::optional<QByteArray> bytes = readWholeFile(m_questFile);
@@ -121,8 +173,7 @@ std::optional<QByteArray> GameFolder::manifestBytes(const GameInfo &info) const
     manifest.setTitle(info.title);
     manifest.setLanguage(info.language);
     manifest.setIfid(ifid);
-    manifest.setEncoding(info.encoding);
-    manifest.setDialect(info.dialect);
+    manifest.normalise(info.encoding, info.dialect);
     return manifest.toJson();
 }
 
@@ -135,7 +186,7 @@ std::optional<QByteArray> GameFolder::recordBytes(const GameInfo &info) const
     record.setIfid(ifid);
     record.setFormat(IFiction::UrqFormat);
     record.setTitle(info.title);
-    record.setAuthor(info.author);
+    record.setAuthor(info.author.isEmpty() ? GameInfo::AnonymousAuthor : info.author);
     record.setLanguage(info.language);
     record.setFirstPublished(info.firstPublished);
     record.setGenre(info.genre);
@@ -148,8 +199,12 @@ std::optional<QByteArray> GameFolder::recordBytes(const GameInfo &info) const
 
 bool GameFolder::write(GameInfo info, QString *error) const
 {
-    if (info.ifid.isEmpty())
-        info.ifid = questIfid();
+    // An IFID of the wrong form is written as the player takes it: in
+    // capitals when that is enough, else made anew from the quest.
+    if (!GameManifest::isIfid(info.ifid)) {
+        const QString upper = info.ifid.trimmed().toUpper();
+        info.ifid = GameManifest::isIfid(upper) ? upper : questIfid();
+    }
     const std::optional<QByteArray> manifest = manifestBytes(info);
     const std::optional<QByteArray> record = recordBytes(info);
     if (!manifest || !record) {
@@ -157,8 +212,8 @@ bool GameFolder::write(GameInfo info, QString *error) const
             *error = QStringLiteral("Файл квеста \"%1\" не читается").arg(m_questFile);
         return false;
     }
-    for (const auto &[name, bytes] :
-         {std::pair{GameManifest::FileName, *manifest}, std::pair{IFiction::FileName, *record}}) {
+    for (const auto &[name, bytes] : {std::pair{GameManifest::FileName, *manifest},
+                                      std::pair{recordFileName(info.ifid), *record}}) {
         const QString path = QDir(m_folder).filePath(name);
         // A link that leads out of the folder gives way to a file of the
         // folder's own; the file it points to is never written.

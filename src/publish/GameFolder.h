@@ -12,9 +12,15 @@
 #include <optional>
 
 // What the author says about a published game: the fields of the "Свойства
-// игры" dialog, kept in `manifest.json` and `IFID.iFiction` beside the quest.
+// игры" dialog, kept in `manifest.json` and `<IFID>.iFiction` beside the quest.
 struct GameInfo
 {
+    // The author a record names when none is given, as the catalog's own
+    // template does: the web player refuses a record without one.
+    static inline const QString AnonymousAuthor = QStringLiteral("Anonymous");
+    // Whether `date` is one a record writes: empty, a whole year or a whole day.
+    static bool isDate(const QString &date);
+
     QString title;
     QString author;
     QString language;
@@ -40,6 +46,10 @@ public:
     QString questFile() const { return m_questFile; }
 
     const GameManifest::Reading &manifest() const { return m_manifest; }
+    // The name the record was read from: "<IFID>.iFiction" for the IFID of
+    // the manifest, else the "IFID.iFiction" older folders hold; "" when there
+    // is none.
+    QString recordName() const { return m_recordName; }
     const std::optional<IFiction> &record() const { return m_record; }
     // The two files' bytes as read, for a package to hold; empty unless the
     // file was read.
@@ -60,6 +70,12 @@ public:
     // (...); он не учтён".
     QStringList problems() const;
     bool hasProblems() const { return !problems().isEmpty(); }
+    // What the web URQ player would refuse the game for, one line each: the
+    // manifest's (GameManifest::refusals), and a record whose IFID is not the
+    // manifest's or of the wrong form, whose format is not "urqw" or that names
+    // no title or author. An IFID missing from one of the two is no refusal: a
+    // package gives both the same.
+    QStringList refusals() const;
 
     // The game as the two files describe it, the manifest first; a field
     // neither gives is filled from the quest: its file name as the title,
@@ -71,7 +87,9 @@ public:
     // quest file as it is on disk; nullopt when that cannot be read.
     std::optional<QByteArray> manifestBytes(const GameInfo &info) const;
     std::optional<QByteArray> recordBytes(const GameInfo &info) const;
-    // Writes both files beside the quest, each whole or not at all; a link
+    // Writes both files beside the quest, the record as "<IFID>.iFiction" and a
+    // record without an author naming GameInfo::AnonymousAuthor; each file
+    // whole or not at all; a link
     // that leads out of the folder is replaced by a file, what it points to
     // left alone. False, with `error` saying what went wrong and why, on
     // failure.
@@ -79,6 +97,8 @@ public:
 
     // The IFID of a URQ game: the MD5 of its quest file, upper-case hex.
     static QString ifidOf(QByteArrayView questBytes);
+    // "<IFID>.iFiction", the name the web player reads the record by.
+    static QString recordFileName(const QString &ifid);
     // The IFID of the quest file, read from disk; "" when it cannot be read.
     QString questIfid() const;
 
@@ -88,6 +108,7 @@ private:
     GameManifest::Reading m_manifest;
     QByteArray m_manifestBytes;
     std::optional<IFiction> m_record;
+    QString m_recordName;
     QByteArray m_recordBytes;
     QString m_recordError; // there but not readable
 };

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 
 namespace {
 
@@ -127,4 +128,58 @@ std::optional<TextEncoding> GameManifest::encodingFromName(const QString &name)
     if (key == QLatin1String("UTF-8") || key == QLatin1String("UTF8"))
         return TextEncoding(TextEncoding::Utf8);
     return std::nullopt;
+}
+
+bool GameManifest::isIfid(const QString &ifid)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Z0-9-]{8,63}$"));
+    return form.match(ifid).hasMatch();
+}
+
+QString GameManifest::ifidFormText(const QString &ifid, const QString &file)
+{
+    return QStringLiteral("IFID \"%1\" в %2 не того вида: нужно от 8 до 63 заглавных латинских "
+                          "букв, цифр и \"-\"")
+        .arg(ifid, file);
+}
+
+QStringList GameManifest::refusals() const
+{
+    QStringList lines;
+    const QJsonValue version = m_fields.value(kVersion);
+    if (!version.isDouble() || version.toDouble() != 1)
+        lines.append(version.isUndefined()
+                         ? QStringLiteral("в manifest.json нет manifest_version (нужно число 1)")
+                         : QStringLiteral("manifest_version %1, а веб-плеер принимает только "
+                                          "число 1")
+                               .arg(jsonText(version)));
+    const QJsonValue encoding = m_fields.value(kEncoding);
+    if (encoding != QJsonValue(QStringLiteral("UTF-8"))
+        && encoding != QJsonValue(QStringLiteral("CP1251")))
+        lines.append(encoding.isUndefined()
+                         ? QStringLiteral("в manifest.json нет game_encoding (нужно \"UTF-8\" "
+                                          "или \"CP1251\")")
+                         : QStringLiteral("game_encoding %1, а веб-плеер принимает только "
+                                          "\"UTF-8\" или \"CP1251\" (буква в букву)")
+                               .arg(jsonText(encoding)));
+    const QJsonValue mode = m_fields.value(kMode);
+    if (!mode.isString() || !UrqDialect::names().contains(mode.toString()))
+        lines.append(mode.isUndefined()
+                         ? QStringLiteral("в manifest.json нет urq_mode (нужно одно из: %1)")
+                               .arg(UrqDialect::names().join(QLatin1String(", ")))
+                         : QStringLiteral("urq_mode %1, а веб-плеер принимает только одно из: "
+                                          "%2 (буква в букву)")
+                               .arg(jsonText(mode), UrqDialect::names().join(QLatin1String(", "))));
+    const QJsonValue ifidValue = m_fields.value(QStringLiteral("urqw_game_ifid"));
+    if (!ifidValue.isUndefined() && !isIfid(ifidValue.toString()))
+        lines.append(ifidFormText(ifidValue.isString() ? ifidValue.toString() : jsonText(ifidValue),
+                                  FileName));
+    return lines;
+}
+
+void GameManifest::normalise(TextEncoding encoding, UrqDialect dialect)
+{
+    m_fields.insert(kVersion, 1);
+    setEncoding(encoding);
+    setDialect(dialect);
 }

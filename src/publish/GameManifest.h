@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -48,9 +49,23 @@ public:
     std::optional<UrqDialect> dialect() const;
     void setDialect(UrqDialect dialect);
 
+    // What the web URQ player would refuse the whole game for, one line each:
+    // a "manifest_version" that is not the number 1, a "game_encoding" other
+    // than exactly "UTF-8" or "CP1251", a "urq_mode" other than exactly one of
+    // the dialects' names, an IFID of the wrong form.
+    QStringList refusals() const;
+    // Writes the fields the player checks as it spells them: version 1, the
+    // encoding and mode of `setEncoding`/`setDialect`.
+    void normalise(TextEncoding encoding, UrqDialect dialect);
+
     // The manifest as written: the JSON object, indented, "manifest_version" 1
     // unless it names another.
     QByteArray toJson() const;
+
+    // An IFID as the catalogs write them: 8 to 63 capitals, digits and "-".
+    static bool isIfid(const QString &ifid);
+    // "IFID \"abc\" в manifest.json не того вида: ..." for an IFID of `file`.
+    static QString ifidFormText(const QString &ifid, const QString &file);
 
     // "CP1251" / "UTF-8" and back (any letter case, "WINDOWS-1251" and "UTF8" too).
     static QString encodingName(TextEncoding encoding);

@@ -3,6 +3,7 @@
 #include "core/QuestFolder.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
+#include "publish/GameFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <list>
 
 namespace GamePackage {
@@ -84,8 +86,12 @@ QString sameFile(const QString &path)
 
 QString problemText(const GameResources::Problem &problem)
 {
-    const QString where
-        = problem.line > 0 ? QStringLiteral("строка %1: ").arg(problem.line) : QString();
+    QString where;
+    if (!problem.file.isEmpty())
+        where = problem.line > 0 ? QStringLiteral("%1:%2: ").arg(problem.file).arg(problem.line)
+                                 : QStringLiteral("%1: ").arg(problem.file);
+    else if (problem.line > 0)
+        where = QStringLiteral("строка %1: ").arg(problem.line);
     if (problem.kind == GameResources::Problem::Kind::Refused)
         return where
                + QStringLiteral("файл \"%1\" не взят: %2").arg(problem.written, problem.reason);
@@ -94,10 +100,19 @@ QString problemText(const GameResources::Problem &problem)
     return where + QStringLiteral("нет файла \"%1\"").arg(problem.written);
 }
 
+QString refusalText(const QStringList &refusals)
+{
+    return QStringLiteral("веб-плеер URQ не примет эту игру:\n  %1\nИсправить: tarvel-cli package "
+                          "--fix (запишет manifest.json и запись iFiction в том виде, какой "
+                          "он принимает)")
+        .arg(refusals.join(QLatin1String("\n  ")));
+}
+
 Result build(const QString &questFile,
              const QString &zipPath,
              std::optional<TextEncoding> encoding,
-             std::optional<UrqDialect> dialect)
+             std::optional<UrqDialect> dialect,
+             const Packing &packing)
 {
     Result result;
     ReadFailure failure = ReadFailure::None;
@@ -108,7 +123,7 @@ Result build(const QString &questFile,
                            : QStringLiteral("не удаётся прочитать файл \"%1\"").arg(questFile);
         return result;
     }
-    const GameFolder game = GameFolder::ofQuest(questFile);
+    GameFolder game = GameFolder::ofQuest(questFile);
     if (game.hasProblems()) {
         result.error = game.problems().first();
         result.error.replace(QStringLiteral("; он не учтён"), QStringLiteral("; исправьте его"));
@@ -116,14 +131,106 @@ Result build(const QString &questFile,
     }
     const TextEncoding questEncoding = encoding.value_or(game.questEncoding(*questBytes));
     const UrqDialect startDialect = dialect.value_or(game.dialect().value_or(UrqDialect()));
-    const QString text = normalizeLineEnds(questEncoding.decode(*questBytes));
-    const GameResources::Found found = GameResources::find(text, startDialect, game.folder());
+    if (const QStringList refusals = game.refusals(); !refusals.isEmpty()) {
+        if (!packing.fix) {
+            result.error = refusalText(refusals);
+            return result;
+        }
+        GameInfo fixed = game.info(questEncoding);
+        fixed.encoding = questEncoding;
+        fixed.dialect = startDialect;
+        QString error;
+        if (!game.write(fixed, &error)) {
+            result.error = error;
+            return result;
+        }
+        game = GameFolder::ofQuest(questFile);
+        result.notes.append(QStringLiteral("исправлено: %1; записаны %2 и %3")
+                                .arg(refusals.join(QLatin1String("; ")),
+                                     GameManifest::FileName,
+                                     game.recordName()));
+        if (fixed.author.isEmpty())
+            result.notes.append(QStringLiteral("автор не задан: в записи %1 автор \"%2\"")
+                                    .arg(game.recordName(), GameInfo::AnonymousAuthor));
+    }
+
+    // The quest files: all of a game folder, else the one given, the others
+    // named so that the author knows the player would join them.
+    const QFileInfo questInfo(questFile);
+    const bool whole
+        = packing.wholeGame || game.manifest().status != GameManifest::Reading::Status::Missing;
+    QStringList refusedQuests;
+    QStringList names = GameFiles::questFiles(game.folder(), &refusedQuests);
+    if (!whole || !names.contains(questInfo.fileName())) {
+        names.removeAll(questInfo.fileName());
+        if (!names.isEmpty())
+            result.notes.append(
+                QStringLiteral("в папке квеста есть и другие файлы квестов (%1): веб-плеер "
+                               "соединил бы их с этим в одну игру, в архив они не положены. "
+                               "Игра из всех: укажите папку или --game")
+                    .arg(names.join(QLatin1String(", "))));
+        names = QStringList{questInfo.fileName()};
+        refusedQuests.clear();
+    }
+    QList<QByteArray> questFiles;
+    if (names.size() == 1) {
+        questFiles.append(*questBytes);
+    } else {
+        QString error;
+        GameFiles::Reading reading;
+        reading.encoding = encoding;
+        std::optional<GameFiles::Game> read = GameFiles::load(game.folder(), reading, &error);
+        if (!read) {
+            result.error = error;
+            return result;
+        }
+        questFiles = read->bytes;
+    }
+    for (const QString &refused : std::as_const(refusedQuests)) {
+        const qsizetype colon = refused.indexOf(QLatin1String(": "));
+        result.problems.append(GameResources::Problem{GameResources::Problem::Kind::Refused,
+                                                      refused.left(colon),
+                                                      0,
+                                                      refused.mid(colon + 2),
+                                                      {}});
+    }
+    GameResources::Found found;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const TextEncoding fileEncoding
+            = i == 0 && names.size() == 1 ? questEncoding
+                                          : encoding.value_or(game.questEncoding(questFiles[i]));
+        const QString text = normalizeLineEnds(fileEncoding.decode(questFiles[i]));
+        GameResources::Found own = GameResources::find(text, startDialect, game.folder());
+        for (const GameResources::File &file : own.files) {
+            const bool known = std::any_of(found.files.begin(),
+                                           found.files.end(),
+                                           [&](const auto &f) { return f.stored == file.stored; });
+            if (!known)
+                found.files.append(file);
+        }
+        for (GameResources::Problem problem : own.problems) {
+            if (names.size() > 1)
+                problem.file = names[i];
+            found.problems.append(problem);
+        }
+    }
+
+    GameInfo info = game.info(questEncoding);
+    info.encoding = questEncoding;
+    info.dialect = startDialect;
+    if (info.ifid.isEmpty())
+        info.ifid = GameFolder::ifidOf(*questBytes);
+    const QString recordName = GameFolder::recordFileName(info.ifid);
 
     // The zip must not take the place of a file of the game.
     const QString target = sameFile(zipPath);
-    QStringList gameFiles{sameFile(questFile),
-                          sameFile(QDir(game.folder()).filePath(GameManifest::FileName)),
-                          sameFile(QDir(game.folder()).filePath(IFiction::FileName))};
+    const QDir folderDir(game.folder());
+    QStringList gameFiles{sameFile(folderDir.filePath(GameManifest::FileName)),
+                          sameFile(folderDir.filePath(recordName))};
+    if (!game.recordName().isEmpty())
+        gameFiles.append(sameFile(folderDir.filePath(game.recordName())));
+    for (const QString &name : std::as_const(names))
+        gameFiles.append(sameFile(folderDir.filePath(name)));
     for (const GameResources::File &file : found.files)
         gameFiles.append(sameFile(file.path));
     if (gameFiles.contains(target)) {
@@ -133,18 +240,24 @@ Result build(const QString &questFile,
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     std::list<Entry> entries;
-    const QFileInfo questInfo(questFile);
-    entries.push_back(Entry{questInfo.fileName(), *questBytes, questInfo.lastModified()});
+    for (qsizetype i = 0; i < names.size(); ++i)
+        entries.push_back(
+            Entry{names[i], questFiles[i], QFileInfo(folderDir.filePath(names[i])).lastModified()});
+    if (names.size() > 1)
+        result.notes.append(QStringLiteral("игра из %1 файлов квеста, в порядке веб-плеера: %2")
+                                .arg(names.size())
+                                .arg(names.join(QLatin1String(", "))));
 
-    GameInfo info = game.info(questEncoding);
-    info.encoding = questEncoding;
-    info.dialect = startDialect;
-    if (info.ifid.isEmpty())
-        info.ifid = GameFolder::ifidOf(*questBytes);
-    const QString manifestPath = QDir(game.folder()).filePath(GameManifest::FileName);
-    if (game.manifest().manifest) {
+    // The files as they are when they name the game's IFID; else made for the
+    // package with it (what they hold besides kept), both alike.
+    const QString manifestPath = folderDir.filePath(GameManifest::FileName);
+    if (game.manifest().manifest && game.manifest().manifest->ifid() == info.ifid) {
         entries.push_back(Entry{
             GameManifest::FileName, game.manifestFile(), QFileInfo(manifestPath).lastModified()});
+    } else if (game.manifest().manifest) {
+        entries.push_back(Entry{GameManifest::FileName, *game.manifestBytes(info), now});
+        result.notes.append(QStringLiteral("в %1 нет IFID: в архив положен манифест с IFID %2")
+                                .arg(GameManifest::FileName, info.ifid));
     } else {
         entries.push_back(Entry{GameManifest::FileName, *game.manifestBytes(info), now});
         result.notes.append(
@@ -152,21 +265,32 @@ Result build(const QString &questFile,
                            "свойства игры в редакторе, чтобы IFID не менялся с правками квеста")
                 .arg(GameManifest::FileName, info.ifid));
     }
-    const QString recordPath = QDir(game.folder()).filePath(IFiction::FileName);
-    if (game.record()) {
+    if (game.record() && game.record()->ifid() == info.ifid) {
+        const QString recordPath = folderDir.filePath(game.recordName());
         entries.push_back(
-            Entry{IFiction::FileName, game.recordFile(), QFileInfo(recordPath).lastModified()});
+            Entry{recordName, game.recordFile(), QFileInfo(recordPath).lastModified()});
+        if (game.recordName() != recordName)
+            result.notes.append(QStringLiteral("запись %1 положена в архив как %2: так её ищет "
+                                               "веб-плеер")
+                                    .arg(game.recordName(), recordName));
     } else {
-        entries.push_back(Entry{IFiction::FileName, *game.recordBytes(info), now});
-        if (game.manifest().manifest)
-            result.notes.append(QStringLiteral("%1 рядом с квестом нет: в архив положен новый")
-                                    .arg(IFiction::FileName));
+        entries.push_back(Entry{recordName, *game.recordBytes(info), now});
+        if (game.record())
+            result.notes.append(QStringLiteral("в записи %1 нет IFID: в архив положена запись с "
+                                               "IFID %2")
+                                    .arg(game.recordName(), info.ifid));
+        else if (game.manifest().manifest)
+            result.notes.append(
+                QStringLiteral("%1 рядом с квестом нет: в архив положен новый").arg(recordName));
+        if (info.author.isEmpty())
+            result.notes.append(QStringLiteral("автор не задан: в записи %1 автор \"%2\"")
+                                    .arg(recordName, GameInfo::AnonymousAuthor));
     }
 
     QSet<QString> taken;
     for (const Entry &entry : entries)
         taken.insert(entry.name.toLower());
-    result.problems = found.problems;
+    result.problems.append(found.problems);
     const QuestFolder folder(game.folder());
     for (const GameResources::File &file : found.files) {
         if (taken.contains(file.stored.toLower()))
@@ -176,7 +300,8 @@ Result build(const QString &questFile,
                 GameResources::Problem::Kind::Refused,
                 file.stored,
                 0,
-                QStringLiteral("слишком велик (больше %1 МБ)").arg(MaxResourceBytes >> 20)});
+                QStringLiteral("слишком велик (больше %1 МБ)").arg(MaxResourceBytes >> 20),
+                {}});
             continue;
         }
         const std::optional<QByteArray> bytes = folder.read(file.stored, MaxResourceBytes);
@@ -184,7 +309,8 @@ Result build(const QString &questFile,
             result.problems.append(GameResources::Problem{GameResources::Problem::Kind::Missing,
                                                           file.stored,
                                                           0,
-                                                          QStringLiteral("не читается")});
+                                                          QStringLiteral("не читается"),
+                                                          {}});
             continue;
         }
         taken.insert(file.stored.toLower());

@@ -30,7 +30,7 @@ QString entryIn(const QDir &dir, const QString &name)
 
 Problem refused(const QString &written, const QString &reason)
 {
-    return Problem{Problem::Kind::Refused, written, 0, reason};
+    return Problem{Problem::Kind::Refused, written, 0, reason, {}};
 }
 
 // Every regular file under `root`, as paths relative to it.
@@ -60,7 +60,7 @@ Resolved checked(const QString &written, const QString &root, const QString &sto
     }
     const QFileInfo target(canonical);
     if (canonical.isEmpty() || target.isDir()) {
-        result.problem = Problem{Problem::Kind::Missing, written, 0, QString()};
+        result.problem = Problem{Problem::Kind::Missing, written, 0, QString(), {}};
         return result;
     }
     if (!target.isFile()) {
@@ -94,7 +94,7 @@ Resolved resolve(const QString &written, const QString &folder)
     }
     const QString root = QFileInfo(folder).canonicalFilePath();
     if (root.isEmpty()) {
-        result.problem = Problem{Problem::Kind::Missing, written, 0, QString()};
+        result.problem = Problem{Problem::Kind::Missing, written, 0, QString(), {}};
         return result;
     }
     QDir dir(root);
@@ -103,7 +103,7 @@ Resolved resolve(const QString &written, const QString &folder)
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString entry = parts[i] == QLatin1String(".") ? QString() : entryIn(dir, parts[i]);
         if (entry.isEmpty()) {
-            result.problem = Problem{Problem::Kind::Missing, written, 0, QString()};
+            result.problem = Problem{Problem::Kind::Missing, written, 0, QString(), {}};
             return result;
         }
         stored.append(entry);
@@ -200,7 +200,8 @@ Found find(QStringView text, UrqDialect dialect, const QString &folder)
                 written,
                 lineOf(media.span),
                 QStringLiteral("не найден: имя строится в игре, и к нему не подходит ни один "
-                               "файл папки квеста")});
+                               "файл папки квеста"),
+                {}});
         }
     }
     return found;

@@ -30,6 +30,7 @@ struct Problem
     QString written; // as the quest writes it
     int line = 0;    // 1-based line of the quest text
     QString reason;  // Refused: why, one short phrase
+    QString file;    // the quest file of a game of several files; "" for one
 };
 
 struct Found

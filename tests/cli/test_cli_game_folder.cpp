@@ -5,6 +5,7 @@
 #include "CliRun.h"
 #include "NestedRecord.h"
 #include "RealQuests.h"
+#include "ZipEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <QJsonObject>
 
 #include <sys/stat.h>
-#include <zip.h>
 
 namespace {
 
@@ -227,27 +227,6 @@ TEST_F(CliGameFolder, InfoPrintsTheGamesProperties)
     EXPECT_TRUE(object.value(QStringLiteral("published")).toBool());
 }
 
-// The entries of a zip and their bytes, read back with libzip.
-QMap<QString, QByteArray> readZip(const QString &path)
-{
-    QMap<QString, QByteArray> entries;
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
-        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        zip_fread(file, bytes.data(), stat.size);
-        zip_fclose(file);
-        entries.insert(QString::fromUtf8(stat.name), bytes);
-    }
-    zip_close(archive);
-    return entries;
-}
-
 TEST_F(CliGameFolder, PackageHoldsTheQuestItsFilesAndItsRecord)
 {
     QDir root(dir.path());
@@ -273,12 +252,16 @@ TEST_F(CliGameFolder, PackageHoldsTheQuestItsFilesAndItsRecord)
                                                  "end\r\n")));
     const QByteArray questBytes = *readWholeFile(quest);
     const QString zipPath = dir.filePath(QStringLiteral("Остров.zip"));
+    // The record lies under the game's IFID: the quest's MD5.
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(questBytes, QCryptographicHash::Md5).toHex().toUpper());
+    const QString recordName = md5 + QStringLiteral(".iFiction");
 
     const CliRun run = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zipPath});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     const QStringList expected{QStringLiteral("Остров.qst"),
                                QStringLiteral("manifest.json"),
-                               QStringLiteral("IFID.iFiction"),
+                               recordName,
                                QStringLiteral("Pics/Room.PNG"),
                                QStringLiteral("door.jpg"),
                                QStringLiteral("music/Theme.MID")};
@@ -302,10 +285,8 @@ TEST_F(CliGameFolder, PackageHoldsTheQuestItsFilesAndItsRecord)
     EXPECT_EQ(zip.value(QStringLiteral("music/Theme.MID")), "theme");
 
     // The record is XML in the treaty's namespace; its IFID is the quest's MD5.
-    const QString md5 = QString::fromLatin1(
-        QCryptographicHash::hash(questBytes, QCryptographicHash::Md5).toHex().toUpper());
     QDomDocument record;
-    ASSERT_TRUE(record.setContent(zip.value(QStringLiteral("IFID.iFiction")), true));
+    ASSERT_TRUE(record.setContent(zip.value(recordName), true));
     const QString ns = QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/");
     EXPECT_EQ(record.documentElement().namespaceURI(), ns);
     EXPECT_EQ(record.elementsByTagNameNS(ns, QStringLiteral("ifid")).item(0).toElement().text(),
@@ -413,7 +394,16 @@ TEST_F(CliGameFolder, AManifestOrRecordLinkedFromOutsideIsRefusedByInfoAndPackag
     const QString zip = dir.filePath(QStringLiteral("inside.zip"));
     const CliRun package = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
     EXPECT_EQ(package.exitCode, 0) << package.err.toStdString();
-    EXPECT_EQ(readZip(zip).value(QStringLiteral("manifest.json")), manifest("urqw", "CP1251"));
+    // What real.json holds, with the game's IFID added (it names none).
+    QJsonObject packed
+        = QJsonDocument::fromJson(readZip(zip).value(QStringLiteral("manifest.json"))).object();
+    EXPECT_EQ(
+        packed.take(QStringLiteral("urqw_game_ifid")).toString(),
+        QString::fromLatin1(QCryptographicHash::hash(*readWholeFile(quest), QCryptographicHash::Md5)
+                                .toHex()
+                                .toUpper()));
+    packed.remove(QStringLiteral("urqw_game_lang"));
+    EXPECT_EQ(packed, QJsonDocument::fromJson(manifest("urqw", "CP1251")).object());
 }
 
 TEST_F(CliGameFolder, InfoRefusesARecordNestedTooDeepAtOnce)
@@ -450,10 +440,12 @@ TEST_F(CliGameFolder, PackageNamesAPipeAndAFileTooLarge)
     const QString zip = dir.filePath(QStringLiteral("odd.zip"));
     const CliRun run = runCli({QStringLiteral("package"), quest, QStringLiteral("-o"), zip});
     EXPECT_EQ(run.exitCode, 1);
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(*readWholeFile(quest), QCryptographicHash::Md5).toHex().toUpper());
     EXPECT_EQ(lines(run.out),
               (QStringList{QStringLiteral("game.qst"),
                            QStringLiteral("manifest.json"),
-                           QStringLiteral("IFID.iFiction"),
+                           md5 + QStringLiteral(".iFiction"),
                            QStringLiteral("pic.png")}));
     const QStringList err = lines(run.err).filter(quest);
     EXPECT_EQ(err,

@@ -1,17 +1,21 @@
 // The quest as a published game in the real main window: the manifest beside
 // it sets the encoding it opens in and the player the status line names,
-// "Свойства игры..." writes manifest.json and IFID.iFiction, "Собрать игру..."
+// "Свойства игры..." writes manifest.json and <IFID>.iFiction, "Собрать игру..."
 // writes the zip.
+#include "ListRows.h"
 #include "Typing.h"
 #include "WindowHarness.h"
 #include "analysis/FrmCheck.h"
 #include "app/EditorWidget.h"
 #include "core/Cp1251.h"
 #include "player/FrmPlayer.h"
+#include "playtest/FrmRandomTest.h"
+#include "playtest/RandomTestController.h"
 #include "publish/FrmGameProperties.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDomDocument>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
 
 namespace {
 using Answer = Dialogs::Answer;
@@ -157,7 +163,8 @@ private Q_SLOTS:
         QCOMPARE(manifest.value(QStringLiteral("game_encoding")).toString(),
                  QStringLiteral("UTF-8"));
         QDomDocument record;
-        QVERIFY(record.setContent(h.read(h.path(QStringLiteral("IFID.iFiction"))), true));
+        // The record lies under the game's IFID, the name the web player reads.
+        QVERIFY(record.setContent(h.read(h.path(md5(saved) + QStringLiteral(".iFiction"))), true));
         const QString ns = QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/");
         auto field = [&](const char *name) {
             return record.elementsByTagNameNS(ns, QString::fromLatin1(name))
@@ -213,6 +220,7 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("manifest.json"))));
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("IFID.iFiction"))));
+        QVERIFY(QDir(h.path(QString())).entryList({QStringLiteral("*.iFiction")}).isEmpty());
 
         // The save dialog cancelled: no dialog.
         WindowHarness again;
@@ -297,6 +305,175 @@ private Q_SLOTS:
                  qPrintable(told.text));
         // The folder of the game gets nothing.
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("manifest.json"))));
+    }
+    void aGameOfSeveralFilesIsNamedInTheStatusLineAndPlayedWhole()
+    {
+        WindowHarness h;
+        h.write(h.path(QStringLiteral("_disclaimer.qst")),
+                Cp1251::encode(
+                    QStringLiteral(":start\r\npln Все совпадения случайны\r\ngoto main\r\n")));
+        const QString file = h.path(QStringLiteral("main.qst"));
+        h.write(file, Cp1251::encode(QStringLiteral(":main\r\npln Игра\r\nend\r\n")));
+        h.write(h.path(QStringLiteral("manifest.json")),
+                R"({"manifest_version": 1, "urq_mode": "dosurq", "game_encoding": "CP1251"})");
+        FrmMain &w = h.start({file});
+        QVERIFY2(statusLine(h).endsWith(QStringLiteral(", файл 2 из 2 игры")),
+                 qPrintable(statusLine(h)));
+
+        // The player plays the disclaimer first, then the editor's own text,
+        // unsaved changes included.
+        w.buffer().setText(QStringLiteral(":main\r\npln Игра, правленая\r\nend\r\n"));
+        h.action("mPlay")->trigger();
+        auto *player = w.findChild<FrmPlayer *>();
+        QVERIFY(player);
+        QCOMPARE(player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"))->toPlainText(),
+                 QStringLiteral("Все совпадения случайны\nИгра, правленая\n"));
+        player->close();
+
+        // A quest of its own folder is one file: the status line says nothing more.
+        QTemporaryDir other;
+        const QString plain = other.filePath(QStringLiteral("plain.qst"));
+        h.write(plain, Cp1251::encode(kQuest));
+        QVERIFY(w.document().load(plain));
+        QVERIFY2(!statusLine(h).contains(QStringLiteral("игры")), qPrintable(statusLine(h)));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void theRecordUnderItsIfidIsReadAndWhatThePlayerRefusesIsShown()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("game.qst"));
+        h.write(file, Cp1251::encode(kQuest));
+        const QString ifid = QStringLiteral("529E98B0F00755B12833C13329E1C8EB");
+        h.write(
+            h.path(QStringLiteral("manifest.json")),
+            QStringLiteral(
+                R"({"manifest_version": 1, "urq_mode": "URQW", "game_encoding": "CP1251", "urqw_game_ifid": "%1"})")
+                .arg(ifid)
+                .toUtf8());
+        h.write(
+            h.path(ifid + QStringLiteral(".iFiction")),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ifindex version=\"1.0\" "
+                           "xmlns=\"http://babel.ifarchive.org/protocol/iFiction/\"><story>"
+                           "<identification><ifid>%1</ifid><format>urqw</format>"
+                           "</identification><bibliographic><title>Остров</title>"
+                           "<author>Пётр Ш.</author></bibliographic></story></ifindex>")
+                .arg(ifid)
+                .toUtf8());
+        FrmMain &w = h.start({file});
+        h.openMenu("mQ");
+        h.action("mGameProperties")->trigger();
+        auto *dialog = w.findChild<FrmGameProperties *>(QStringLiteral("frmGameProperties"));
+        QVERIFY(dialog);
+        auto *author = dialog->findChild<QLineEdit *>(QStringLiteral("txtAuthor"));
+        QCOMPARE(author->text(), QStringLiteral("Пётр Ш."));
+        auto *problems = dialog->findChild<QLabel *>(QStringLiteral("lblProblems"));
+        QVERIFY(problems);
+        QVERIFY2(problems->text().contains(QStringLiteral("urq_mode \"URQW\"")),
+                 qPrintable(problems->text()));
+        auto *note = dialog->findChild<QLabel *>(QStringLiteral("lblAuthorNote"));
+        QVERIFY(!note->isVisible());
+
+        // No author: the dialog says what the record will name, and writes it.
+        author->clear();
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("«Anonymous»")), qPrintable(note->text()));
+        QCOMPARE(author->placeholderText(), QStringLiteral("Anonymous"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")),
+                          Qt::LeftButton);
+        QDomDocument record;
+        QVERIFY(record.setContent(h.read(h.path(ifid + QStringLiteral(".iFiction"))), true));
+        QCOMPARE(record
+                     .elementsByTagNameNS(
+                         QStringLiteral("http://babel.ifarchive.org/protocol/iFiction/"),
+                         QStringLiteral("author"))
+                     .item(0)
+                     .toElement()
+                     .text(),
+                 QStringLiteral("Anonymous"));
+        const QJsonObject manifest
+            = QJsonDocument::fromJson(h.read(h.path(QStringLiteral("manifest.json")))).object();
+        QCOMPARE(manifest.value(QStringLiteral("urq_mode")).toString(), QStringLiteral("urqw"));
+        QCOMPARE(manifest.value(QStringLiteral("urqw_game_ifid")).toString(), ifid);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void buildingAGameThePlayerWouldRefuseAsksToPutItRight()
+    {
+        WindowHarness h;
+        const QString file = h.path(QStringLiteral("game.qst"));
+        h.write(file, Cp1251::encode(QStringLiteral(":a\r\npln a\r\nend\r\n")));
+        h.write(h.path(QStringLiteral("manifest.json")),
+                R"({"urq_mode": "urqw", "game_encoding": "utf-8"})");
+        h.start({file});
+        const QString zip = h.path(QStringLiteral("game.zip"));
+        // Asked once, refused: no zip, the manifest as it was.
+        h.dialogs.answerSave(zip);
+        h.dialogs.answerMessage(Dialogs::Answer::No);
+        h.action("mBuildGame")->trigger();
+        QVERIFY(!QFileInfo::exists(zip));
+        QVERIFY2(h.dialogs.asked.last().text.contains(QStringLiteral("game_encoding \"utf-8\"")),
+                 qPrintable(h.dialogs.asked.last().text));
+        QCOMPARE(h.read(h.path(QStringLiteral("manifest.json"))),
+                 QByteArray(R"({"urq_mode": "urqw", "game_encoding": "utf-8"})"));
+        // Agreed: put right, then built.
+        h.dialogs.answerSave(zip);
+        h.dialogs.answerMessage(Dialogs::Answer::Yes);
+        h.dialogs.answerMessage(Dialogs::Answer::Ok);
+        h.action("mBuildGame")->trigger();
+        QVERIFY(QFileInfo::exists(zip));
+        const QJsonObject manifest
+            = QJsonDocument::fromJson(h.read(h.path(QStringLiteral("manifest.json")))).object();
+        QCOMPARE(manifest.value(QStringLiteral("game_encoding")).toString(),
+                 QStringLiteral("UTF-8"));
+        QCOMPARE(manifest.value(QStringLiteral("manifest_version")).toInt(), 1);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+    void theRandomRunsAndPlayingFromTheCaretTakeTheWholeGame()
+    {
+        WindowHarness h;
+        h.write(h.path(QStringLiteral("_disclaimer.qst")),
+                Cp1251::encode(
+                    QStringLiteral(":start\r\npln Все совпадения случайны\r\ngoto main\r\n")));
+        const QString file = h.path(QStringLiteral("main.qst"));
+        const QString text = QStringLiteral(":main\r\npln Игра\r\nbtn nowhere,Никуда\r\nend\r\n");
+        h.write(file, Cp1251::encode(text));
+        h.write(h.path(QStringLiteral("manifest.json")),
+                R"({"manifest_version": 1, "urq_mode": "dosurq", "game_encoding": "CP1251"})");
+        FrmMain &w = h.start({file});
+        w.show();
+
+        // From the caret's location of this file, not from the game's start.
+        w.buffer().setSelStart(int(text.indexOf(QStringLiteral("pln Игра"))));
+        h.action("mPlayHere")->trigger();
+        auto *player = w.findChild<FrmPlayer *>();
+        QVERIFY(player);
+        QCOMPARE(player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"))->toPlainText(),
+                 QStringLiteral("Игра\n"));
+        player->close();
+
+        auto *launcher = w.findChild<RandomTestController *>();
+        QVERIFY(launcher);
+        launcher->options().runs = 20;
+        h.action("mRandomTest")->trigger();
+        auto *window = w.findChild<FrmRandomTest *>(QStringLiteral("frmRandomTest"));
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->windowTitle().startsWith(QStringLiteral("Случайные прогоны - ")), 60000);
+        // The labels of both files count; the fault is named by its file and line.
+        QVERIFY2(window->windowTitle().contains(QStringLiteral("не пройдено меток: 0 из 2")),
+                 qPrintable(window->windowTitle()));
+        auto *list = window->findChild<QTreeWidget *>(QStringLiteral("lstResults"));
+        const QStringList shown = treeRows(list);
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown[0].startsWith(
+                     QStringLiteral("main.qst:3 | нет метки | main.qst:3, локация «main»")),
+                 qPrintable(shown[0]));
+        // Chosen, it selects the line of the open file.
+        doubleClickRow(list, 0);
+        QCOMPARE(w.buffer().selText(), QStringLiteral("btn nowhere,Никуда"));
+        window->close();
+        QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 };
 

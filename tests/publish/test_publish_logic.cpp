@@ -6,6 +6,7 @@
 #include "PrintQString.h"
 #include "core/Cp1251.h"
 #include "core/TextFile.h"
+#include "publish/GameFiles.h"
 #include "publish/GameFolder.h"
 #include "publish/GameResources.h"
 
@@ -118,7 +119,10 @@ TEST(GameFolder, WritesBothFilesKeepingWhatItDoesNotKnowAndTheFirstIfid)
     EXPECT_EQ(manifest.value(QStringLiteral("game_encoding")).toString(), QStringLiteral("UTF-8"));
     EXPECT_EQ(manifest.value(QStringLiteral("manifest_version")).toInt(), 1);
 
-    const QByteArray xml = *readWholeFile(dir.filePath(QStringLiteral("IFID.iFiction")));
+    // The record is written under the game's IFID, the name the web player
+    // reads it by; the one an older folder held was read (its fields kept).
+    EXPECT_EQ(GameFolder::ofQuest(quest).recordName(), md5 + QStringLiteral(".iFiction"));
+    const QByteArray xml = *readWholeFile(dir.filePath(md5 + QStringLiteral(".iFiction")));
     QString error;
     const std::optional<IFiction> record = IFiction::parse(xml, &error);
     ASSERT_TRUE(record) << error.toStdString();
@@ -349,11 +353,13 @@ TEST(GameFolder, AManifestAndRecordLinkedFromOutsideAreRefusedAndNeverWritten)
     EXPECT_EQ(game.info().title, QStringLiteral("q"));
     EXPECT_TRUE(game.manifestFile().isEmpty());
 
-    // Written anew: files of the folder's own take the links' place.
+    // Written anew: files of the folder's own take the links' place (the
+    // record under the game's IFID; the old name's link is left alone).
     ASSERT_TRUE(game.write(game.info()));
     EXPECT_EQ(*readWholeFile(outsideManifest), secretManifest);
     EXPECT_EQ(*readWholeFile(outsideRecord), secretRecord);
-    for (const QString &name : {QStringLiteral("manifest.json"), QStringLiteral("IFID.iFiction")}) {
+    const QString recordName = GameFolder::recordFileName(game.questIfid());
+    for (const QString &name : {QStringLiteral("manifest.json"), recordName}) {
         const QFileInfo written(folder + u'/' + name);
         EXPECT_FALSE(written.isSymLink()) << name.toStdString();
         EXPECT_TRUE(written.isFile()) << name.toStdString();
@@ -361,6 +367,167 @@ TEST(GameFolder, AManifestAndRecordLinkedFromOutsideAreRefusedAndNeverWritten)
     const GameFolder again = GameFolder::ofQuest(quest);
     EXPECT_TRUE(again.problems().isEmpty()) << again.problems().join(u'\n').toStdString();
     EXPECT_EQ(again.manifestFile(), *readWholeFile(folder + QStringLiteral("/manifest.json")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(JoinedQuest, EachLineLeadsBackToItsFileAndLine)
+{
+    JoinedQuest game;
+    game.append(QStringLiteral("_a.qst"), QStringLiteral(":a\r\npln A\r\n"));
+    game.append(QStringLiteral("b.qst"), QStringLiteral(":b\r\npln B")); // no line end
+    game.append(QStringLiteral("empty.qst"), QString());
+    game.append(QStringLiteral("c.qst"), QStringLiteral(":c\r\n"));
+    EXPECT_EQ(game.text(), QStringLiteral(":a\r\npln A\r\n:b\r\npln B\r\n:c\r\n"));
+    EXPECT_TRUE(game.isSeveral());
+    struct Case
+    {
+        int line;
+        const char *file;
+        int fileLine;
+    };
+    const QList<Case> cases{{1, "_a.qst", 1},
+                            {2, "_a.qst", 2},
+                            {3, "b.qst", 1},
+                            {4, "b.qst", 2},
+                            {5, "c.qst", 1},
+                            {9, "c.qst", 5}};
+    for (const Case &c : cases) {
+        const JoinedQuest::Place place = game.place(c.line);
+        EXPECT_EQ(place.file, QString::fromLatin1(c.file)) << c.line;
+        EXPECT_EQ(place.line, c.fileLine) << c.line;
+        EXPECT_EQ(game.joinedLine(place.file, place.line), c.line) << c.line;
+    }
+    EXPECT_EQ(game.where(4), QStringLiteral("b.qst:2"));
+    EXPECT_EQ(game.joinedLine(QStringLiteral("other.qst"), 1), 0);
+
+    // One file: its lines are its own, its text shared as it is.
+    const QString text = QString::fromLatin1(":a\r\nend");
+    JoinedQuest one;
+    one.append(QStringLiteral("q.qst"), text);
+    EXPECT_FALSE(one.isSeveral());
+    EXPECT_TRUE(one.text().isSharedWith(text));
+    EXPECT_EQ(one.where(2), QStringLiteral("q.qst:2"));
+}
+
+TEST(GameFiles, QuestFilesInThePlayersOrderAndNoneFromOutside)
+{
+    QTemporaryDir outer;
+    QDir(outer.path()).mkpath(QStringLiteral("game"));
+    const QString folder = outer.filePath(QStringLiteral("game"));
+    for (const char *name : {"main.qst",
+                             "_vars.qst",
+                             "End.QST",
+                             "_Common.qst",
+                             "room a.qst",
+                             "notes.txt",
+                             "Attic.Qst",
+                             "old.qst.bak"})
+        writeWholeFile(folder + u'/' + QString::fromLatin1(name), "end");
+    writeWholeFile(outer.filePath(QStringLiteral("secret.qst")), ":secret");
+    ASSERT_TRUE(QFile::link(outer.filePath(QStringLiteral("secret.qst")),
+                            folder + QStringLiteral("/_secret.qst")));
+    QDir(folder).mkpath(QStringLiteral("sub.qst"));
+
+    QStringList refused;
+    EXPECT_EQ(GameFiles::questFiles(folder, &refused),
+              (QStringList{QStringLiteral("_Common.qst"),
+                           QStringLiteral("_vars.qst"),
+                           QStringLiteral("Attic.Qst"),
+                           QStringLiteral("End.QST"),
+                           QStringLiteral("main.qst"),
+                           QStringLiteral("room a.qst")}));
+    EXPECT_EQ(refused, QStringList{QStringLiteral("_secret.qst: ссылка ведёт за папку квеста")});
+
+    // A folder of quests is a game only with a manifest.
+    EXPECT_TRUE(GameFiles::gameOf(folder + QStringLiteral("/main.qst")).isEmpty());
+    writeWholeFile(folder + QStringLiteral("/manifest.json"), "{}");
+    EXPECT_EQ(GameFiles::gameOf(folder + QStringLiteral("/main.qst")).size(), 6);
+
+    // Read whole: each file in the manifest's encoding, the open one as the editor holds it.
+    writeWholeFile(folder + QStringLiteral("/manifest.json"), R"({"game_encoding": "CP1251"})");
+    writeWholeFile(folder + QStringLiteral("/main.qst"),
+                   Cp1251::encode(QStringLiteral(":главная\nend")));
+    GameFiles::Reading reading;
+    reading.openFile = folder + QStringLiteral("/End.QST");
+    reading.openText = QStringLiteral(":конец\r\nend");
+    QString error;
+    const std::optional<GameFiles::Game> game = GameFiles::load(folder, reading, &error);
+    ASSERT_TRUE(game) << error.toStdString();
+    EXPECT_EQ(game->quest.parts().size(), 6);
+    EXPECT_TRUE(game->quest.text().contains(QStringLiteral(":главная\r\nend\r\n")));
+    const int openLine = game->quest.joinedLine(folder + QStringLiteral("/End.QST"), 1);
+    EXPECT_EQ(game->quest.text().split(QStringLiteral("\r\n")).value(openLine - 1),
+              QStringLiteral(":конец"));
+    EXPECT_EQ(game->problems.size(), 1);
+}
+
+TEST(GameManifest, NamesWhatTheWebPlayerRefuses)
+{
+    struct Case
+    {
+        const char *json;
+        QString refusal; // a piece of the one line; "" for none
+    };
+    const QList<Case> cases{
+        {R"({"manifest_version": 1, "game_encoding": "UTF-8", "urq_mode": "urqw"})", {}},
+        {R"({"manifest_version": 1, "game_encoding": "CP1251", "urq_mode": "akurq", "urqw_game_ifid": "ABCD-1234"})",
+         {}},
+        {R"({"manifest_version": 1, "game_encoding": "utf-8", "urq_mode": "urqw"})",
+         QStringLiteral("game_encoding \"utf-8\"")},
+        {R"({"manifest_version": 1, "game_encoding": "Windows-1251", "urq_mode": "urqw"})",
+         QStringLiteral("game_encoding \"Windows-1251\"")},
+        {R"({"manifest_version": 1, "game_encoding": "UTF-8", "urq_mode": "RipURQ"})",
+         QStringLiteral("urq_mode \"RipURQ\"")},
+        {R"({"manifest_version": "1", "game_encoding": "UTF-8", "urq_mode": "urqw"})",
+         QStringLiteral("manifest_version \"1\"")},
+        {R"({"manifest_version": 1.5, "game_encoding": "UTF-8", "urq_mode": "urqw"})",
+         QStringLiteral("manifest_version 1.5")},
+        {R"({"game_encoding": "UTF-8", "urq_mode": "urqw"})",
+         QStringLiteral("нет manifest_version")},
+        {R"({"manifest_version": 1, "urq_mode": "urqw"})", QStringLiteral("нет game_encoding")},
+        {R"({"manifest_version": 1, "game_encoding": "UTF-8"})", QStringLiteral("нет urq_mode")},
+        {R"({"manifest_version": 1, "game_encoding": "UTF-8", "urq_mode": "urqw", "urqw_game_ifid": "ABCDEFG"})",
+         QStringLiteral("IFID \"ABCDEFG\"")},
+        {R"({"manifest_version": 1, "game_encoding": "UTF-8", "urq_mode": "urqw", "urqw_game_ifid": "../../x/y/z"})",
+         QStringLiteral("IFID \"../../x/y/z\"")},
+    };
+    for (const Case &c : cases) {
+        const GameManifest::Reading reading = GameManifest::parse(QByteArray(c.json));
+        ASSERT_TRUE(reading.manifest) << c.json;
+        const QStringList refusals = reading.manifest->refusals();
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(refusals.isEmpty()) << c.json << refusals.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(refusals.size(), 1) << c.json << refusals.join(u'\n').toStdString();
+        EXPECT_TRUE(refusals[0].contains(c.refusal)) << c.json << refusals[0].toStdString();
+    }
+    EXPECT_TRUE(GameManifest::isIfid(QStringLiteral("529E98B0F00755B12833C13329E1C8EB")));
+    EXPECT_FALSE(GameManifest::isIfid(QString(64, u'A')));
+    EXPECT_TRUE(GameManifest::isIfid(QString(63, u'A')));
+}
+
+TEST(GameFolder, AnIfidThatIsNoFileNameNamesNoRecord)
+{
+    QTemporaryDir outer;
+    QDir(outer.path()).mkpath(QStringLiteral("game"));
+    const QString folder = outer.filePath(QStringLiteral("game"));
+    const QString quest = folder + QStringLiteral("/q.qst");
+    writeWholeFile(quest, "end");
+    writeWholeFile(outer.filePath(QStringLiteral("x.iFiction")), nestedRecord(3));
+    writeWholeFile(folder + QStringLiteral("/manifest.json"), R"({"urqw_game_ifid": "../x"})");
+    const GameFolder game = GameFolder::ofQuest(quest);
+    EXPECT_FALSE(game.record());
+    EXPECT_EQ(game.recordName(), QString());
+    // Written, the IFID becomes one of the right form, the record under it.
+    ASSERT_TRUE(game.write(game.info()));
+    const GameFolder again = GameFolder::ofQuest(quest);
+    EXPECT_TRUE(again.refusals().isEmpty()) << again.refusals().join(u'\n').toStdString();
+    EXPECT_EQ(again.recordName(), GameFolder::recordFileName(game.questIfid()));
+    EXPECT_EQ(again.record()->author(), GameInfo::AnonymousAuthor);
 }
 
 } // namespace
