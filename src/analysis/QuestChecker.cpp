@@ -49,7 +49,11 @@ public:
     {
         CheckFinding finding;
         finding.severity = severity;
-        finding.kind = QLatin1String(kind);
+        // One copy of each rule's word, shared by its findings.
+        QString &shared = m_kinds[kind];
+        if (shared.isNull())
+            shared = QLatin1String(kind);
+        finding.kind = shared;
         finding.span = span;
         finding.line = lineOf(span.start);
         finding.column = int(span.start - lineStart(finding.line)) + 1;
@@ -72,6 +76,7 @@ public:
 private:
     QList<qsizetype> m_lineStarts;
     QList<CheckFinding> m_list;
+    QHash<const char *, QString> m_kinds;
 };
 
 // Dynamic targets and item names: patterns any fitting name may stand for.
@@ -274,6 +279,8 @@ void checkComputedJumps(const QuestOutline &outline,
 // Buttons written after a goto that certainly leaves: the game never shows them.
 void checkHiddenButtons(const QuestOutline &outline, Findings &findings)
 {
+    const QString why = QStringLiteral("строки после goto, который выполняется всегда, игра не "
+                                       "выполняет; кнопку ставят до goto или в другую локацию");
     QHash<int, int> lastGoto; // location: the line of its last goto at the top
     for (const Jump &jump : outline.jumps()) {
         if (jump.kind == QuestOutline::JumpKind::Goto && jump.branch.id == 0 && !jump.afterGoto)
@@ -289,8 +296,7 @@ void checkHiddenButtons(const QuestOutline &outline, Findings &findings)
                                     "игру из локации")
                          .arg(quoted(shown))
                          .arg(lastGoto.value(jump.from)),
-                     QStringLiteral("строки после goto, который выполняется всегда, игра не "
-                                    "выполняет; кнопку ставят до goto или в другую локацию"));
+                     why);
     }
 }
 
@@ -434,43 +440,59 @@ QString ofLocations(int count)
 }
 
 // What would lead to an unreachable location: the computed jumps whose
-// fixed parts fit its name, with the value each would need.
-QString wouldLeadThere(const QuestOutline &outline, const Location &location, Findings &findings)
+// fixed parts fit its name, with the value each would need. Each distinct
+// computed target is tried once per location, within a budget of tries for
+// the whole quest (a note, not worth a slow check).
+class WouldLeadThere
 {
-    constexpr int kShown = 3;
-    QStringList ways;
-    QSet<QString> seen;
-    for (const Jump &jump : outline.jumps()) {
-        if (!jump.dynamic || !UrqOps::matchesMask(location.key, jump.target))
-            continue;
-        const QString written = jump.written.toString();
-        if (seen.contains(written))
-            continue;
-        seen.insert(written);
-        QString way = QStringLiteral("%1 %2 в строке %3")
-                          .arg(jumpWord(jump.kind), quoted(written))
-                          .arg(findings.lineOf(jump.span.start));
-        QuestTargets::Single parts;
-        if (QuestTargets::single(jump.written, &parts)) {
-            const QString before = QuestScript::labelKey(parts.before);
-            const qsizetype length
-                = location.key.size() - before.size() - QuestScript::labelKey(parts.after).size();
-            QString inner = parts.inner;
-            if (inner.startsWith(u'%'))
-                inner.remove(0, 1);
-            if (length > 0)
-                way += QStringLiteral(", если бы %1 было %2")
-                           .arg(inner, quoted(location.key.mid(before.size(), length)));
+public:
+    explicit WouldLeadThere(const QuestOutline &outline)
+    {
+        QSet<QStringView> seen;
+        for (const Jump &jump : outline.jumps()) {
+            if (jump.dynamic && !seen.contains(jump.written)) {
+                seen.insert(jump.written);
+                m_jumps.append(&jump);
+            }
         }
-        ways.append(way);
-        if (ways.size() == kShown)
-            break;
     }
-    return ways.isEmpty() ? QString()
-                          : QStringLiteral("; сюда привёл бы переход %1, но таких значений квест "
-                                           "не сохраняет")
-                                .arg(ways.join(QStringLiteral("; или ")));
-}
+
+    QString note(const Location &location, const Findings &findings)
+    {
+        constexpr int kShown = 3;
+        QStringList ways;
+        for (const Jump *jump : std::as_const(m_jumps)) {
+            if (ways.size() == kShown || --m_budget < 0)
+                break;
+            if (!UrqOps::matchesMask(location.key, jump->target))
+                continue;
+            QString way = QStringLiteral("%1 %2 в строке %3")
+                              .arg(jumpWord(jump->kind), quoted(jump->written))
+                              .arg(findings.lineOf(jump->span.start));
+            QuestTargets::Single parts;
+            if (QuestTargets::single(jump->written, &parts)) {
+                const QString before = QuestScript::labelKey(parts.before);
+                const qsizetype length = location.key.size() - before.size()
+                                         - QuestScript::labelKey(parts.after).size();
+                QString inner = parts.inner;
+                if (inner.startsWith(u'%'))
+                    inner.remove(0, 1);
+                if (length > 0)
+                    way += QStringLiteral(", если бы %1 было %2")
+                               .arg(inner, quoted(location.key.mid(before.size(), length)));
+            }
+            ways.append(way);
+        }
+        return ways.isEmpty() ? QString()
+                              : QStringLiteral("; сюда привёл бы переход %1, но таких значений "
+                                               "квест не сохраняет")
+                                    .arg(ways.join(QStringLiteral("; или ")));
+    }
+
+private:
+    QList<const Jump *> m_jumps;
+    qint64 m_budget = 1 << 20;
+};
 
 void checkLocations(const QuestOutline &outline,
                     const QuestReachability &reachability,
@@ -519,8 +541,11 @@ void checkLocations(const QuestOutline &outline,
     }
 
     // Each group the game never reaches from the start, once, at its first location.
+    WouldLeadThere wouldLeadThere(outline);
+    const QString noPath = QStringLiteral("ни один путь от начала квеста сюда не ведёт");
     for (const QuestReachability::Group &group : reachability.unreachableGroups()) {
         const Location &first = locations[group.first];
+        const QString note = wouldLeadThere.note(first, findings);
         const QString message
             = group.size == 1
                   ? QStringLiteral("в локацию %1 ничто не ведёт: ни goto, ни proc, ни кнопка, "
@@ -533,8 +558,7 @@ void checkLocations(const QuestOutline &outline,
                      "unreachable-location",
                      first.label,
                      message,
-                     QStringLiteral("ни один путь от начала квеста сюда не ведёт")
-                         + wouldLeadThere(outline, first, findings));
+                     note.isEmpty() ? noPath : noPath + note);
     }
 }
 

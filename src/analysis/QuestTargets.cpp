@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -210,7 +211,19 @@ QuestTargets::QuestTargets(const QuestOutline &outline)
         variable.values.append(anywhere);
     };
 
+    // The flow of a location is only asked about at computed jumps and
+    // commands built at run time: a quest without them needs no index.
+    const bool followsFlow
+        = !outline.builtCommands().isEmpty()
+          || std::any_of(outline.jumps().begin(),
+                         outline.jumps().end(),
+                         [](const QuestOutline::Jump &jump) { return jump.dynamic; });
     const QList<QuestOutline::Store> &stores = outline.stores();
+    // What each store gives, read once for the jumps that follow the flow
+    // (a copy's once the values it copies are known).
+    QList<int> copies;
+    if (followsFlow)
+        m_storedBy.resize(stores.size());
     for (qsizetype i = 0; i < stores.size(); ++i) {
         const QuestOutline::Store &store = stores[i];
         if (store.name.contains(u'#')) {
@@ -224,16 +237,18 @@ QuestTargets::QuestTargets(const QuestOutline &outline)
             openVariable(key);
             continue;
         }
-        if (store.from >= 0)
+        if (followsFlow && store.from >= 0)
             m_storesIn[{store.from, key}].append(int(i));
-        if (store.kind == QuestOutline::StoreKind::Expression && !store.value.contains(u'#')
-            && !constantOf(store.value) && randomRange(store.value) == 0) {
-            if (const QString from = plainVariable(store.value); !from.isEmpty()) {
-                m_variables[key].copies.append(from);
-                continue;
-            }
+        QString from;
+        const Values values = directValues(store, &from);
+        if (!from.isEmpty()) {
+            m_variables[key].copies.append(from);
+            if (followsFlow)
+                copies.append(int(i));
+            continue;
         }
-        const Values values = storeValues(store);
+        if (followsFlow)
+            m_storedBy[i] = values;
         if (values.open) {
             openVariable(key);
             continue;
@@ -242,6 +257,8 @@ QuestTargets::QuestTargets(const QuestOutline &outline)
             addValue(key, value);
     }
     for (const QuestOutline::Jump &jump : outline.jumps()) {
+        if (!followsFlow)
+            break;
         if (jump.kind == QuestOutline::JumpKind::Proc && !jump.branch.inCode && jump.from >= 0)
             m_callsIn[jump.from].append(jump.span.start);
     }
@@ -296,6 +313,13 @@ QuestTargets::QuestTargets(const QuestOutline &outline)
         if (!changed)
             break;
     }
+    for (const int i : std::as_const(copies))
+        m_storedBy[i] = storeValues(stores[i]);
+}
+
+const QuestTargets::Values &QuestTargets::valuesStoredBy(int store) const
+{
+    return m_storedBy[store];
 }
 
 const QuestTargets::Variable *QuestTargets::variable(const QString &key) const
@@ -333,6 +357,19 @@ bool QuestTargets::isOpen(const QString &key) const
 
 QuestTargets::Values QuestTargets::storeValues(const QuestOutline::Store &store) const
 {
+    QString from;
+    Values out = directValues(store, &from);
+    if (!from.isEmpty()) {
+        out = variableAt(from, nullptr);
+        for (Value &value : out.values)
+            value.certain = false;
+    }
+    return out;
+}
+
+QuestTargets::Values QuestTargets::directValues(const QuestOutline::Store &store,
+                                                QString *copyOf) const
+{
     Values out;
     switch (store.kind) {
     case QuestOutline::StoreKind::Asked:
@@ -355,10 +392,8 @@ QuestTargets::Values QuestTargets::storeValues(const QuestOutline::Store &store)
     } else if (const int range = randomRange(store.value); range > 0) {
         for (int n = 1; n <= range; ++n)
             out.values.append(Value{QString::number(n), store.span, Value::Origin::Random, true});
-    } else if (const QString from = plainVariable(store.value); !from.isEmpty()) {
-        out = variableAt(from, nullptr);
-        for (Value &value : out.values)
-            value.certain = false;
+    } else if (QString from = plainVariable(store.value); !from.isEmpty()) {
+        *copyOf = std::move(from);
     } else {
         out.open = true;
     }
@@ -371,6 +406,9 @@ QuestTargets::Values QuestTargets::globalValues(const QString &key) const
     // A variable the quest never sets is set in a way the checker does not
     // follow: anything may be in it.
     out.open = isOpen(key) || (!variable(key) && !isVisited(key));
+    // An open part is only a wildcard: its values are never read.
+    if (out.open)
+        return out;
     if (isVisited(key))
         out.values.append(Value{m_firstLabel, TextSpan{}, Value::Origin::Unset, false});
     else
@@ -407,10 +445,10 @@ QuestTargets::Values QuestTargets::variableAt(const QString &key, const Where *w
     }
     if (dominator < 0)
         return globalValues(key);
-    Values out = storeValues(stores[dominator]);
+    Values out = valuesStoredBy(dominator);
     bool certain = maybe.isEmpty();
     for (const int i : std::as_const(maybe)) {
-        const Values more = storeValues(stores[i]);
+        const Values more = valuesStoredBy(i);
         out.open = out.open || more.open;
         out.values.append(more.values);
     }
@@ -438,12 +476,13 @@ void QuestTargets::narrow(Values &values, const QString &key, const Where &where
         for (Value &value : values.values)
             value.certain = false;
     };
-    if (branch.guard.isEmpty()) {
+    if (branch.guard < 0) {
         if (branch.depth > 0)
             uncertain();
         return;
     }
-    const UrqExpression guard = UrqExpression::compile(branch.guard);
+    const UrqExpression guard
+        = UrqExpression::compile(m_outline.conditions()[branch.guard].written);
     if (guard.isBad() || key.isEmpty()) {
         uncertain();
         return;
@@ -506,16 +545,21 @@ QuestTargets::Values QuestTargets::valuesOf(QStringView inner, const Where *wher
         out.values.append(Value{QStringLiteral(" "), TextSpan{}, Value::Origin::Written, true});
         return out;
     }
-    if (std::optional<QString> constant = constantOf(inner)) {
-        out.values.append(Value{*constant, TextSpan{}, Value::Origin::Written, true});
-        return out;
-    }
+    // One name (most substitutions) is read without compiling anything.
     QString key;
-    if (const int range = randomRange(inner); range > 0) {
+    const QList<QString> tokens = UrqExpression::tokenize(inner);
+    const bool name = tokens.size() == 1
+                      && (tokens.front().front().isLetter() || tokens.front().front() == u'_');
+    const UrqVarRef ref = name ? UrqVarRef::parse(tokens.front()) : UrqVarRef{};
+    if (name && ref.kind == UrqVarRef::Kind::Plain && !ref.name.isEmpty()) {
+        key = ref.name;
+        out = variableAt(key, where);
+    } else if (const int range = randomRange(inner); range > 0) {
         for (int n = 1; n <= range; ++n)
             out.values.append(Value{QString::number(n), TextSpan{}, Value::Origin::Random, true});
-    } else if (key = plainVariable(inner); !key.isEmpty()) {
-        out = variableAt(key, where);
+    } else if (std::optional<QString> constant = constantOf(inner)) {
+        out.values.append(Value{*constant, TextSpan{}, Value::Origin::Written, true});
+        return out;
     } else {
         out.open = true;
         return out;
@@ -583,8 +627,20 @@ QuestTargets::Target QuestTargets::resolve(QStringView written) const
 
 QuestTargets::Target QuestTargets::resolve(const QuestOutline::Jump &jump) const
 {
+    // The checker, the reachability and the items ask about the same jumps:
+    // each is resolved once.
+    const qsizetype index = &jump - m_outline.jumps().constData();
+    const bool ours = index >= 0 && index < m_outline.jumps().size();
+    if (ours) {
+        const auto known = m_resolved.constFind(int(index));
+        if (known != m_resolved.constEnd())
+            return *known;
+    }
     const Where where{jump.from, jump.span.start, jump.branch};
-    return targetOf(combine(jump.written, jump.from >= 0 ? &where : nullptr));
+    Target target = targetOf(combine(jump.written, jump.from >= 0 ? &where : nullptr));
+    if (ours)
+        m_resolved.insert(int(index), target);
+    return target;
 }
 
 QStringList QuestTargets::commandsOf(const QuestOutline::BuiltCommand &command) const

@@ -38,7 +38,7 @@ public:
     };
     // Anywhere in the quest.
     Target resolve(QStringView written) const;
-    // At that jump.
+    // At that jump (one of the outline's: each is resolved once and kept).
     Target resolve(const QuestOutline::Jump &jump) const;
 
     // A value a variable may hold at a jump, and where it comes from.
@@ -101,6 +101,10 @@ private:
     Values variableAt(const QString &key, const Where *where) const;
     Values globalValues(const QString &key) const;
     Values storeValues(const QuestOutline::Store &store) const;
+    // The values a store gives by itself; for a copy of another variable,
+    // none, with `*copyOf` naming that variable.
+    Values directValues(const QuestOutline::Store &store, QString *copyOf) const;
+    const Values &valuesStoredBy(int store) const;
     void narrow(Values &values, const QString &key, const Where &where) const;
     // Every combination of the pieces' values, case kept; `masked` tells
     // that a piece stays open (its place holds `*`, the rest escaped).
@@ -127,4 +131,6 @@ private:
     // Where a location calls a procedure or runs a built command: either may
     // change any variable.
     QHash<int, QList<int>> m_callsIn;
+    QList<Values> m_storedBy;              // by store, when the flow is followed
+    mutable QHash<int, Target> m_resolved; // by jump index
 };

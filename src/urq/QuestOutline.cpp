@@ -182,10 +182,10 @@ bool QuestOutline::walkCommand(QStringView text, const Context &context)
         m_conditions.append(Condition{parts.condition, context.line});
         Context inThen = context;
         inThen.branch = Branch{++m_branches,
-                               UrqText::trimmed(parts.condition),
+                               int(m_conditions.size() - 1),
+                               quint8(qMin(context.branch.depth + 1, 255)),
                                false,
-                               context.branch.inCode,
-                               context.branch.depth + 1};
+                               context.branch.inCode};
         const bool thenLeaves = walkCommand(parts.thenPart, inThen);
         Context inElse = inThen;
         inElse.branch.id = ++m_branches;
@@ -419,7 +419,7 @@ void QuestOutline::walkTarget(QStringView target,
         inner.inCode = true;
         inner.caption = caption;
     }
-    inner.branch = Branch{++m_branches, QStringView(), false, true, 0};
+    inner.branch = Branch{++m_branches, -1, 0, false, true};
     walkCommand(target, inner);
 }
 

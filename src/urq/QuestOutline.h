@@ -37,15 +37,16 @@ public:
     // Where a command is written inside its location: at its top (id 0), or
     // in the then or else part of an `if`, or in the code of a button or
     // link, each part with an id of its own. `guard` is the condition of the
-    // innermost `if` part (empty at the top and in code), `negated` for an
-    // else part; `depth` counts the `if` parts around it.
+    // innermost `if` part (an index into conditions(); -1 at the top and in
+    // code), `negated` for an else part; `depth` counts the `if` parts around
+    // it (kept small: a quest holds many jumps).
     struct Branch
     {
         int id = 0;
-        QStringView guard;
+        int guard = -1;
+        quint8 depth = 0;
         bool negated = false;
         bool inCode = false;
-        int depth = 0;
     };
     struct Jump
     {

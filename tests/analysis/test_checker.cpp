@@ -445,6 +445,9 @@ const Case kCases[] = {
      kVisitedHall,
      {u"9:1 unreachable-location «:step2»"_s}},
     // ------------------------------------------------ values along the flow
+    {"ANumberWrittenIntoATargetIsThatNumber",
+     u":s\nbtn room#2$, Дальше\nend\n:room1\nend\n:room2\nend\n"_s,
+     {u"4:1 unreachable-location «:room1»"_s}},
     {"TheLastValueStoredAboveAJumpIsTheOneItTakes",
      // n = 1 is replaced before the button: room1 is no target, and no
      // finding says it is missing.
