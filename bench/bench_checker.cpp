@@ -44,9 +44,9 @@ void BM_CheckRealQuest(benchmark::State &state)
 }
 BENCHMARK(BM_CheckRealQuest)->Unit(benchmark::kMillisecond);
 
-void BM_CheckSyntheticQuest(benchmark::State &state)
+// Checks the quest round after round, counting its findings.
+void checkRounds(benchmark::State &state, const QString &quest)
 {
-    const QString &quest = syntheticQuest(state.range(0));
     qsizetype findings = 0;
     for (auto _ : state) {
         const QList<CheckFinding> found = QuestChecker::check(quest);
@@ -55,6 +55,11 @@ void BM_CheckSyntheticQuest(benchmark::State &state)
     }
     state.counters["findings"] = double(findings);
     finish(state, quest);
+}
+
+void BM_CheckSyntheticQuest(benchmark::State &state)
+{
+    checkRounds(state, syntheticQuest(state.range(0)));
 }
 // Several rounds at each size: the first one also pays for the memory the
 // system hands out fresh.
@@ -86,15 +91,7 @@ QString computedQuest(qsizetype size)
 
 void BM_CheckComputedJumps(benchmark::State &state)
 {
-    const QString quest = computedQuest(state.range(0));
-    qsizetype findings = 0;
-    for (auto _ : state) {
-        const QList<CheckFinding> found = QuestChecker::check(quest);
-        findings = found.size();
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["findings"] = double(findings);
-    finish(state, quest);
+    checkRounds(state, computedQuest(state.range(0)));
 }
 BENCHMARK(BM_CheckComputedJumps)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
