@@ -104,7 +104,7 @@ int check(const QStringList &arguments, CliIo &io)
              QuestChecker::check(quest->text, CheckOptions{quest->dialect})) {
             errors = errors || finding.severity == CheckFinding::Severity::Error;
             if (args->json) {
-                all.append(QJsonObject{
+                QJsonObject entry{
                     {QStringLiteral("file"), path},
                     {QStringLiteral("line"), finding.line},
                     {QStringLiteral("column"), finding.column},
@@ -112,7 +112,11 @@ int check(const QStringList &arguments, CliIo &io)
                     {QStringLiteral("severity"), QuestChecker::severityId(finding.severity)},
                     {QStringLiteral("kind"), finding.kind},
                     {QStringLiteral("message"), finding.message},
-                });
+                };
+                // Why the checker says so, where it has more to say.
+                if (!finding.why.isEmpty())
+                    entry.insert(QStringLiteral("why"), finding.why);
+                all.append(entry);
                 continue;
             }
             io.out(QStringLiteral("%1:%2:%3: %4: %5")
