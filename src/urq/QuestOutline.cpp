@@ -272,8 +272,7 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
                     context);
             return false;
         case Operator::InvKill:
-            if (UrqText::trimmed(arg).isEmpty())
-                m_killsAll = true;
+            // A bare `invkill` clears the inventory: no item command of its own.
             addItem(ItemAction::Take, UrqText::trimmed(arg), context);
             return false;
         case Operator::Tokens:

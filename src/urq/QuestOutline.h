@@ -157,8 +157,6 @@ public:
     };
     const QList<Condition> &conditions() const { return m_conditions; }
     UrqDialect startDialect() const { return m_startDialect; }
-    // A bare `invkill` takes every item.
-    bool killsAllItems() const { return m_killsAll; }
     // `tokens` fills `token1`, `token2`... with pieces of a text.
     bool splitsTokens() const { return m_splitsTokens; }
     // Commands before the first label: the start runs them first.
@@ -244,7 +242,6 @@ private:
     QList<Condition> m_conditions;
     int m_branches = 0;       // the ids given to `if` parts and code so far
     bool m_afterGoto = false; // the location's top has certainly left by goto
-    bool m_killsAll = false;
     bool m_splitsTokens = false;
     bool m_preamble = false;
     bool m_preambleLeaves = false;
