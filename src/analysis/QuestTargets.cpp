@@ -219,11 +219,6 @@ QuestTargets::QuestTargets(const QuestOutline &outline)
                          outline.jumps().end(),
                          [](const QuestOutline::Jump &jump) { return jump.dynamic; });
     const QList<QuestOutline::Store> &stores = outline.stores();
-    // What each store gives, read once for the jumps that follow the flow
-    // (a copy's once the values it copies are known).
-    QList<int> copies;
-    if (followsFlow)
-        m_storedBy.resize(stores.size());
     for (qsizetype i = 0; i < stores.size(); ++i) {
         const QuestOutline::Store &store = stores[i];
         if (store.name.contains(u'#')) {
@@ -243,12 +238,8 @@ QuestTargets::QuestTargets(const QuestOutline &outline)
         const Values values = directValues(store, &from);
         if (!from.isEmpty()) {
             m_variables[key].copies.append(from);
-            if (followsFlow)
-                copies.append(int(i));
             continue;
         }
-        if (followsFlow)
-            m_storedBy[i] = values;
         if (values.open) {
             openVariable(key);
             continue;
@@ -313,13 +304,15 @@ QuestTargets::QuestTargets(const QuestOutline &outline)
         if (!changed)
             break;
     }
-    for (const int i : std::as_const(copies))
-        m_storedBy[i] = storeValues(stores[i]);
 }
 
 const QuestTargets::Values &QuestTargets::valuesStoredBy(int store) const
 {
-    return m_storedBy[store];
+    // Read once, when a jump that follows the flow first asks.
+    auto it = m_storedBy.constFind(store);
+    if (it == m_storedBy.constEnd())
+        it = m_storedBy.insert(store, storeValues(m_outline.stores()[store]));
+    return *it;
 }
 
 const QuestTargets::Variable *QuestTargets::variable(const QString &key) const

@@ -131,6 +131,6 @@ private:
     // Where a location calls a procedure or runs a built command: either may
     // change any variable.
     QHash<int, QList<int>> m_callsIn;
-    QList<Values> m_storedBy;              // by store, when the flow is followed
+    mutable QHash<int, Values> m_storedBy; // by store, as jumps ask
     mutable QHash<int, Target> m_resolved; // by jump index
 };
