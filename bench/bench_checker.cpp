@@ -1,6 +1,7 @@
 // The quest checker (F9, `tarvel-cli check`) and the quest map (`tarvel-cli
 // graph`) on a large real quest and on synthetic quests of 1 MB and 16 MB,
-// beside one pass that only splits the same text into lines: the check should
+// and on quests of computed jumps only (each following the flow of its
+// location), beside one pass that only splits the same text into lines: the check should
 // grow linearly with the size and stay within five times that pass, and hold
 // at its peak no more than eight times the size of the quest's file.
 #include "QuestGenerator.h"
@@ -43,9 +44,9 @@ void BM_CheckRealQuest(benchmark::State &state)
 }
 BENCHMARK(BM_CheckRealQuest)->Unit(benchmark::kMillisecond);
 
-void BM_CheckSyntheticQuest(benchmark::State &state)
+// Checks the quest round after round, counting its findings.
+void checkRounds(benchmark::State &state, const QString &quest)
 {
-    const QString &quest = syntheticQuest(state.range(0));
     qsizetype findings = 0;
     for (auto _ : state) {
         const QList<CheckFinding> found = QuestChecker::check(quest);
@@ -55,6 +56,11 @@ void BM_CheckSyntheticQuest(benchmark::State &state)
     state.counters["findings"] = double(findings);
     finish(state, quest);
 }
+
+void BM_CheckSyntheticQuest(benchmark::State &state)
+{
+    checkRounds(state, syntheticQuest(state.range(0)));
+}
 // Several rounds at each size: the first one also pays for the memory the
 // system hands out fresh.
 BENCHMARK(BM_CheckSyntheticQuest)
@@ -62,6 +68,32 @@ BENCHMARK(BM_CheckSyntheticQuest)
     ->Arg(16 << 20)
     ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
+
+// A quest of computed jumps only: every location draws a number, stores a
+// name under an `if` and jumps by both, so that each jump follows the flow
+// of its location.
+QString computedQuest(qsizetype size)
+{
+    QString quest = QStringLiteral(":sub1\nend\n:sub2\nend\n:sub3\nend\n");
+    for (int i = 0; quest.size() < size; ++i) {
+        quest += QStringLiteral(":loc%1\n"
+                                "n = rnd3\n"
+                                "if n > 1 then w = \"loc%2\" else instr w=loc%3\n"
+                                "proc sub#n$\n"
+                                "btn #w$, Дальше\n"
+                                "end\n")
+                     .arg(i)
+                     .arg(i + 1)
+                     .arg(i + 2);
+    }
+    return quest;
+}
+
+void BM_CheckComputedJumps(benchmark::State &state)
+{
+    checkRounds(state, computedQuest(state.range(0)));
+}
+BENCHMARK(BM_CheckComputedJumps)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the text cut into its lines and nothing else.
 void BM_SplitIntoLines(benchmark::State &state)

@@ -1,6 +1,7 @@
 #include "analysis/FrmCheck.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QShortcut>
 #include <QStyle>
 #include <QTreeWidget>
@@ -30,6 +31,7 @@ FrmCheck::FrmCheck(QWidget *parent)
     // jump to a finding, which raises the editor, leaves the list in sight.
     : QWidget(parent, Qt::Tool)
     , m_lstFindings(new QTreeWidget(this))
+    , m_lblWhy(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmCheck"));
     setWindowTitle(QStringLiteral("Проверка квеста"));
@@ -45,10 +47,20 @@ FrmCheck::FrmCheck(QWidget *parent)
     m_lstFindings->setAllColumnsShowFocus(true);
     m_lstFindings->header()->setStretchLastSection(true);
     connect(m_lstFindings, &QTreeWidget::itemActivated, this, &FrmCheck::choose);
+    connect(m_lstFindings, &QTreeWidget::currentItemChanged, this, &FrmCheck::showWhy);
+
+    m_lblWhy->setObjectName(QStringLiteral("lblWhy"));
+    m_lblWhy->setWordWrap(true);
+    m_lblWhy->setTextFormat(Qt::PlainText);
+    m_lblWhy->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lblWhy->setContentsMargins(6, 4, 6, 4);
+    m_lblWhy->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_lstFindings);
+    layout->addWidget(m_lblWhy);
 
     // F9 checks again from here too, as it does from the editor.
     auto *again = new QShortcut(QKeySequence(Qt::Key_F9), this);
@@ -87,7 +99,10 @@ void FrmCheck::showFindings(const QList<CheckFinding> &findings)
         item->setIcon(1, severityIcon(this, finding.severity));
         // The whole message, wrapped: a tooltip of plain text is one line,
         // however long.
-        item->setToolTip(2, QStringLiteral("<p>%1</p>").arg(finding.message.toHtmlEscaped()));
+        QString tip = QStringLiteral("<p>%1</p>").arg(finding.message.toHtmlEscaped());
+        if (!finding.why.isEmpty())
+            tip += QStringLiteral("<p>Почему: %1</p>").arg(finding.why.toHtmlEscaped());
+        item->setToolTip(2, tip);
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(0, kFindingRole, int(i));
         items.append(item);
@@ -96,6 +111,14 @@ void FrmCheck::showFindings(const QList<CheckFinding> &findings)
     m_lstFindings->resizeColumnToContents(0);
     m_lstFindings->resizeColumnToContents(1);
     m_lstFindings->setCurrentItem(items.first());
+}
+
+void FrmCheck::showWhy(QTreeWidgetItem *item)
+{
+    const int index = item ? item->data(0, kFindingRole).toInt() : -1;
+    const QString why = index >= 0 && index < m_findings.size() ? m_findings[index].why : QString();
+    m_lblWhy->setText(why.isEmpty() ? QString() : QStringLiteral("Почему: ") + why);
+    m_lblWhy->setVisible(!why.isEmpty());
 }
 
 void FrmCheck::choose(QTreeWidgetItem *item)

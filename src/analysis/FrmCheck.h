@@ -5,13 +5,16 @@
 #include <QList>
 #include <QWidget>
 
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // "Проверка квеста": a non-modal window listing the checker's findings (line,
 // kind, message), most serious first, with their counts in its title. Choosing
 // a finding (double-click or Enter) asks for its text to be selected; F9 asks
-// for the quest to be checked again.
+// for the quest to be checked again. Under the list, the current finding's
+// second line says why the checker says so (when it has more to say than
+// its message); its tooltip holds both.
 class FrmCheck : public QWidget
 {
     Q_OBJECT
@@ -33,7 +36,9 @@ Q_SIGNALS:
 
 private:
     void choose(QTreeWidgetItem *item);
+    void showWhy(QTreeWidgetItem *item);
 
     QTreeWidget *m_lstFindings;
+    QLabel *m_lblWhy;
     QList<CheckFinding> m_findings;
 };

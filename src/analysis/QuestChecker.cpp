@@ -41,15 +41,24 @@ public:
     }
     qsizetype lineStart(int line) const { return m_lineStarts[line - 1]; }
 
-    void add(Severity severity, const char *kind, TextSpan span, const QString &message)
+    void add(Severity severity,
+             const char *kind,
+             TextSpan span,
+             const QString &message,
+             const QString &why = QString())
     {
         CheckFinding finding;
         finding.severity = severity;
-        finding.kind = QLatin1String(kind);
+        // One copy of each rule's word, shared by its findings.
+        QString &shared = m_kinds[kind];
+        if (shared.isNull())
+            shared = QLatin1String(kind);
+        finding.kind = shared;
         finding.span = span;
         finding.line = lineOf(span.start);
         finding.column = int(span.start - lineStart(finding.line)) + 1;
         finding.message = message;
+        finding.why = why;
         m_list.append(finding);
     }
 
@@ -67,6 +76,7 @@ public:
 private:
     QList<qsizetype> m_lineStarts;
     QList<CheckFinding> m_list;
+    QHash<const char *, QString> m_kinds;
 };
 
 // Dynamic targets and item names: patterns any fitting name may stand for.
@@ -121,35 +131,120 @@ QString jumpWord(QuestOutline::JumpKind kind)
     return QStringLiteral("ссылка");
 }
 
-// Computed targets: a name stored for one that names no label is reported
-// where it is stored; a target no label can fit, where it is written.
+// The values a computed target takes at its jump, with the lines that set
+// them: "«зал» (строка 2), 0 (пока не задано)".
+QString valuesText(const QList<QuestTargets::Value> &values, const Findings &findings)
+{
+    constexpr qsizetype kShown = 8;
+    QStringList parts;
+    bool random = false;
+    for (const QuestTargets::Value &value : values) {
+        if (value.origin == QuestTargets::Value::Origin::Random) {
+            random = true;
+            continue;
+        }
+        if (parts.size() == kShown) {
+            parts.append(QStringLiteral("…"));
+            break;
+        }
+        if (value.origin == QuestTargets::Value::Origin::Unset)
+            parts.append(QStringLiteral("%1 (пока не задано)").arg(value.text));
+        else if (value.span.length > 0)
+            parts.append(QStringLiteral("%1 (строка %2)")
+                             .arg(quoted(value.text))
+                             .arg(findings.lineOf(value.span.start)));
+        else
+            parts.append(quoted(value.text));
+    }
+    if (random) {
+        int last = 0;
+        int line = 0;
+        for (const QuestTargets::Value &value : values) {
+            if (value.origin == QuestTargets::Value::Origin::Random) {
+                last = qMax(last, value.text.toInt());
+                if (value.span.length > 0)
+                    line = findings.lineOf(value.span.start);
+            }
+        }
+        parts.prepend(line > 0
+                          ? QStringLiteral("от 1 до %1 (rnd%1 в строке %2)").arg(last).arg(line)
+                          : QStringLiteral("от 1 до %1").arg(last));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// Computed targets: a value a jump takes that names no label is reported
+// where it is stored (or, for a random number, at the jump): an error when
+// the jump takes it whenever the game comes there, a warning when it only
+// may; a target no label can fit is an error where it is written.
 void checkComputedJumps(const QuestOutline &outline,
                         const QuestTargets &targets,
                         Findings &findings)
 {
-    QSet<QString> done;                 // written targets checked
-    QSet<QPair<int, QString>> reported; // stored values reported, with the label
+    struct Missing
+    {
+        Severity severity;
+        TextSpan span;
+        QString message;
+        QString why;
+    };
+    QList<Missing> missing;
+    QHash<QPair<int, QString>, qsizetype> reported; // place and label: index in missing
+    QSet<QString> done;                             // written targets checked for a fit
     for (const Jump &jump : outline.jumps()) {
-        if (!jump.dynamic)
+        if (!jump.dynamic || jump.afterGoto)
             continue;
         const QString written = jump.written.toString();
+        const int jumpLine = findings.lineOf(jump.span.start);
+        for (const QuestTargets::Stored &stored : targets.missing(jump)) {
+            const QuestTargets::Value &value = stored.value;
+            const bool atStore
+                = value.origin == QuestTargets::Value::Origin::Written && value.span.length > 0;
+            const TextSpan span = atStore ? value.span : jump.span;
+            const Severity severity = value.certain ? Severity::Error : Severity::Warning;
+            QuestTargets::Single parts;
+            QuestTargets::single(jump.written, &parts);
+            const QString what = stored.variable.isEmpty() ? parts.inner : stored.variable;
+            QString message;
+            if (atStore && value.certain)
+                message = QStringLiteral("это имя метки для перехода %1 %2 в строке %3, а метки "
+                                         "%4 нет")
+                              .arg(jumpWord(jump.kind), quoted(written))
+                              .arg(jumpLine)
+                              .arg(quoted(stored.key));
+            else if (atStore)
+                message = QStringLiteral("переход %1 %2 в строке %3 может вести на %4 (это "
+                                         "значение сохраняют здесь), а метки %4 нет")
+                              .arg(jumpWord(jump.kind), quoted(written))
+                              .arg(jumpLine)
+                              .arg(quoted(stored.key));
+            else
+                message = QStringLiteral("%1 %2 при %3 = %4 %5 на метку %6, а такой метки нет")
+                              .arg(jumpWord(jump.kind),
+                                   quoted(written),
+                                   what,
+                                   value.text,
+                                   value.certain ? QStringLiteral("ведёт")
+                                                 : QStringLiteral("может вести"),
+                                   quoted(stored.key));
+            const QString why = QStringLiteral("%1 в строке %2 %3: %4")
+                                    .arg(what.isEmpty() ? QStringLiteral("подстановка") : what)
+                                    .arg(jumpLine)
+                                    .arg(value.certain ? QStringLiteral("принимает")
+                                                       : QStringLiteral("может принять"))
+                                    .arg(valuesText(stored.taken, findings));
+            const QPair<int, QString> place{span.start, stored.key};
+            if (const auto it = reported.constFind(place); it != reported.constEnd()) {
+                if (severity < missing[*it].severity)
+                    missing[*it] = Missing{severity, span, message, why};
+                continue;
+            }
+            reported.insert(place, missing.size());
+            missing.append(Missing{severity, span, message, why});
+        }
         if (done.contains(written))
             continue;
         done.insert(written);
-        const int jumpLine = findings.lineOf(jump.span.start);
-        for (const QuestTargets::Stored &stored : targets.missing(jump.written)) {
-            if (reported.contains({stored.span.start, stored.key}))
-                continue;
-            reported.insert({stored.span.start, stored.key});
-            findings.add(Severity::Error,
-                         "missing-label",
-                         stored.span,
-                         QStringLiteral("это имя метки для перехода %1 %2 в строке %3, а метки "
-                                        "%4 нет")
-                             .arg(jumpWord(jump.kind), quoted(written))
-                             .arg(jumpLine)
-                             .arg(quoted(stored.key)));
-        }
         const QuestTargets::Target target = targets.resolve(jump.written);
         if (!target.keys.isEmpty() || target.masks.isEmpty())
             continue;
@@ -169,8 +264,52 @@ void checkComputedJumps(const QuestOutline &outline,
                 jump.span,
                 QStringLiteral("%1 ведёт на %2, но ни одна метка квеста не подходит "
                                "под %3")
-                    .arg(jumpWord(jump.kind), quoted(written), quoted(target.masks.first())));
+                    .arg(jumpWord(jump.kind), quoted(written), quoted(target.masks.first())),
+                QStringLiteral("часть имени, которую подставляет игра, может быть любой, но и "
+                               "с ней имя не совпадёт ни с одной меткой"));
     }
+    for (const Missing &m : std::as_const(missing))
+        findings.add(m.severity,
+                     m.severity == Severity::Error ? "missing-label" : "possibly-missing-label",
+                     m.span,
+                     m.message,
+                     m.why);
+}
+
+// Buttons written after a goto that certainly leaves: the game never shows them.
+void checkHiddenButtons(const QuestOutline &outline, Findings &findings)
+{
+    const QString why = QStringLiteral("строки после goto, который выполняется всегда, игра не "
+                                       "выполняет; кнопку ставят до goto или в другую локацию");
+    QHash<int, int> lastGoto; // location: the line of its last goto at the top
+    for (const Jump &jump : outline.jumps()) {
+        if (jump.kind == QuestOutline::JumpKind::Goto && jump.branch.id == 0 && !jump.afterGoto)
+            lastGoto.insert(jump.from, findings.lineOf(jump.span.start));
+        if (jump.kind != QuestOutline::JumpKind::Button || jump.inCode || !jump.afterGoto)
+            continue;
+        const QString shown
+            = jump.caption.isEmpty() ? jump.written.toString() : jump.caption.toString();
+        findings.add(Severity::Warning,
+                     "button-never-shown",
+                     jump.span,
+                     QStringLiteral("кнопка %1 никогда не появится: goto в строке %2 уже увёл "
+                                    "игру из локации")
+                         .arg(quoted(shown))
+                         .arg(lastGoto.value(jump.from)),
+                     why);
+    }
+}
+
+// Whether the rules in force on that line (1-based) read `;` as a comment.
+bool cutsCommentsAt(const QuestOutline &outline, int line, const Findings &findings)
+{
+    bool cuts = outline.startDialect().cutsComments();
+    for (const QuestOutline::DialectSwitch &change : outline.dialectSwitches()) {
+        if (findings.lineOf(change.span.start) >= line)
+            break;
+        cuts = change.dialect.cutsComments();
+    }
+    return cuts;
 }
 
 void checkJumps(const QuestOutline &outline, QStringView text, Findings &findings)
@@ -206,7 +345,10 @@ void checkJumps(const QuestOutline &outline, QStringView text, Findings &finding
         const QStringView written = text.mid(findings.lineStart(findings.lineOf(jump.span.start)));
         if (UrqText::trimmedStart(written).startsWith(QLatin1String("//")))
             message += QStringLiteral("; строка начинается с //, но это не комментарий: "
-                                      "интерпретатор её выполняет (комментарий начинают с ;)");
+                                      "интерпретатор её выполняет (%1)")
+                           .arg(cutsCommentsAt(outline, findings.lineOf(jump.span.start), findings)
+                                    ? QStringLiteral("комментарий начинают с ;")
+                                    : QStringLiteral("комментарий заключают в /* ... */"));
         findings.add(Severity::Error, "missing-label", jump.span, message);
     }
 }
@@ -297,6 +439,61 @@ QString ofLocations(int count)
         .arg(one ? QStringLiteral("локации") : QStringLiteral("локаций"));
 }
 
+// What would lead to an unreachable location: the computed jumps whose
+// fixed parts fit its name, with the value each would need. Each distinct
+// computed target is tried once per location, within a budget of tries for
+// the whole quest (a note, not worth a slow check).
+class WouldLeadThere
+{
+public:
+    explicit WouldLeadThere(const QuestOutline &outline)
+    {
+        QSet<QStringView> seen;
+        for (const Jump &jump : outline.jumps()) {
+            if (jump.dynamic && !seen.contains(jump.written)) {
+                seen.insert(jump.written);
+                m_jumps.append(&jump);
+            }
+        }
+    }
+
+    QString note(const Location &location, const Findings &findings)
+    {
+        constexpr int kShown = 3;
+        QStringList ways;
+        for (const Jump *jump : std::as_const(m_jumps)) {
+            if (ways.size() == kShown || --m_budget < 0)
+                break;
+            if (!UrqOps::matchesMask(location.key, jump->target))
+                continue;
+            QString way = QStringLiteral("%1 %2 в строке %3")
+                              .arg(jumpWord(jump->kind), quoted(jump->written))
+                              .arg(findings.lineOf(jump->span.start));
+            QuestTargets::Single parts;
+            if (QuestTargets::single(jump->written, &parts)) {
+                const QString before = QuestScript::labelKey(parts.before);
+                const qsizetype length = location.key.size() - before.size()
+                                         - QuestScript::labelKey(parts.after).size();
+                QString inner = parts.inner;
+                if (inner.startsWith(u'%'))
+                    inner.remove(0, 1);
+                if (length > 0)
+                    way += QStringLiteral(", если бы %1 было %2")
+                               .arg(inner, quoted(location.key.mid(before.size(), length)));
+            }
+            ways.append(way);
+        }
+        return ways.isEmpty() ? QString()
+                              : QStringLiteral("; сюда привёл бы переход %1, но таких значений "
+                                               "квест не сохраняет")
+                                    .arg(ways.join(QStringLiteral("; или ")));
+    }
+
+private:
+    QList<const Jump *> m_jumps;
+    qint64 m_budget = 1 << 20;
+};
+
 void checkLocations(const QuestOutline &outline,
                     const QuestReachability &reachability,
                     Findings &findings)
@@ -344,8 +541,11 @@ void checkLocations(const QuestOutline &outline,
     }
 
     // Each group the game never reaches from the start, once, at its first location.
+    WouldLeadThere wouldLeadThere(outline);
+    const QString noPath = QStringLiteral("ни один путь от начала квеста сюда не ведёт");
     for (const QuestReachability::Group &group : reachability.unreachableGroups()) {
         const Location &first = locations[group.first];
+        const QString note = wouldLeadThere.note(first, findings);
         const QString message
             = group.size == 1
                   ? QStringLiteral("в локацию %1 ничто не ведёт: ни goto, ни proc, ни кнопка, "
@@ -354,7 +554,11 @@ void checkLocations(const QuestOutline &outline,
                   : QStringLiteral("локация %1 открывает группу %2, куда от начала квеста не "
                                    "попасть: в них ведут только переходы из самой группы")
                         .arg(quoted(first.written), ofLocations(group.size));
-        findings.add(Severity::Warning, "unreachable-location", first.label, message);
+        findings.add(Severity::Warning,
+                     "unreachable-location",
+                     first.label,
+                     message,
+                     note.isEmpty() ? noPath : noPath + note);
     }
 }
 
@@ -403,8 +607,81 @@ QString nearName(const QString &key, const Names &names)
     return QString();
 }
 
-void checkItems(const QuestOutline &outline, Findings &findings)
+// An item's name with a character a condition reads as an operator
+// (`M-16`): the first such character, or none.
+QChar operatorIn(QStringView name)
 {
+    for (QChar c : name) {
+        if (QStringView(u"-+*/<>=()").contains(c))
+            return c;
+    }
+    return QChar();
+}
+
+// The name with each operator character replaced by `_`: `M-16` -> `M_16`.
+QString plainName(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out) {
+        if (!operatorIn(QStringView(&c, 1)).isNull())
+            c = u'_';
+    }
+    return out;
+}
+
+// Conditions that name an item holding an operator character: the player
+// reads `if M-16 then` as a subtraction, never the item (and `"M-16"` as a
+// string).
+// The keys of the items reported.
+QSet<QString> checkItemsReadAsExpressions(const QuestOutline &outline, Findings &findings)
+{
+    QSet<QString> reported;
+    QSet<QString> names;
+    for (const ItemCommand &command : outline.items()) {
+        if (command.action != QuestOutline::ItemAction::Give || command.dynamic
+            || operatorIn(command.item).isNull())
+            continue;
+        const QString name = command.item.toString();
+        if (names.contains(name))
+            continue;
+        names.insert(name);
+        for (const QuestOutline::Condition &condition : outline.conditions()) {
+            const QStringView text = condition.written;
+            for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+                 at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+                const qsizetype end = at + name.size();
+                auto isNamePart = [](QChar c) {
+                    return c.isLetterOrNumber() || c == u'_';
+                };
+                // `inv_M-16` names the item too.
+                const bool count
+                    = at >= 4
+                      && text.mid(at - 4, 4).compare(QLatin1String("inv_"), Qt::CaseInsensitive)
+                             == 0;
+                if ((at > 0 && isNamePart(text[at - 1]) && !count)
+                    || (end < text.size() && isNamePart(text[end])))
+                    continue;
+                findings.add(Severity::Warning,
+                             "item-read-as-expression",
+                             outline.spanOf(condition.scriptLine, text.mid(at, name.size())),
+                             QStringLiteral("в условии имя предмета %1 читается как выражение "
+                                            "(%2 - знак действия), и условие о предмете никогда "
+                                            "не сработает; кавычки не помогут (так это строка, а "
+                                            "не предмет): назовите предмет без знаков действий, "
+                                            "например %3")
+                                 .arg(quoted(name),
+                                      quoted(QString(operatorIn(name))),
+                                      quoted(plainName(name))));
+                reported.insert(QuestScript::labelKey(name));
+            }
+        }
+    }
+    return reported;
+}
+
+void checkItems(const QuestOutline &outline, const QuestTargets &targets, Findings &findings)
+{
+    const QSet<QString> readAsExpressions = checkItemsReadAsExpressions(outline, findings);
     Names given;
     QStringList givenPatterns;
     Names taken;
@@ -421,17 +698,32 @@ void checkItems(const QuestOutline &outline, Findings &findings)
     // The action locations of the items: "use_<item>" and "use_<item>_<action>";
     // "use_inv..." belong to the inventory as a whole.
     // A `use_` location that jumps lead to is an ordinary location.
+    // A computed jump counts the same way, for every label it may name
+    // (but one that may name anything says nothing about these).
     QSet<int> jumpedTo;
+    QStringList jumpedMasks;
     for (const Jump &jump : outline.jumps()) {
         if (jump.location >= 0)
             jumpedTo.insert(jump.location);
+        if (!jump.dynamic)
+            continue;
+        const QuestTargets::Target target = targets.resolve(jump);
+        for (const QString &key : target.keys) {
+            if (const int location = outline.locationOf(key); location >= 0)
+                jumpedTo.insert(location);
+        }
+        for (const QString &mask : target.masks) {
+            if (mask != QLatin1String("*"))
+                jumpedMasks.append(mask);
+        }
     }
     QList<const Location *> uses;
     for (qsizetype i = 0; i < outline.locations().size(); ++i) {
         const Location &location = outline.locations()[i];
         if (location.firstOf < 0 && location.key.startsWith(QLatin1String("use_"))
             && location.key != QLatin1String("use_inv")
-            && !location.key.startsWith(QLatin1String("use_inv_")) && !jumpedTo.contains(int(i)))
+            && !location.key.startsWith(QLatin1String("use_inv_")) && !jumpedTo.contains(int(i))
+            && !fitsAny(location.key, jumpedMasks))
             uses.append(&location);
     }
     // The names items are used by: taken, and named by their actions (with
@@ -495,10 +787,8 @@ void checkItems(const QuestOutline &outline, Findings &findings)
                          + nearUseNote(use->key.mid(4)));
     }
 
-    // A bare `invkill` takes every item.
-    if (outline.killsAllItems())
-        return;
-    QSet<QString> reported;
+    // A bare `invkill` clears the inventory: it uses no item in particular.
+    QSet<QString> reported = readAsExpressions;
     for (const ItemCommand &command : outline.items()) {
         const QString key = QuestScript::labelKey(command.item);
         if (command.action != QuestOutline::ItemAction::Give || command.dynamic
@@ -572,7 +862,7 @@ void checkCommands(const QuestOutline &outline,
     // of notes that follow each other make one finding.
     const QList<QuestOutline::Unrecognised> &all = outline.unrecognised();
     for (qsizetype i = 0; i < all.size();) {
-        const auto &[from, span] = all[i];
+        const auto &[from, span, cutsComments] = all[i];
         qsizetype next = i + 1;
         int lastLine = findings.lineOf(span.start);
         if (isNote(all[i])) {
@@ -595,9 +885,11 @@ void checkCommands(const QuestOutline &outline,
                          span,
                          QStringLiteral("команда не распознана: строки %1-%2 начинаются не с "
                                         "оператора, не с метки и не с присваивания, и плеер их "
-                                        "пропускает; если это заметки, начните их с ;")
+                                        "пропускает; если это заметки, %3")
                              .arg(findings.lineOf(span.start))
-                             .arg(lastLine));
+                             .arg(lastLine)
+                             .arg(cutsComments ? QStringLiteral("начните их с ;")
+                                               : QStringLiteral("заключите их в /* ... */")));
             continue;
         }
         QString message = QStringLiteral("команда не распознана: строка начинается с %1 - это не "
@@ -646,7 +938,8 @@ QList<CheckFinding> check(QStringView text, const CheckOptions &options)
     checkLabels(outline, text, findings);
     const QuestReachability reachability(outline, targets);
     checkLocations(outline, reachability, findings);
-    checkItems(outline, findings);
+    checkItems(outline, targets, findings);
+    checkHiddenButtons(outline, findings);
     checkCommands(outline, reachability, text, findings);
     checkDialects(outline, findings);
     return findings.sorted();

@@ -19,6 +19,10 @@ struct CheckFinding
     int column = 0;
     TextSpan span; // offsets in the checked text
     QString message;
+    // Why the checker says so, for the author who asks: the values a computed
+    // target takes and the lines that set them, what leads to a location.
+    // Empty when the message says it all.
+    QString why;
 
     friend bool operator==(const CheckFinding &, const CheckFinding &) = default;
 };

@@ -2,6 +2,8 @@
 
 #include "analysis/QuestTargets.h"
 #include "urq/QuestOutline.h"
+#include "urq/UrqSyntax.h"
+#include "urq/UrqText.h"
 #include "urq/UrqValue.h"
 
 #include <QHash>
@@ -11,6 +13,24 @@
 #include <vector>
 
 namespace {
+
+// The label a command jumps to when it is a goto, a proc or a button with a
+// label for its target (`goto done`, `btn hall, В зал`), else an empty string.
+QString jumpTargetOf(QStringView command)
+{
+    const QStringView t = UrqText::trimmed(command);
+    if (UrqSyntax::isButtonFirstForm(t)) {
+        const UrqSyntax::ButtonParts parts = UrqSyntax::splitButton(UrqSyntax::splitWord(t).second);
+        const QStringView target = UrqText::trimmed(parts.target);
+        return QuestOutline::looksLikeCode(target) ? QString() : QuestScript::labelKey(target);
+    }
+    const qsizetype amp = UrqSyntax::chainSplit(t);
+    const UrqSyntax::Head head = UrqSyntax::splitHead(amp < 0 ? t : t.left(amp));
+    if (head.kind == UrqSyntax::Head::Kind::Operator
+        && (head.op == UrqSyntax::Operator::Goto || head.op == UrqSyntax::Operator::Proc))
+        return QuestScript::labelKey(UrqText::trimmed(head.argument));
+    return QString();
+}
 
 // The quest as a graph: its locations, then the start (the first line), then
 // one node for every distinct computed target and one for every mask such a
@@ -26,37 +46,53 @@ public:
         m_nodes = count + 1;
         const int start = count;
 
+        // Computed targets that resolve alike share a node.
         QHash<QString, int> computed;
         QHash<QString, int> masks;
-        for (const QuestOutline::Jump &jump : outline.jumps()) {
-            const int from = jump.from < 0 ? start : jump.from;
-            if (jump.location >= 0) {
-                add(from, jump.location);
-            } else if (jump.dynamic) {
-                const QString written = jump.written.toString();
-                auto it = computed.constFind(written);
-                if (it == computed.constEnd()) {
-                    it = computed.insert(written, m_nodes++);
-                    const QuestTargets::Target target = targets.resolve(jump.written);
-                    for (const QString &key : target.keys) {
-                        const int location = outline.locationOf(key);
-                        if (location >= 0)
-                            add(*it, location);
-                    }
-                    for (const QString &mask : target.masks) {
-                        auto m = masks.constFind(mask);
-                        if (m == masks.constEnd()) {
-                            m = masks.insert(mask, m_nodes++);
-                            for (int i = 0; i < count; ++i) {
-                                if (locations[i].firstOf < 0
-                                    && UrqOps::matchesMask(locations[i].key, mask))
-                                    add(*m, i);
-                            }
-                        }
-                        add(*it, *m);
+        auto computedNode = [&](const QuestTargets::Target &target) {
+            const QString id = target.keys.join(u'\n') + u'\t' + target.masks.join(u'\n');
+            auto it = computed.constFind(id);
+            if (it != computed.constEnd())
+                return *it;
+            const int node = m_nodes++;
+            computed.insert(id, node);
+            for (const QString &key : target.keys) {
+                const int location = outline.locationOf(key);
+                if (location >= 0)
+                    add(node, location);
+            }
+            for (const QString &mask : target.masks) {
+                auto m = masks.constFind(mask);
+                if (m == masks.constEnd()) {
+                    m = masks.insert(mask, m_nodes++);
+                    for (int i = 0; i < count; ++i) {
+                        if (locations[i].firstOf < 0 && UrqOps::matchesMask(locations[i].key, mask))
+                            add(*m, i);
                     }
                 }
-                add(from, *it);
+                add(node, *m);
+            }
+            return node;
+        };
+        for (const QuestOutline::Jump &jump : outline.jumps()) {
+            // Nothing after a goto that leaves runs: such a jump reaches nothing.
+            if (jump.afterGoto)
+                continue;
+            const int from = jump.from < 0 ? start : jump.from;
+            if (jump.location >= 0)
+                add(from, jump.location);
+            else if (jump.dynamic)
+                add(from, computedNode(targets.resolve(jump)));
+        }
+        // A command built at run time reaches where the commands it may
+        // become jump to (one left open reaches nothing known).
+        for (const QuestOutline::BuiltCommand &command : outline.builtCommands()) {
+            const int from = command.from < 0 ? start : command.from;
+            for (const QString &text : targets.commandsOf(command)) {
+                const QString key = jumpTargetOf(text);
+                const int location = key.isEmpty() ? -1 : outline.locationOf(key);
+                if (location >= 0)
+                    add(from, location);
             }
         }
         // Running on: the start into the first location unless its own

@@ -109,7 +109,7 @@ int check(const QStringList &arguments, CliIo &io)
             // by the file and line it is on.
             const JoinedQuest::Place place = quest->files.place(finding.line);
             if (args->json) {
-                all.append(QJsonObject{
+                QJsonObject entry{
                     {QStringLiteral("file"), place.file},
                     {QStringLiteral("line"), place.line},
                     {QStringLiteral("column"), finding.column},
@@ -117,7 +117,11 @@ int check(const QStringList &arguments, CliIo &io)
                     {QStringLiteral("severity"), QuestChecker::severityId(finding.severity)},
                     {QStringLiteral("kind"), finding.kind},
                     {QStringLiteral("message"), finding.message},
-                });
+                };
+                // Why the checker says so, where it has more to say.
+                if (!finding.why.isEmpty())
+                    entry.insert(QStringLiteral("why"), finding.why);
+                all.append(entry);
                 continue;
             }
             io.out(QStringLiteral("%1:%2:%3: %4: %5")

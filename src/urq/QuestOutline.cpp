@@ -59,13 +59,14 @@ QuestOutline::QuestOutline(QStringView text, UrqDialect start)
         const QString &runnable = m_script.runnableLine(k, m_dialect.cutsComments());
         if (m_script.line(k).startsWith(u':')) {
             ++current;
+            m_afterGoto = false;
             continue;
         }
         const QStringView command = UrqText::trimmed(runnable);
         if (command.isEmpty())
             continue;
         readSubstitutions(command);
-        const bool leaves = walkCommand(command, Context{k, current, false, QStringView()});
+        const bool leaves = walkCommand(command, Context{k, current, false, QStringView(), {}});
         if (current < 0) {
             m_preamble = true;
             m_preambleLeaves = m_preambleLeaves || leaves;
@@ -178,8 +179,18 @@ bool QuestOutline::walkCommand(QStringView text, const Context &context)
         if (!parts.hasThen)
             return false;
         readExpression(parts.condition);
-        const bool thenLeaves = walkCommand(parts.thenPart, context);
-        const bool elseLeaves = parts.hasElse && walkCommand(parts.elsePart, context);
+        m_conditions.append(Condition{parts.condition, context.line});
+        Context inThen = context;
+        inThen.branch = Branch{++m_branches,
+                               int(m_conditions.size() - 1),
+                               quint8(qMin(context.branch.depth + 1, 255)),
+                               false,
+                               context.branch.inCode};
+        const bool thenLeaves = walkCommand(parts.thenPart, inThen);
+        Context inElse = inThen;
+        inElse.branch.id = ++m_branches;
+        inElse.branch.negated = true;
+        const bool elseLeaves = parts.hasElse && walkCommand(parts.elsePart, inElse);
         return parts.hasElse && thenLeaves && elseLeaves;
     }
     if (UrqSyntax::isButtonFirstForm(t)) {
@@ -203,8 +214,14 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
     // A command whose first word is built at run time is not followed (the
     // player substitutes the whole head first; an assignment whose value
     // holds `#` is still read here).
-    if (parts.word.contains(u'#'))
+    if (parts.word.contains(u'#')) {
+        if (parts.kind != UrqSyntax::Head::Kind::Assignment) {
+            const QStringView command = UrqText::trimmed(head);
+            m_builtCommands.append(
+                BuiltCommand{command, context.from, context.branch, spanOf(context.line, command)});
+        }
         return false;
+    }
     const QStringView arg = parts.argument;
     if (parts.kind == UrqSyntax::Head::Kind::Operator) {
         const Operator op = parts.op;
@@ -217,6 +234,9 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
                     QStringView(),
                     spanOf(context.line, target),
                     context);
+            // Whatever follows on this path never runs.
+            if (op == Operator::Goto && context.branch.id == 0)
+                m_afterGoto = true;
             return op == Operator::Goto;
         }
         case Operator::End:
@@ -252,8 +272,7 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
                     context);
             return false;
         case Operator::InvKill:
-            if (UrqText::trimmed(arg).isEmpty())
-                m_killsAll = true;
+            // A bare `invkill` clears the inventory: no item command of its own.
             addItem(ItemAction::Take, UrqText::trimmed(arg), context);
             return false;
         case Operator::Tokens:
@@ -283,7 +302,8 @@ bool QuestOutline::walkOperator(QStringView head, const Context &context)
         const bool left = context.from < 0 ? m_preambleLeaves : m_locations[context.from].leaves;
         if (!left && !command.startsWith(QLatin1String("//"))
             && std::any_of(command.begin(), command.end(), [](QChar c) { return c.isLetter(); }))
-            m_unrecognised.append(Unrecognised{context.from, spanOf(context.line, command)});
+            m_unrecognised.append(Unrecognised{
+                context.from, spanOf(context.line, command), m_dialect.cutsComments()});
     }
     if (parts.kind != UrqSyntax::Head::Kind::Assignment)
         return false;
@@ -398,6 +418,7 @@ void QuestOutline::walkTarget(QStringView target,
         inner.inCode = true;
         inner.caption = caption;
     }
+    inner.branch = Branch{++m_branches, -1, 0, false, true};
     walkCommand(target, inner);
 }
 
@@ -439,6 +460,8 @@ void QuestOutline::addJump(JumpKind kind,
     jump.caption = caption.isEmpty() && context.inCode ? context.caption : caption;
     jump.inCode = context.inCode;
     jump.dynamic = target.contains(u'#');
+    jump.afterGoto = m_afterGoto;
+    jump.branch = context.branch;
     if (jump.dynamic) {
         jump.target = targetPattern(target);
     } else {
@@ -476,7 +499,7 @@ void QuestOutline::addStore(StoreKind kind,
     if (name.isEmpty())
         return;
     const TextSpan span = spanOf(context.line, value.isEmpty() ? name : value);
-    m_stores.append(Store{kind, name, value, context.from, span});
+    m_stores.append(Store{kind, name, value, context.from, context.branch, span});
 }
 
 void QuestOutline::markShown(const Context &context)

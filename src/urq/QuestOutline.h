@@ -34,6 +34,20 @@ public:
     // Texts below are views into the outline's own copy of the quest: they live
     // as long as the outline.
     enum class JumpKind : quint8 { Goto, Proc, Button, Link };
+    // Where a command is written inside its location: at its top (id 0), or
+    // in the then or else part of an `if`, or in the code of a button or
+    // link, each part with an id of its own. `guard` is the condition of the
+    // innermost `if` part (an index into conditions(); -1 at the top and in
+    // code), `negated` for an else part; `depth` counts the `if` parts around
+    // it (kept small: a quest holds many jumps).
+    struct Branch
+    {
+        int id = 0;
+        int guard = -1;
+        quint8 depth = 0;
+        bool negated = false;
+        bool inCode = false;
+    };
     struct Jump
     {
         JumpKind kind = JumpKind::Goto;
@@ -46,7 +60,11 @@ public:
                               // the code of a button or link, that button's or link's
         bool inCode = false;  // written inside the code of a button or link
         bool dynamic = false; // holds `#...$`: only known when the game runs
-        TextSpan span;        // where the target is written
+        // A button written after a `goto` that certainly leaves on the same
+        // path: the game never comes to it, so it is never shown.
+        bool afterGoto = false;
+        Branch branch; // the `if` part or the code it is written in
+        TextSpan span; // where the target is written
     };
 
     enum class ItemAction : quint8 { Give, Take };
@@ -79,6 +97,7 @@ public:
         QStringView name;  // as written, trimmed
         QStringView value; // the expression or text, trimmed; empty when asked
         int from = -1;     // the location it is written in
+        Branch branch;     // the `if` part or the code it is written in
         TextSpan span;     // the value (the name when there is none)
     };
 
@@ -116,12 +135,28 @@ public:
     {
         int from = -1; // the location it is written in
         TextSpan span;
+        bool cutsComments = true; // the rules in force there read `;` as a comment
     };
     const QList<Unrecognised> &unrecognised() const { return m_unrecognised; }
     const QList<DialectSwitch> &dialectSwitches() const { return m_dialectSwitches; }
+    // A command whose first word is built at run time (`#%back$` with
+    // `instr back=goto done`): the player substitutes it, then runs it.
+    struct BuiltCommand
+    {
+        QStringView written; // the command as written, trimmed
+        int from = -1;       // the location it is written in
+        Branch branch;
+        TextSpan span;
+    };
+    const QList<BuiltCommand> &builtCommands() const { return m_builtCommands; }
+    // The condition of an `if`, as written (a view into the loaded line).
+    struct Condition
+    {
+        QStringView written;
+        int scriptLine = 0;
+    };
+    const QList<Condition> &conditions() const { return m_conditions; }
     UrqDialect startDialect() const { return m_startDialect; }
-    // A bare `invkill` takes every item.
-    bool killsAllItems() const { return m_killsAll; }
     // `tokens` fills `token1`, `token2`... with pieces of a text.
     bool splitsTokens() const { return m_splitsTokens; }
     // Commands before the first label: the start runs them first.
@@ -146,6 +181,7 @@ private:
         int from = -1;
         bool inCode = false;
         QStringView caption;
+        Branch branch;
     };
 
     // Walks one command text as the interpreter would run it; true when it
@@ -202,7 +238,10 @@ private:
     QList<Store> m_stores;
     QList<Unrecognised> m_unrecognised;
     QList<DialectSwitch> m_dialectSwitches;
-    bool m_killsAll = false;
+    QList<BuiltCommand> m_builtCommands;
+    QList<Condition> m_conditions;
+    int m_branches = 0;       // the ids given to `if` parts and code so far
+    bool m_afterGoto = false; // the location's top has certainly left by goto
     bool m_splitsTokens = false;
     bool m_preamble = false;
     bool m_preambleLeaves = false;

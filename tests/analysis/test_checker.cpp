@@ -78,7 +78,7 @@ const Case kCases[] = {
      u":Start\n"
      u"goto   HALL  \n"
      u":hall\n"
-     u"goto room#n$ & proc #where$\n"
+     u"if n then goto room#n$ & proc #where$\n"
      u"btn #t$, Куда-то\n"
      u"btn pln ok & inv+ Ключ, Взять\n"
      u"btn , Закрыто (мало сил)\n"
@@ -319,11 +319,11 @@ const Case kCases[] = {
      // every label the fixed parts allow, and only those.
      u":s\n"
      u"input x\n"
-     u"goto area#x$\n"
-     u"k = k + 1 & goto k#k$\n"
-     u"instr m=#x$ & goto m#m$\n"
-     u"goto u#never_set$\n"
-     u"goto r#rnd2$\n"
+     u"proc area#x$\n"
+     u"k = k + 1 & proc k#k$\n"
+     u"instr m=#x$ & proc m#m$\n"
+     u"proc u#never_set$\n"
+     u"proc r#rnd2$\n"
      u"end\n"
      u":area1\nend\n:area_b\nend\n:k5\nend\n:m3\nend\n:u7\nend\n"
      u":r1\nend\n:r2\nend\n:r3\nend\n:other\nend\n"_s,
@@ -332,7 +332,8 @@ const Case kCases[] = {
      u":s\nbtn a, A\nend\n:a\ngoto #%previous_loc$\n:lost\nend\n"_s,
      {u"6:1 unreachable-location «:lost»"_s}},
     {"StoredNamesOfMissingLabels",
-     // Reported where the name is stored; a name that exists, a cleared one
+     // Reported where the name is stored (only a warning: the name stored
+     // under the `if` may replace it); a name that exists, a cleared one
      // (0 or ""), one asked for, a target built of two parts and code kept
      // for a button stay silent.
      u":s\n"
@@ -342,16 +343,16 @@ const Case kCases[] = {
      u"place = \"\" & place = 0 & place = \"зал\"\n"
      u"if place <> 0 then goto выход_#place$\n"
      u"input answer\n"
-     u"goto ответ_#answer$\n"
+     u"proc ответ_#answer$\n"
      u"x = \"a\" & y = \"b\"\n"
-     u"goto #x$#y$\n"
+     u"proc #x$#y$\n"
      u"act = \"inv+ Меч\" & btn #act$, Взять\n"
      u"end\n"
      u":выход_зал\nend\n:ab\nend\n:ответ_да\nend\n"_s,
-     {u"2:20 missing-label «выход_кабинет»"_s}},
+     {u"2:20 possibly-missing-label «выход_кабинет»"_s}},
     {"AComputedTargetNoLabelFits",
-     u":s\ninput x\ngoto area#x$\nbtn room#x$, Комната\nend\n:room1\nend\n"_s,
-     {u"3:6 missing-label «area#x$»"_s}},
+     u":s\ninput x\nbtn room#x$, Комната\ngoto area#x$\nend\n:room1\nend\n"_s,
+     {u"4:6 missing-label «area#x$»"_s}},
     // ------------------------------------------------ items as players read them
     {"QuotedItemsAreTheItems",
      u":s\n"
@@ -365,9 +366,10 @@ const Case kCases[] = {
     {"AUseLocationReachedByAJumpIsALocation",
      u":s\nbtn use_лодка, Сесть в лодку\nend\n:use_лодка\nend\n:use_весло\nend\n"_s,
      {u"6:1 item-never-given «:use_весло»"_s}},
-    {"ABareInvkillUsesEveryItem",
+    {"ABareInvkillUsesNoItem",
+     // It clears the inventory: the items are still only shown.
      u":s\ninv+ Камень\ninv+ Перо\nbtn s, Сначала & invkill\nend\n"_s,
-     {}},
+     {u"2:6 item-only-shown «Камень»"_s, u"3:6 item-only-shown «Перо»"_s}},
     {"AnItemSpelledTwoWays",
      // Given as one name, taken and acted on as another: a warning at each,
      // naming the other spelling.
@@ -442,6 +444,100 @@ const Case kCases[] = {
     {"TheSameStoredNameInTheDefaultDialect",
      kVisitedHall,
      {u"9:1 unreachable-location «:step2»"_s}},
+    // ------------------------------------------------ values along the flow
+    {"ANumberWrittenIntoATargetIsThatNumber",
+     u":s\nbtn room#2$, Дальше\nend\n:room1\nend\n:room2\nend\n"_s,
+     {u"4:1 unreachable-location «:room1»"_s}},
+    {"TheLastValueStoredAboveAJumpIsTheOneItTakes",
+     // n = 1 is replaced before the button: room1 is no target, and no
+     // finding says it is missing.
+     u":s\nn=1\nn=2\nbtn room#n$, Дальше\nend\n:room2\nend\n"_s,
+     {}},
+    {"TheConditionAroundAJumpRulesValuesOut",
+     // 1 to 8 never pass n > 9: that button leads nowhere the quest knows;
+     // n < 3 keeps 1 and 2, and the else part the rest.
+     u":s\n"
+     u"n=rnd8\n"
+     u"if n > 9 then btn room#n$, Комната\n"
+     u"if n < 3 then btn hall#n$, Зал else btn yard#n$, Двор\n"
+     u"end\n"
+     u":room1\nend\n:hall1\nend\n:hall2\nend\n:hall3\nend\n"
+     u":yard3\nend\n:yard4\nend\n:yard5\nend\n:yard6\nend\n:yard7\nend\n:yard8\nend\n"_s,
+     {u"6:1 unreachable-location «:room1»"_s, u"12:1 unreachable-location «:hall3»"_s}},
+    {"AValueThatMayBeStoredIsAWarning",
+     // Set under an `if` on the way (or anywhere else): the jump may take it.
+     u":s\nif a then n=1\nif b then n=5\nbtn t, Т\ngoto r#n$\n:r1\nend\n"
+     u":t\nw = \"far\"\nbtn t, Снова\nend\n:u\nproc w_#w$\nbtn t, Т\nend\n"_s,
+     {u"3:13 possibly-missing-label «5»"_s,
+      u"9:5 possibly-missing-label «\"far\"»"_s,
+      u"12:1 unreachable-location «:u»"_s}},
+    {"ARandomIndexReachesEveryValue",
+     // The player draws 3 sooner or later and stops at the missing label.
+     u":s\n"
+     u"n=rnd3\n"
+     u"btn s2, Дальше\n"
+     u"goto loc#n$\n"
+     u":s2\n"
+     u"goto cell#rnd2$\n"
+     u":loc1\nend\n:loc2\nend\n:cell1\nend\n:cell2\nend\n:cell3\nend\n"_s,
+     {u"4:6 missing-label «loc#n$»"_s, u"15:1 unreachable-location «:cell3»"_s}},
+    {"TwoSubstitutionsNestedInOneTarget",
+     // `#%obj#i$$` reads obj1: the player goes to act_key_door, not to the
+     // other way round.
+     u":s\n"
+     u"instr obj1=key\n"
+     u"instr obj2=door\n"
+     u"i=1 & j=2\n"
+     u"proc act_#%obj#i$$_#%obj#j$$\n"
+     u"end\n"
+     u":act_key_door\nend\n:act_door_key\nend\n"_s,
+     {u"9:1 unreachable-location «:act_door_key»"_s}},
+    {"AUseLabelReachedByAComputedJump",
+     // It counts as a jump, as a literal one does; one no jump names is
+     // still an item's action.
+     u":s\ninstr j=1\nbtn use_menu#j$, Меню\nend\n:use_menu1\nend\n:use_весло\nend\n"_s,
+     {u"7:1 item-never-given «:use_весло»"_s}},
+    {"ACommandStoredInAVariableAndRunAsALine",
+     u":s\ninstr back=goto done\n#%back$\nend\n:done\nend\n:other\nend\n"_s,
+     {u"7:1 unreachable-location «:other»"_s}},
+    {"ASystemLookingNameNarrowsLikeAnyOther",
+     // `location` is an ordinary variable in dosurq: an island is still found.
+     u":s\nlocation = \"hall\"\ngoto #location$\n:hall\nend\n:island\nend\n"_s,
+     {u"6:1 unreachable-location «:island»"_s}},
+    {"ASystemLookingNameInAkurqIsWhereTheGameIs",
+     // akurq sets `location` on entering: a jump by it reaches nothing new.
+     u"urq_mode = \"akurq\"\n:s\nbtn hall, Зал\nend\n:hall\ngoto #location$\n:island\nend\n"_s,
+     {u"7:1 unreachable-location «:island»"_s, u"1:1 dialect-switch «urq_mode = \"akurq\"»"_s}},
+    // ------------------------------------------------ lines that never run
+    {"ButtonsAfterAGotoThatLeaves",
+     // A goto under `if` may not leave; a label starts a new path.
+     u":s\n"
+     u"btn a, A\n"
+     u"goto b\n"
+     u"btn c, C\n"
+     u"if x then goto a\n"
+     u"pln [[Д|d]] & btn d, D\n"
+     u"end\n"
+     u":a\nend\n"
+     u":b\n"
+     u"if y then goto a\n"
+     u"btn a, Снова\n"
+     u"end\n"
+     u":c\nend\n:d\nend\n"_s,
+     {u"4:5 button-never-shown «c»"_s,
+      u"6:19 button-never-shown «d»"_s,
+      u"14:1 unreachable-location «:c»"_s,
+      u"16:1 unreachable-location «:d»"_s}},
+    // ------------------------------------------------ items in conditions
+    {"AnItemNameWithAnOperatorInACondition",
+     u":s\n"
+     u"inv+ M-16\n"
+     u"inv+ Нож\n"
+     u"if M-16 then pln да\n"
+     u"if inv_M-16 > 0 or M-160 then pln нет\n"
+     u"if Нож then pln нож\n"
+     u"end\n"_s,
+     {u"4:4 item-read-as-expression «M-16»"_s, u"5:8 item-read-as-expression «M-16»"_s}},
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)
@@ -533,7 +629,9 @@ TEST(QuestChecker, MessagesPointAtTheLikelySlip)
                      u"goto ведёт на метку «yard», а такой метки нет; строка начинается с //, но "
                      u"это не комментарий: интерпретатор её выполняет (комментарий начинают с ;)"_s,
                      u"кнопка ведёт на «:s»: двоеточие пишут только в строке метки, в переходе оно "
-                     u"лишнее"_s}));
+                     u"лишнее"_s,
+                     u"кнопка «Снова» никогда не появится: goto в строке 2 уже увёл игру из "
+                     u"локации"_s}));
 }
 
 TEST(QuestChecker, AnUnreachableGroupNamesHowManyLocationsItHolds)
@@ -553,6 +651,58 @@ TEST(QuestChecker, AnUnreachableGroupNamesHowManyLocationsItHolds)
     chain += u"end\n"_s;
     EXPECT_TRUE(messageFor(chain).contains(u"группу из 21 локации,"_s))
         << messageFor(chain).toStdString();
+}
+
+TEST(QuestChecker, AComputedTargetSaysWhichValuesItTakesAndWhere)
+{
+    const QString quest = u":s\nif a then n=1\nif b then n=5\ngoto r#n$\n:r1\nend\n"_s;
+    const QList<CheckFinding> findings = QuestChecker::check(quest);
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_EQ(findings[0].severity, CheckFinding::Severity::Warning);
+    EXPECT_EQ(findings[0].message,
+              u"переход goto «r#n$» в строке 4 может вести на «r5» (это значение сохраняют "
+              u"здесь), а метки «r5» нет"_s);
+    EXPECT_EQ(findings[0].why,
+              u"n в строке 4 может принять: 0 (пока не задано), «1» (строка 2), «5» (строка 3)"_s);
+
+    const QString random = u":s\nn=rnd3\ngoto loc#n$\n:loc1\nend\n:loc2\nend\n"_s;
+    const QList<CheckFinding> drawn = QuestChecker::check(random);
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_EQ(drawn[0].severity, CheckFinding::Severity::Error);
+    EXPECT_EQ(drawn[0].message,
+              u"goto «loc#n$» при n = 3 ведёт на метку «loc3», а такой метки нет"_s);
+    EXPECT_EQ(drawn[0].why, u"n в строке 3 принимает: от 1 до 3 (rnd3 в строке 2)"_s);
+}
+
+TEST(QuestChecker, AnUnreachableLocationSaysWhatWouldLeadThere)
+{
+    const QString quest = u":s\nn = 1\ngoto room#n$\n:room1\nend\n:room7\nend\n:far\nend\n"_s;
+    const QList<CheckFinding> findings = QuestChecker::check(quest);
+    ASSERT_EQ(findings.size(), 2);
+    EXPECT_EQ(findings[0].why,
+              u"ни один путь от начала квеста сюда не ведёт; сюда привёл бы переход goto "
+              u"«room#n$» в строке 3, если бы n было «7», но таких значений квест не "
+              u"сохраняет"_s);
+    EXPECT_EQ(findings[1].why, u"ни один путь от начала квеста сюда не ведёт"_s);
+}
+
+TEST(QuestChecker, AdviceOnNotesFollowsTheDialectInForce)
+{
+    auto messageFor = [](const QString &quest) {
+        for (const CheckFinding &f : QuestChecker::check(quest)) {
+            if (f.kind == u"unknown-command"_s || f.kind == u"missing-label"_s)
+                return f.message;
+        }
+        return QString();
+    };
+    const QString notes = u":s\npln Привет\nзаметки автора\nещё заметки\nend\n"_s;
+    EXPECT_TRUE(messageFor(notes).endsWith(u"если это заметки, начните их с ;"_s));
+    EXPECT_TRUE(messageFor(u"urq_mode = \"urqw\"\n"_s + notes)
+                    .endsWith(u"если это заметки, заключите их в /* ... */"_s));
+    const QString slashes = u":s\n//x=1 & goto yard\nend\n"_s;
+    EXPECT_TRUE(messageFor(slashes).endsWith(u"(комментарий начинают с ;)"_s));
+    EXPECT_TRUE(messageFor(u"urq_mode = \"urqw\"\n"_s + slashes)
+                    .endsWith(u"(комментарий заключают в /* ... */)"_s));
 }
 
 TEST(QuestChecker, OddTextGivesNoCrash)
@@ -608,9 +758,11 @@ TEST_P(RealQuests, GiveTheFindingsKeptAfterReadingThemByHand)
 
 const RealQuest kRealQuests[] = {
     // A goto to "glava1_vorota3.31", a label written without its colon; a
-    // location reached only by a button commented out. (Its badge, given and
-    // never used, is taken with every other item by a bare invkill.)
-    {"alice_in_urqland.qst", {u"69 missing-label"_s, u"351 unreachable-location"_s}},
+    // location reached only by a button commented out; the mercenary's badge,
+    // given and never used (the bare invkill that clears the inventory at
+    // the end uses no item).
+    {"alice_in_urqland.qst",
+     {u"69 missing-label"_s, u"351 unreachable-location"_s, u"618 item-only-shown"_s}},
     // "ln" for "pln"; two buttons written without "btn", so their locations
     // are never reached.
     {"fairy_mound.qst",
@@ -625,7 +777,9 @@ const RealQuest kRealQuests[] = {
     // checked: text after "&" or "then" without "pln" (seven times), two
     // buttons and a call in an "else" written without their keywords (two of
     // their locations are then never reached), a colour procedure and a
-    // random number procedure never called.
+    // random number procedure never called; a letter found on the body,
+    // only ever shown in the inventory (given back after the bare invkill of
+    // the inventory's restore, never used).
     {"shadow_over_rivercross.qst",
      {u"2319 unknown-command"_s,
       u"3118 unknown-command"_s,
@@ -639,7 +793,8 @@ const RealQuest kRealQuests[] = {
       u"4517 unreachable-location"_s,
       u"5246 unknown-command"_s,
       u"5446 unreachable-location"_s,
-      u"5718 unreachable-location"_s}},
+      u"5718 unreachable-location"_s,
+      u"2715 item-only-shown"_s}},
     // A "//" line that runs (and jumps to "minigame2, Читы"); a cut scene in
     // a cafe (two entrances and the fight they lead to, one group), more
     // locations that nothing leads to, and a pair before "vietnam".

@@ -6,6 +6,7 @@
 #include "analysis/FrmCheck.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -54,6 +55,50 @@ private Q_SLOTS:
         // The main window stays usable beside it.
         QVERIFY(w.isEnabled());
         QVERIFY(w.buffer().isEnabled());
+    }
+
+    void theCurrentFindingSaysWhyUnderTheList()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.buffer().setText(u":s\nif a then n=1\nif b then n=5\ngoto r#n$\n:r1\nend\n"_s);
+        h.action("mCheckQ")->trigger();
+        auto *window = w.findChild<FrmCheck *>(u"frmCheck"_s);
+        QVERIFY(window);
+        auto *list = window->findChild<QTreeWidget *>(u"lstFindings"_s);
+        auto *why = window->findChild<QLabel *>(u"lblWhy"_s);
+        QVERIFY(list);
+        QVERIFY(why);
+        // A value that may be stored is a warning, not an error.
+        QCOMPARE(window->windowTitle(),
+                 u"Проверка квеста - ошибок: 0, предупреждений: 1, подсказок: 0"_s);
+        QCOMPARE(treeRows(list),
+                 (QStringList{u"3 | предупреждение | переход goto «r#n$» в строке 4 может вести "
+                              u"на «r5» (это значение сохраняют здесь), а метки «r5» нет"_s}));
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QVERIFY(why->isVisible());
+        const QString expected = u"Почему: n в строке 4 может принять: 0 (пока не задано), «1» "
+                                 u"(строка 2), «5» (строка 3)"_s;
+        QCOMPARE(why->text(), expected);
+        QVERIFY(QTextDocumentFragment::fromHtml(list->topLevelItem(0)->toolTip(2))
+                    .toPlainText()
+                    .contains(expected));
+
+        // A finding with nothing more to say hides the line.
+        w.buffer().setText(u":s\ngoto подвал\n"_s);
+        h.action("mCheckQ")->trigger();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QVERIFY(list->topLevelItem(0)->text(2).contains(u"подвал"_s));
+        QVERIFY(!why->isVisible());
+        QVERIFY(why->text().isEmpty());
+
+        // Moving between findings shows each one's own.
+        w.buffer().setText(u":s\nn = 1\ngoto room#n$\n:room1\nend\n:room7\nend\n:far\nend\n"_s);
+        h.action("mCheckQ")->trigger();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QVERIFY(why->text().contains(u"если бы n было «7»"_s));
+        list->setCurrentItem(list->topLevelItem(1));
+        QCOMPARE(why->text(), u"Почему: ни один путь от начала квеста сюда не ведёт"_s);
     }
 
     void aLongMessageIsWholeInItsRowAndWrappedInItsTooltip()

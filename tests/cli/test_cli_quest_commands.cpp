@@ -111,6 +111,17 @@ TEST_F(QuestCommands, CheckAsJsonParsesBack)
         EXPECT_EQ(findings[1].toObject()[u"severity"_s].toString(), u"warning"_s);
         EXPECT_EQ(findings[2].toObject()[u"severity"_s].toString(), u"hint"_s);
     }
+    // A finding with more to say carries why.
+    const CliRun island = runCli({u"check"_s,
+                                  u"--format=json"_s,
+                                  quest(u"island.qst"_s, u":s\r\nend\r\n:остров\r\nend\r\n"_s)});
+    const QJsonObject lost = QJsonDocument::fromJson(island.out).array()[0].toObject();
+    EXPECT_EQ(lost[u"kind"_s].toString(), u"unreachable-location"_s);
+    EXPECT_EQ(lost[u"why"_s].toString(), u"ни один путь от начала квеста сюда не ведёт"_s);
+    EXPECT_FALSE(QJsonDocument::fromJson(runCli({u"check"_s, u"--format=json"_s, bad}).out)
+                     .array()[0]
+                     .toObject()
+                     .contains(u"why"_s));
     // A clean quest gives an empty array, still JSON.
     const CliRun none = runCli({u"check"_s, u"--format=json"_s, clean()});
     EXPECT_EQ(none.exitCode, 0);

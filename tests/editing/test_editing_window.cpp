@@ -192,6 +192,55 @@ private Q_SLOTS:
         }
     }
 
+    void aValueReplacedBeforeAComputedJumpIsMarkedAsNoError()
+    {
+        // n = 1 is replaced before the button reads it: the missing room1
+        // is no finding, while the location nothing leads to still is.
+        WindowHarness h;
+        FrmMain &w = h.start();
+        auto *edit = h.child<EditorWidget>("txt1");
+        auto *check = w.findChild<LiveCheck *>();
+        QVERIFY(check);
+        w.buffer().setText(QStringLiteral(":s\r\n"));
+        showAndPaint(w, edit);
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, QStringLiteral("n=1"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("n=2"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("btn room#n$, Go"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("end"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral(":room2"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("end"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral(":island"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("end"));
+        QTRY_VERIFY_WITH_TIMEOUT(!edit->extraSelections().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!check->isChecking(), 10000);
+        const QString text = edit->document()->toRawText();
+        const int island = text.indexOf(QStringLiteral(":island"));
+        const int stored = text.indexOf(QStringLiteral("n=1")) + 2;
+        bool islandMarked = false;
+        for (const QTextEdit::ExtraSelection &mark : edit->extraSelections()) {
+            QVERIFY(mark.format.underlineColor()
+                    != LiveCheck::format(CheckFinding::Severity::Error).underlineColor());
+            QVERIFY(
+                !(mark.cursor.selectionStart() <= stored && stored < mark.cursor.selectionEnd()));
+            islandMarked = islandMarked
+                           || (mark.cursor.selectionStart() == island
+                               && mark.format.underlineColor()
+                                      == LiveCheck::format(CheckFinding::Severity::Warning)
+                                             .underlineColor());
+        }
+        QVERIFY(islandMarked);
+        QCOMPARE(check->findings().size(), 1);
+        QCOMPARE(check->findings().constFirst().kind, QStringLiteral("unreachable-location"));
+    }
+
     void aResultForAnOlderTextIsDropped()
     {
         WindowHarness h;
