@@ -28,6 +28,7 @@
 #include "insert/KeywordToolBar.h"
 #include "insert/TemplateMenu.h"
 #include "map/MapController.h"
+#include "panels/GoToController.h"
 #include "panels/InventoryPanel.h"
 #include "panels/LabelPanel.h"
 #include "panels/LabelReferenceMenu.h"
@@ -392,6 +393,15 @@ void FrmMain::buildMenus()
     QMenu *dateTime = submenu(mEdit, "mDateTime", QStringLiteral("Дата/время"));
     m_dateTime = new DateTimeMenu(dateTime, m_buffer, m_context.now, this);
     connect(mEdit, &QMenu::aboutToShow, m_dateTime, &DateTimeMenu::refreshCaptions);
+    separator(mEdit, "sGoTo");
+    item(mEdit,
+         "mGoToLine",
+         QStringLiteral("Перейти к строке..."),
+         QKeySequence(Qt::CTRL | Qt::Key_G));
+    item(mEdit,
+         "mGoToLabel",
+         QStringLiteral("Перейти к метке..."),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
 
     QMenu *mView = menu("MView", QStringLiteral("&Вид"));
     QAction *mvLab = check(item(mView, "mvLab", QStringLiteral("панель навигации (метки)")), true);
@@ -564,6 +574,9 @@ void FrmMain::buildPanels()
     m_linkFollower = new LinkFollower(m_txt1, m_buffer, popup("mnuEdit"), m_lblTools0, this);
     m_inventoryPanel = new InventoryPanel(m_linv, popup("MInv"), m_mvInv, m_buffer, this);
     m_shadowLine = new ShadowLine(m_txt1, m_txtTest, this);
+    auto *goTo = new GoToController(m_txt1, m_buffer, *m_linkFollower, *m_context.dialogs, this);
+    connect(action("mGoToLine"), &QAction::triggered, goTo, &GoToController::goToLine);
+    connect(action("mGoToLabel"), &QAction::triggered, goTo, &GoToController::goToLabel);
 
     connect(m_labelPanel, &LabelPanel::statusMessage, this, showStatus);
     connect(m_labelPanel, &LabelPanel::labelsListed, this, &FrmMain::UpdateStatusLine);
