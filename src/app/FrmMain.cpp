@@ -634,7 +634,7 @@ void FrmMain::connectTextTools()
     auto action = [this](const char *name) {
         return findChild<QAction *>(QLatin1String(name));
     };
-    m_findController = new FindController(m_buffer, *m_context.dialogs, this);
+    m_findController = new FindController(m_buffer, *m_context.dialogs, this, m_txt1);
     connect(action("mFind"), &QAction::triggered, m_findController, &FindController::showFind);
     connect(action("mFindN"), &QAction::triggered, m_findController, &FindController::findNext);
 
