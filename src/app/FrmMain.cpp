@@ -21,6 +21,7 @@
 #include "document/KeyboardLayout.h"
 #include "document/RecentFilesMenu.h"
 #include "editing/EditorCompletion.h"
+#include "editing/HoverHelp.h"
 #include "editing/LiveCheck.h"
 #include "editing/QuestHighlighter.h"
 #include "insert/DateTimeMenu.h"
@@ -755,6 +756,10 @@ void FrmMain::readSettings()
 
 void FrmMain::buildEditingAids()
 {
+    // Before the live check, which then sees the pointer first: a mark's
+    // message goes before the help on the word.
+    auto *hoverHelp = new HoverHelp(m_txt1, m_buffer, this);
+    hoverHelp->setObjectName(QStringLiteral("hoverHelp"));
     m_liveCheck = new LiveCheck(m_txt1, m_buffer, this);
     m_completion = new EditorCompletion(
         m_txt1,
