@@ -5,6 +5,7 @@
 #include "analysis/QuestCheckController.h"
 #include "analysis/QuestInfoController.h"
 #include "app/EditorWidget.h"
+#include "app/FrmReference.h"
 #include "app/HelpMessages.h"
 #include "app/Holidays.h"
 #include "app/ListHover.h"
@@ -511,6 +512,13 @@ void FrmMain::buildMenus()
         });
     };
     helpItem(mHelp, "m_Help", HelpTopic::Help);
+    connect(item(mHelp,
+                 "mUrqReference",
+                 QStringLiteral("Язык URQ"),
+                 QKeySequence(Qt::SHIFT | Qt::Key_F1)),
+            &QAction::triggered,
+            this,
+            &FrmMain::showUrqReference);
     QMenu *questions = submenu(mHelp, "mQestions", QStringLiteral("Вопросы"));
     helpItem(questions, "mQAuth", HelpTopic::Author);
     helpItem(questions, "mQNew", HelpTopic::NewVersion);
@@ -1051,6 +1059,15 @@ bool FrmMain::registerRecentFile(const QString &path)
 void FrmMain::switchKeyboardToRussian()
 {
     KeyboardLayout::switchToRussian();
+}
+
+void FrmMain::showUrqReference()
+{
+    if (!m_reference)
+        m_reference = new FrmReference(this);
+    m_reference->show();
+    m_reference->raise();
+    m_reference->activateWindow();
 }
 
 void FrmMain::showAbout()
