@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -25,9 +26,6 @@ namespace {
 
 const QStringList InitialHistory = {
     u":"_s, u";"_s, u"pln"_s, u"p"_s, u"inv+"_s, u"inv-"_s, u"if"_s, u"then"_s, u"cls"_s, u"rnd"_s};
-
-// The most matches marked in the editor at once; the count still counts all.
-constexpr int MarkedMatchesLimit = 5000;
 
 bool isEnterKey(const QKeyEvent *key)
 {
@@ -135,8 +133,13 @@ void FrmFind::buildControls()
     connect(m_chkRegex, &QCheckBox::toggled, this, &FrmFind::refreshMatches);
     connect(m_chkWholeWord, &QCheckBox::toggled, this, &FrmFind::refreshMatches);
     connect(m_cmbSearch, &QComboBox::editTextChanged, this, &FrmFind::scheduleRefresh);
-    if (m_view)
+    if (m_view) {
         connect(m_view, &QPlainTextEdit::textChanged, this, &FrmFind::scheduleRefresh);
+        connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (isVisible())
+                markMatchesInView();
+        });
+    }
 
     connect(m_cmdFind, &QPushButton::clicked, this, &FrmFind::search);
     connect(m_cmdReplace, &QPushButton::clicked, this, &FrmFind::replace);
@@ -182,25 +185,45 @@ void FrmFind::refreshMatches()
     }
     if (!m_view)
         return;
+    // Where the matches stand in the editor, which counts a line break as one
+    // character where the text has CR LF.
+    m_shownMatches.clear();
+    m_shownMatches.reserve(matches.size());
+    int lineBreaksBefore = 0;
+    int counted = 0;
+    for (const TextSpan &match : std::as_const(matches)) {
+        lineBreaksBefore += int(m_editor.textRange(counted, match.start - counted).count(u'\n'));
+        counted = match.start;
+        const int inside = int(m_editor.textRange(match.start, match.length).count(u'\n'));
+        const int start = match.start - lineBreaksBefore;
+        m_shownMatches.append({start, start + match.length - inside});
+    }
+    markMatchesInView();
+}
+
+void FrmFind::markMatchesInView()
+{
+    if (!m_view)
+        return;
+    // The view's characters, and a screen more on each side for scrolling: a
+    // cursor placed in the document lays out its line, so only these get one.
+    const QRect view = m_view->viewport()->rect();
+    const int first = m_view->cursorForPosition(QPoint(0, -view.height())).position();
+    const int last = m_view->cursorForPosition(QPoint(view.width(), 2 * view.height())).position();
     // Marked by their background, apart from the check's underlines.
     QTextCharFormat format;
     format.setBackground(QColor(0xFF, 0xE0, 0x70));
     QList<QTextEdit::ExtraSelection> marks;
-    const qsizetype marked = std::min<qsizetype>(matches.size(), MarkedMatchesLimit);
-    marks.reserve(marked);
-    // The editor counts a line break as one character where the text has CR LF.
-    int lineBreaksBefore = 0;
-    int counted = 0;
-    for (qsizetype i = 0; i < marked; ++i) {
-        const TextSpan &match = matches[i];
-        lineBreaksBefore += int(m_editor.textRange(counted, match.start - counted).count(u'\n'));
-        counted = match.start;
-        const int inside = int(m_editor.textRange(match.start, match.length).count(u'\n'));
+    const auto from = std::lower_bound(
+        m_shownMatches.cbegin(),
+        m_shownMatches.cend(),
+        first,
+        [](const std::pair<int, int> &match, int position) { return match.second < position; });
+    for (auto match = from; match != m_shownMatches.cend() && match->first <= last; ++match) {
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(m_view->document());
-        selection.cursor.setPosition(match.start - lineBreaksBefore);
-        selection.cursor.setPosition(match.start + match.length - lineBreaksBefore - inside,
-                                     QTextCursor::KeepAnchor);
+        selection.cursor.setPosition(match->first);
+        selection.cursor.setPosition(match->second, QTextCursor::KeepAnchor);
         selection.format = format;
         marks.append(selection);
     }
@@ -217,6 +240,7 @@ void FrmFind::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_refreshTimer.stop();
+    m_shownMatches.clear();
     if (m_view)
         SelectionLayers::of(m_view).set(SelectionLayers::FindMatches, {});
 }

@@ -70,6 +70,8 @@ private:
     void buildControls();
     // Counts and marks the matches after a short pause.
     void scheduleRefresh();
+    // Marks the matches in and near the editor's view.
+    void markMatchesInView();
     // Each time the window becomes active: the history keeps the search text,
     // which the editor's selection or the word at its caret then replaces.
     void activated();
@@ -93,6 +95,8 @@ private:
     QLabel *m_lblCount = nullptr;
     QPlainTextEdit *m_view;
     QTimer m_refreshTimer;
+    // The matches counted last, as editor positions (start, end), in order.
+    QList<std::pair<int, int>> m_shownMatches;
     // The field that had the focus last: m_cmbSearch or m_txtReplace.
     QWidget *m_lastField = nullptr;
     FieldSelection m_searchSelection;

@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -557,6 +558,37 @@ private Q_SLOTS:
         QCOMPARE(f.txt1->extraSelections().size(), 4);
         f.click("cmdExit");
         QVERIFY(f.txt1->extraSelections().isEmpty());
+    }
+
+    void aLongTextIsCountedWholeAndMarkedWhereItIsSeen()
+    {
+        FindHarness f;
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.append(u"pln кот номер %1"_s.arg(i));
+        QVERIFY(f.start(lines.join(u"\r\n"_s)));
+        QVERIFY(f.openFind());
+        f.cmbSearch()->setEditText(u"кот"_s);
+        f.frmFind()->refreshMatches();
+        auto *lblCount = f.frmFind()->findChild<QLabel *>(u"lblCount"_s);
+        QCOMPARE(lblCount->text(), u"Найдено: 3000"_s);
+        const auto markedLines = [&f] {
+            QList<int> blocks;
+            for (const QTextEdit::ExtraSelection &mark : f.txt1->extraSelections())
+                blocks.append(mark.cursor.blockNumber());
+            return blocks;
+        };
+        QList<int> seen = markedLines();
+        QVERIFY(!seen.isEmpty() && seen.size() < 3000);
+        QCOMPARE(seen.first(), 0);
+        // Scrolled to the end, the last lines are marked.
+        f.txt1->verticalScrollBar()->setValue(f.txt1->verticalScrollBar()->maximum());
+        seen = markedLines();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), 2999);
+        QVERIFY(!seen.contains(0));
+        for (const QTextEdit::ExtraSelection &mark : f.txt1->extraSelections())
+            QCOMPARE(mark.cursor.selectedText(), u"кот"_s);
     }
 
     void replaceAllSaysHowManyItReplaced()
