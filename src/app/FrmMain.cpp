@@ -6,6 +6,7 @@
 #include "analysis/QuestCheckController.h"
 #include "analysis/QuestInfoController.h"
 #include "app/EditorWidget.h"
+#include "app/FrmReference.h"
 #include "app/HelpMessages.h"
 #include "app/Holidays.h"
 #include "app/ListHover.h"
@@ -22,6 +23,7 @@
 #include "document/KeyboardLayout.h"
 #include "document/RecentFilesMenu.h"
 #include "editing/EditorCompletion.h"
+#include "editing/HoverHelp.h"
 #include "editing/LiveCheck.h"
 #include "editing/QuestHighlighter.h"
 #include "insert/DateTimeMenu.h"
@@ -29,6 +31,7 @@
 #include "insert/KeywordToolBar.h"
 #include "insert/TemplateMenu.h"
 #include "map/MapController.h"
+#include "panels/GoToController.h"
 #include "panels/InventoryPanel.h"
 #include "panels/LabelPanel.h"
 #include "panels/LabelReferenceMenu.h"
@@ -400,6 +403,15 @@ void FrmMain::buildMenus()
     QMenu *dateTime = submenu(mEdit, "mDateTime", QStringLiteral("Дата/время"));
     m_dateTime = new DateTimeMenu(dateTime, m_buffer, m_context.now, this);
     connect(mEdit, &QMenu::aboutToShow, m_dateTime, &DateTimeMenu::refreshCaptions);
+    separator(mEdit, "sGoTo");
+    item(mEdit,
+         "mGoToLine",
+         QStringLiteral("Перейти к строке..."),
+         QKeySequence(Qt::CTRL | Qt::Key_G));
+    item(mEdit,
+         "mGoToLabel",
+         QStringLiteral("Перейти к метке..."),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
 
     QMenu *mView = menu("MView", QStringLiteral("&Вид"));
     QAction *mvLab = check(item(mView, "mvLab", QStringLiteral("панель навигации (метки)")), true);
@@ -508,6 +520,13 @@ void FrmMain::buildMenus()
         });
     };
     helpItem(mHelp, "m_Help", HelpTopic::Help);
+    connect(item(mHelp,
+                 "mUrqReference",
+                 QStringLiteral("Язык URQ"),
+                 QKeySequence(Qt::SHIFT | Qt::Key_F1)),
+            &QAction::triggered,
+            this,
+            &FrmMain::showUrqReference);
     QMenu *questions = submenu(mHelp, "mQestions", QStringLiteral("Вопросы"));
     helpItem(questions, "mQAuth", HelpTopic::Author);
     helpItem(questions, "mQNew", HelpTopic::NewVersion);
@@ -572,6 +591,9 @@ void FrmMain::buildPanels()
     m_linkFollower = new LinkFollower(m_txt1, m_buffer, popup("mnuEdit"), m_lblTools0, this);
     m_inventoryPanel = new InventoryPanel(m_linv, popup("MInv"), m_mvInv, m_buffer, this);
     m_shadowLine = new ShadowLine(m_txt1, m_txtTest, this);
+    auto *goTo = new GoToController(m_txt1, m_buffer, *m_linkFollower, *m_context.dialogs, this);
+    connect(action("mGoToLine"), &QAction::triggered, goTo, &GoToController::goToLine);
+    connect(action("mGoToLabel"), &QAction::triggered, goTo, &GoToController::goToLabel);
 
     connect(m_labelPanel, &LabelPanel::statusMessage, this, showStatus);
     connect(m_labelPanel, &LabelPanel::labelsListed, this, &FrmMain::UpdateStatusLine);
@@ -629,7 +651,7 @@ void FrmMain::connectTextTools()
     auto action = [this](const char *name) {
         return findChild<QAction *>(QLatin1String(name));
     };
-    m_findController = new FindController(m_buffer, *m_context.dialogs, this);
+    m_findController = new FindController(m_buffer, *m_context.dialogs, this, m_txt1);
     connect(action("mFind"), &QAction::triggered, m_findController, &FindController::showFind);
     connect(action("mFindN"), &QAction::triggered, m_findController, &FindController::findNext);
 
@@ -749,6 +771,10 @@ void FrmMain::readSettings()
 
 void FrmMain::buildEditingAids()
 {
+    // Before the live check, which then sees the pointer first: a mark's
+    // message goes before the help on the word.
+    auto *hoverHelp = new HoverHelp(m_txt1, m_buffer, this);
+    hoverHelp->setObjectName(QStringLiteral("hoverHelp"));
     m_liveCheck = new LiveCheck(m_txt1, m_buffer, this);
     m_completion = new EditorCompletion(
         m_txt1,
@@ -1045,6 +1071,15 @@ bool FrmMain::registerRecentFile(const QString &path)
 void FrmMain::switchKeyboardToRussian()
 {
     KeyboardLayout::switchToRussian();
+}
+
+void FrmMain::showUrqReference()
+{
+    if (!m_reference)
+        m_reference = new FrmReference(this);
+    m_reference->show();
+    m_reference->raise();
+    m_reference->activateWindow();
 }
 
 void FrmMain::showAbout()

@@ -31,6 +31,7 @@ class LabelReferenceMenu;
 class LinkFollower;
 class ShadowLine;
 class FindController;
+class FrmReference;
 class GameController;
 class InsertionDialogs;
 class KeywordToolBar;
@@ -147,6 +148,8 @@ private:
     void showHiddenMenus() override;
     void showDebugButton() override;
     void showAbout();
+    // "Справка" -> "Язык URQ": the guide, created at its first use.
+    void showUrqReference();
     // InsertionHost
     void refreshLabelPanel() override;
     void refreshInventoryPanelIfShown() override;
@@ -231,4 +234,5 @@ private:
     // The "Текст" menu's commands, and find and replace.
     TextTools m_textTools;
     FindController *m_findController = nullptr;
+    FrmReference *m_reference = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/OnWorker.h"
 #include "core/PlainTextEditBuffer.h"
+#include "core/SelectionLayers.h"
 #include "editing/QuestCompletion.h"
 
 #include <QHelpEvent>
@@ -244,7 +245,7 @@ void LiveCheck::showMarksInView()
         selection.format.setToolTip(mark.message);
         shown.append(selection);
     }
-    m_edit->setExtraSelections(shown);
+    SelectionLayers::of(m_edit).set(SelectionLayers::CheckMarks, std::move(shown));
 }
 
 void LiveCheck::clearMarks()
@@ -252,7 +253,7 @@ void LiveCheck::clearMarks()
     m_findings.clear();
     m_marks.clear();
     m_marksInView.clear();
-    m_edit->setExtraSelections({});
+    SelectionLayers::of(m_edit).set(SelectionLayers::CheckMarks, {});
 }
 
 QString LiveCheck::messageAt(int position) const
@@ -275,12 +276,11 @@ bool LiveCheck::eventFilter(QObject *watched, QEvent *event)
         if (help->pos().x() < caret.left() && position > 0)
             --position;
         const QString message = messageAt(position);
-        if (message.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), message, m_edit->viewport());
-        }
+        // Away from a mark the pointer may still be over a word the hover help
+        // explains: the event goes on to it.
+        if (message.isEmpty())
+            return QObject::eventFilter(watched, event);
+        QToolTip::showText(help->globalPos(), message, m_edit->viewport());
         return true;
     }
     return QObject::eventFilter(watched, event);

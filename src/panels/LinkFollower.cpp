@@ -1,6 +1,7 @@
 #include "panels/LinkFollower.h"
 
 #include "core/Colours.h"
+#include "core/EditorJump.h"
 #include "core/PlainTextEditBuffer.h"
 #include "panels/LinkTarget.h"
 #include "panels/MenuCaptions.h"
@@ -53,6 +54,13 @@ void LinkFollower::StepBack()
 void LinkFollower::FollowLink()
 {
     ::FollowLink(m_buffer);
+}
+
+void LinkFollower::jumpTo(int start, int length, QWidget *mainWindow)
+{
+    RememberPosition(m_buffer.selStart());
+    jumpToSpan(m_buffer, mainWindow, start, length);
+    m_history.passOver(m_buffer.selStart());
 }
 
 int LinkFollower::RichPosition(const QPoint &point)

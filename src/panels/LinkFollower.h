@@ -11,6 +11,7 @@ class QMenu;
 class QMouseEvent;
 class QPlainTextEdit;
 class QPoint;
+class QWidget;
 
 // Link following and the position history: the editor's pop-up menu `mnuEdit`
 // ("прыгнуть по ссылке", "последнее положение"), the "< назад" label
@@ -37,6 +38,10 @@ public:
     void StepBack();
     // Follows the reference before the caret to its label's location.
     void FollowLink();
+    // Keeps the caret in the history, then selects `length` characters at
+    // `start` and brings them into view with the keyboard in the editor: the
+    // jumps of "Перейти к строке..." and "Перейти к метке...".
+    void jumpTo(int start, int length, QWidget *mainWindow);
     // The text offset under a point of the editor's viewport; marks the right
     // click as under way (`clic`).
     int RichPosition(const QPoint &point);

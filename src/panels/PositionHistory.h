@@ -22,6 +22,10 @@ public:
     // with slots 2 to 500 full it is stored in slot 500 after shifting every slot
     // down by one (dropping slot 1), unless it is near slot 500 or the last offer.
     void remember(int p);
+    // Takes p as the position offered last without storing it: the place a
+    // jump landed, so that the key that started the jump, let go there, does
+    // not store it over the place jumped from.
+    void passOver(int p) { m_lastPosition = p; }
     // Takes the most recent position out of the history; nothing when empty.
     std::optional<int> takeLatest();
 

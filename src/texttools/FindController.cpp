@@ -7,17 +7,21 @@
 #include <QLayout>
 #include <QWidget>
 
-FindController::FindController(EditorBuffer &editor, Dialogs &dialogs, QWidget *owner)
+FindController::FindController(EditorBuffer &editor,
+                               Dialogs &dialogs,
+                               QWidget *owner,
+                               QPlainTextEdit *view)
     : QObject(owner)
     , m_editor(editor)
     , m_dialogs(dialogs)
     , m_owner(owner)
+    , m_view(view)
 {}
 
 FrmFind *FindController::frmFind()
 {
     if (!m_frmFind)
-        m_frmFind = new FrmFind(m_editor, m_owner);
+        m_frmFind = new FrmFind(m_editor, m_owner, m_view);
     return m_frmFind;
 }
 

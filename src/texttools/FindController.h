@@ -5,6 +5,7 @@
 class Dialogs;
 class EditorBuffer;
 class FrmFind;
+class QPlainTextEdit;
 class QWidget;
 
 // "Найти и заменить" and "Искать дальше": shows the find window, created at its
@@ -15,7 +16,11 @@ class FindController : public QObject
 
 public:
     // Works on `editor` and asks through `dialogs`; the find window floats over `owner`.
-    FindController(EditorBuffer &editor, Dialogs &dialogs, QWidget *owner);
+    // While the find window is shown its matches are marked in `view`.
+    FindController(EditorBuffer &editor,
+                   Dialogs &dialogs,
+                   QWidget *owner,
+                   QPlainTextEdit *view = nullptr);
 
     // The find window, created hidden when it does not exist yet.
     FrmFind *frmFind();
@@ -27,6 +32,7 @@ private:
     EditorBuffer &m_editor;
     Dialogs &m_dialogs;
     QWidget *m_owner;
+    QPlainTextEdit *m_view;
     FrmFind *m_frmFind = nullptr;
     bool m_placed = false;
 };

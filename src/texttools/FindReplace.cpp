@@ -5,6 +5,9 @@
 #include "core/Text.h"
 
 #include <QList>
+#include <QRegularExpressionMatchIterator>
+
+#include <optional>
 
 #include <algorithm>
 
@@ -78,8 +81,84 @@ QString ActiveText(EditorBuffer &contrL, bool SelectIt)
     return word;
 }
 
-int findWrapping(EditorBuffer &buffer, const QString &what, int start, int flags)
+QRegularExpression findPattern(const QString &what, FindOptions options, bool matchCase)
 {
+    // A line break in a plain search text matches the text's CR LF.
+    QString pattern
+        = options.regularExpression ? what : QRegularExpression::escape(normalizeLineEnds(what));
+    if (options.wholeWord)
+        pattern = u"(?<![\\w])(?:"_s + pattern + u")(?![\\w])"_s;
+    QRegularExpression::PatternOptions flags
+        = QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::MultilineOption;
+    if (!matchCase)
+        flags |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(pattern, flags);
+}
+
+namespace {
+
+// The first non-empty match of `pattern` in `text` at or after `from`.
+std::optional<TextSpan> firstMatch(const QString &text, const QRegularExpression &pattern, int from)
+{
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(text, from);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (match.capturedLength() > 0)
+            return TextSpan{int(match.capturedStart()), int(match.capturedLength())};
+    }
+    return std::nullopt;
+}
+
+QList<TextSpan> patternMatches(const QString &text, const QRegularExpression &pattern)
+{
+    QList<TextSpan> spans;
+    if (!pattern.isValid() || pattern.pattern().isEmpty())
+        return spans;
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (match.capturedLength() > 0)
+            spans.append({int(match.capturedStart()), int(match.capturedLength())});
+    }
+    return spans;
+}
+
+} // namespace
+
+QList<TextSpan> findAll(const QString &text, const QString &what, FindOptions options)
+{
+    if (what.isEmpty())
+        return {};
+    if (options.any())
+        return patternMatches(text, findPattern(what, options));
+    const QString needle = normalizeLineEnds(what);
+    QList<TextSpan> spans;
+    for (int at = findNoCase(text, needle); at >= 0;
+         at = findNoCase(text, needle, at + int(needle.size())))
+        spans.append({at, int(needle.size())});
+    return spans;
+}
+
+int findWrapping(
+    EditorBuffer &buffer, const QString &what, int start, int flags, FindOptions options)
+{
+    if (options.any()) {
+        const QRegularExpression pattern = findPattern(what, options);
+        if (what.isEmpty() || !pattern.isValid())
+            return -1;
+        const QString text = buffer.text();
+        std::optional<TextSpan> found
+            = firstMatch(text, pattern, std::clamp(start, 0, int(text.size())));
+        if (!found)
+            found = firstMatch(text, pattern, 0);
+        if (!found)
+            return -1;
+        if (!(flags & EditorBuffer::NoHighlight)) {
+            buffer.setSelStart(found->start);
+            buffer.setSelLength(found->length);
+        }
+        return found->start;
+    }
     // A line break in the search text matches the buffer's CR LF as a whole.
     const QString needle = normalizeLineEnds(what);
     const int length = buffer.length();
@@ -90,43 +169,69 @@ int findWrapping(EditorBuffer &buffer, const QString &what, int start, int flags
     return buffer.find(needle, 0, std::min(length, start + int(needle.size()) - 1), flags);
 }
 
-bool selectionIsMatch(const EditorBuffer &buffer, const QString &what)
+bool selectionIsMatch(const EditorBuffer &buffer, const QString &what, FindOptions options)
 {
+    if (options.any()) {
+        const QRegularExpression pattern = findPattern(what, options);
+        if (what.isEmpty() || !pattern.isValid() || buffer.selLength() == 0)
+            return false;
+        const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern.pattern()),
+                                       pattern.patternOptions());
+        return whole.match(buffer.selText()).hasMatch();
+    }
     const QString needle = normalizeLineEnds(what);
     return !needle.isEmpty() && buffer.selLength() == needle.size()
            && findNoCase(buffer.selText(), needle) == 0;
 }
 
-int replaceAll(EditorBuffer &buffer, const QString &what, const QString &with)
+QString replacementFor(const QString &selected,
+                       const QString &what,
+                       const QString &with,
+                       FindOptions options)
 {
-    const QString needle = normalizeLineEnds(what);
-    if (needle.isEmpty())
+    if (!options.regularExpression)
+        return with;
+    const QRegularExpression pattern = findPattern(what, options);
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern.pattern()),
+                                   pattern.patternOptions());
+    return QString(selected).replace(whole, normalizeLineEnds(with));
+}
+
+int replaceAll(EditorBuffer &buffer, const QString &what, const QString &with, FindOptions options)
+{
+    if (what.isEmpty())
         return 0;
     QString text = buffer.text();
-    QList<qsizetype> matches;
-    for (qsizetype at = text.indexOf(needle); at >= 0;
-         at = text.indexOf(needle, at + needle.size()))
-        matches.append(at);
+    const QString replacement = normalizeLineEnds(with);
+    QList<TextSpan> matches;
+    if (options.any()) {
+        matches = patternMatches(text, findPattern(what, options, true));
+    } else {
+        const QString needle = normalizeLineEnds(what);
+        for (qsizetype at = text.indexOf(needle); at >= 0;
+             at = text.indexOf(needle, at + needle.size()))
+            matches.append({int(at), int(needle.size())});
+    }
     if (matches.isEmpty())
         return 0;
-    // The span from the first match to the end of the last, rewritten in one piece
-    // of exactly its new size.
-    const QString replacement = normalizeLineEnds(with);
-    const qsizetype first = matches.constFirst();
-    const qsizetype end = matches.constLast() + needle.size();
+    // The span from the first match to the end of the last, rewritten in one piece.
+    const int first = matches.constFirst().start;
+    const int end = matches.constLast().start + matches.constLast().length;
     QString middle;
-    middle.reserve(end - first + matches.size() * (replacement.size() - needle.size()));
-    qsizetype done = first;
-    for (const qsizetype at : std::as_const(matches)) {
-        middle += QStringView(text).sliced(done, at - done);
-        middle += replacement;
-        done = at + needle.size();
+    middle.reserve(end - first + matches.size() * replacement.size());
+    int done = first;
+    for (const TextSpan &match : std::as_const(matches)) {
+        middle += QStringView(text).sliced(done, match.start - done);
+        middle += options.regularExpression
+                      ? replacementFor(text.sliced(match.start, match.length), what, with, options)
+                      : replacement;
+        done = match.start + match.length;
     }
     // Let go of the copy before writing: a buffer sharing its text can then change
     // it in place, and the memory is free again for the new text.
     text = QString();
-    buffer.setSelStart(int(first));
-    buffer.setSelLength(int(end - first));
+    buffer.setSelStart(first);
+    buffer.setSelLength(end - first);
     buffer.setSelText(middle);
     buffer.setSelStart(0);
     return int(matches.size());

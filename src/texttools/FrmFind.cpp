@@ -2,6 +2,7 @@
 
 #include "core/Colours.h"
 #include "core/EditorBuffer.h"
+#include "core/SelectionLayers.h"
 #include "core/SurfaceDrag.h"
 #include "core/Text.h"
 #include "core/Twips.h"
@@ -13,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -31,11 +34,15 @@ bool isEnterKey(const QKeyEvent *key)
 
 } // namespace
 
-FrmFind::FrmFind(EditorBuffer &editor, QWidget *owner)
+FrmFind::FrmFind(EditorBuffer &editor, QWidget *owner, QPlainTextEdit *view)
     : QWidget(owner,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_editor(editor)
+    , m_view(view)
 {
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(200);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &FrmFind::refreshMatches);
     setObjectName(u"frmFind"_s);
     setWindowTitle(u"Поиск текста:"_s);
     Colours::fill(this, Colours::inactive());
@@ -111,6 +118,29 @@ void FrmFind::buildControls()
     m_cmdVbTab = button("cmdVbTab", u"Табуляция"_s, Twips::rect(2970, 780, 1830, 345), 2, 2);
     m_cmdExit = button("cmdExit", u"Отмена"_s, Twips::rect(4785, 780, 735, 345), 2, 3);
 
+    // Beside the designed controls, a row of their own: the two switches and
+    // how many matches there are.
+    m_chkRegex = new QCheckBox(u"Регулярное выражение"_s, this);
+    m_chkRegex->setObjectName(u"chkRegex"_s);
+    m_chkWholeWord = new QCheckBox(u"Слово целиком"_s, this);
+    m_chkWholeWord->setObjectName(u"chkWholeWord"_s);
+    m_lblCount = new QLabel(this);
+    m_lblCount->setObjectName(u"lblCount"_s);
+    m_lblCount->setTextFormat(Qt::PlainText);
+    grid->addWidget(m_chkRegex, 3, 0, 1, 1);
+    grid->addWidget(m_chkWholeWord, 3, 1, 1, 1);
+    grid->addWidget(m_lblCount, 3, 2, 1, 2);
+    connect(m_chkRegex, &QCheckBox::toggled, this, &FrmFind::refreshMatches);
+    connect(m_chkWholeWord, &QCheckBox::toggled, this, &FrmFind::refreshMatches);
+    connect(m_cmbSearch, &QComboBox::editTextChanged, this, &FrmFind::scheduleRefresh);
+    if (m_view) {
+        connect(m_view, &QPlainTextEdit::textChanged, this, &FrmFind::scheduleRefresh);
+        connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (isVisible())
+                markMatchesInView();
+        });
+    }
+
     connect(m_cmdFind, &QPushButton::clicked, this, &FrmFind::search);
     connect(m_cmdReplace, &QPushButton::clicked, this, &FrmFind::replace);
     connect(m_cmdVbcrlf, &QPushButton::clicked, this, &FrmFind::insertLineBreak);
@@ -126,6 +156,93 @@ void FrmFind::buildControls()
 QString FrmFind::searchText() const
 {
     return m_cmbSearch->currentText();
+}
+
+FindOptions FrmFind::options() const
+{
+    return {m_chkRegex->isChecked(), m_chkWholeWord->isChecked()};
+}
+
+void FrmFind::scheduleRefresh()
+{
+    if (isVisible())
+        m_refreshTimer.start();
+}
+
+void FrmFind::refreshMatches()
+{
+    m_refreshTimer.stop();
+    const QString what = searchText();
+    const FindOptions chosen = options();
+    QList<TextSpan> matches;
+    if (!isVisible() || what.isEmpty()) {
+        m_lblCount->clear();
+    } else if (chosen.regularExpression && !findPattern(what, chosen).isValid()) {
+        m_lblCount->setText(u"Ошибка в выражении"_s);
+    } else {
+        matches = findAll(m_editor.text(), what, chosen);
+        m_lblCount->setText(u"Найдено: %1"_s.arg(matches.size()));
+    }
+    if (!m_view)
+        return;
+    // Where the matches stand in the editor, which counts a line break as one
+    // character where the text has CR LF.
+    m_shownMatches.clear();
+    m_shownMatches.reserve(matches.size());
+    int lineBreaksBefore = 0;
+    int counted = 0;
+    for (const TextSpan &match : std::as_const(matches)) {
+        lineBreaksBefore += int(m_editor.textRange(counted, match.start - counted).count(u'\n'));
+        counted = match.start;
+        const int inside = int(m_editor.textRange(match.start, match.length).count(u'\n'));
+        const int start = match.start - lineBreaksBefore;
+        m_shownMatches.append({start, start + match.length - inside});
+    }
+    markMatchesInView();
+}
+
+void FrmFind::markMatchesInView()
+{
+    if (!m_view)
+        return;
+    // The view's characters, and a screen more on each side for scrolling: a
+    // cursor placed in the document lays out its line, so only these get one.
+    const QRect view = m_view->viewport()->rect();
+    const int first = m_view->cursorForPosition(QPoint(0, -view.height())).position();
+    const int last = m_view->cursorForPosition(QPoint(view.width(), 2 * view.height())).position();
+    // Marked by their background, apart from the check's underlines.
+    QTextCharFormat format;
+    format.setBackground(QColor(0xFF, 0xE0, 0x70));
+    QList<QTextEdit::ExtraSelection> marks;
+    const auto from = std::lower_bound(
+        m_shownMatches.cbegin(),
+        m_shownMatches.cend(),
+        first,
+        [](const std::pair<int, int> &match, int position) { return match.second < position; });
+    for (auto match = from; match != m_shownMatches.cend() && match->first <= last; ++match) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(m_view->document());
+        selection.cursor.setPosition(match->first);
+        selection.cursor.setPosition(match->second, QTextCursor::KeepAnchor);
+        selection.format = format;
+        marks.append(selection);
+    }
+    SelectionLayers::of(m_view).set(SelectionLayers::FindMatches, std::move(marks));
+}
+
+void FrmFind::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshMatches();
+}
+
+void FrmFind::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_refreshTimer.stop();
+    m_shownMatches.clear();
+    if (m_view)
+        SelectionLayers::of(m_view).set(SelectionLayers::FindMatches, {});
 }
 
 QLineEdit *FrmFind::lineEditOf(QWidget *field) const
@@ -155,7 +272,7 @@ bool FrmFind::FindNextMatch(int start)
         hideToOwner();
         return false;
     }
-    if (findWrapping(m_editor, what, start, EditorBuffer::NoFlags) < 0) {
+    if (findWrapping(m_editor, what, start, EditorBuffer::NoFlags, options()) < 0) {
         hideToOwner();
         m_editor.setFocus();
         return false;
@@ -172,16 +289,19 @@ void FrmFind::search()
 void FrmFind::replace()
 {
     if (m_chkRAll->isChecked()) {
-        replaceAll(m_editor, searchText(), m_txtReplace->text());
+        const int replaced = replaceAll(m_editor, searchText(), m_txtReplace->text(), options());
+        refreshMatches();
+        m_lblCount->setText(u"Заменено: %1"_s.arg(replaced));
         return;
     }
     // The occurrence shown selected is replaced and the next one shown; any
     // other selection first shows the next occurrence, to be replaced next time.
-    if (!selectionIsMatch(m_editor, searchText())) {
+    if (!selectionIsMatch(m_editor, searchText(), options())) {
         FindNextMatch(m_editor.selStart() + m_editor.selLength());
         return;
     }
-    m_editor.setSelText(m_txtReplace->text());
+    m_editor.setSelText(
+        replacementFor(m_editor.selText(), searchText(), m_txtReplace->text(), options()));
     FindNextMatch(m_editor.selStart());
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "texttools/FindReplace.h"
+
+#include <QTimer>
 #include <QWidget>
 
 class EditorBuffer;
+class QLabel;
+class QPlainTextEdit;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -16,10 +21,17 @@ class FrmFind : public QWidget
     Q_OBJECT
 
 public:
-    // The window floats over `owner` and works on its editor buffer.
-    FrmFind(EditorBuffer &editor, QWidget *owner);
+    // The window floats over `owner` and works on its editor buffer; while it
+    // is shown every match is marked in `view`, the editor showing the buffer
+    // (none: nothing is marked).
+    FrmFind(EditorBuffer &editor, QWidget *owner, QPlainTextEdit *view = nullptr);
 
     QString searchText() const;
+    // "Регулярное выражение" and "Слово целиком".
+    FindOptions options() const;
+    // Counts and marks the matches again now, rather than after the short
+    // pause that follows typing.
+    void refreshMatches();
 
     // Selects the next match at or behind `start`, wrapping to the top; when the
     // text or the search text is empty, or nothing matches, hides the window
@@ -40,6 +52,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -54,6 +68,10 @@ private:
     };
 
     void buildControls();
+    // Counts and marks the matches after a short pause.
+    void scheduleRefresh();
+    // Marks the matches in and near the editor's view.
+    void markMatchesInView();
     // Each time the window becomes active: the history keeps the search text,
     // which the editor's selection or the word at its caret then replaces.
     void activated();
@@ -72,6 +90,13 @@ private:
     QPushButton *m_cmdVbcrlf = nullptr;
     QPushButton *m_cmdVbTab = nullptr;
     QPushButton *m_cmdExit = nullptr;
+    QCheckBox *m_chkRegex = nullptr;
+    QCheckBox *m_chkWholeWord = nullptr;
+    QLabel *m_lblCount = nullptr;
+    QPlainTextEdit *m_view;
+    QTimer m_refreshTimer;
+    // The matches counted last, as editor positions (start, end), in order.
+    QList<std::pair<int, int>> m_shownMatches;
     // The field that had the focus last: m_cmbSearch or m_txtReplace.
     QWidget *m_lastField = nullptr;
     FieldSelection m_searchSelection;

@@ -7,6 +7,7 @@
 #include "WindowHarness.h"
 #include "app/EditorWidget.h"
 #include "core/Cp1251.h"
+#include "editing/HoverHelp.h"
 #include "editing/LiveCheck.h"
 #include "editing/QuestColouring.h"
 #include "editing/QuestHighlighter.h"
@@ -239,6 +240,36 @@ private Q_SLOTS:
         QVERIFY(islandMarked);
         QCOMPARE(check->findings().size(), 1);
         QCOMPARE(check->findings().constFirst().kind, QStringLiteral("unreachable-location"));
+    }
+
+    void pointingAtAnOperatorShowsItsHelp()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        auto *edit = h.child<EditorWidget>("txt1");
+        w.buffer().setText(QStringLiteral(":start\r\nbtn кухня, Пойти на кухню\r\nurq_mode = "
+                                          "\"ripurq\"\r\npln #count_зал$\r\nend"));
+        showAndPaint(w, edit);
+        const QString raw = edit->document()->toRawText();
+        const auto hover = [&](int position) {
+            QTextCursor at(edit->document());
+            at.setPosition(position);
+            const QPoint point = edit->cursorRect(at).center() + QPoint(2, 0);
+            QHelpEvent help(QEvent::ToolTip, point, edit->viewport()->mapToGlobal(point));
+            QApplication::sendEvent(edit->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QString btn = hover(int(raw.indexOf(QStringLiteral("btn"))) + 1);
+        QVERIFY2(btn.contains(QStringLiteral("btn метка, надпись")), qPrintable(btn));
+        QVERIFY(btn.contains(QStringLiteral("кнопка: переход на метку")));
+        QVERIFY(btn.contains(QStringLiteral("Пример: btn кухня, Пойти на кухню")));
+        // The dialect switched to above the line is the one in force there.
+        const QString count = hover(int(raw.indexOf(QStringLiteral("count_"))) + 2);
+        QVERIFY2(count.contains(QStringLiteral("Сейчас действует ripurq")), qPrintable(count));
+        // A word of printed text is no operator.
+        auto *help = w.findChild<HoverHelp *>(QStringLiteral("hoverHelp"));
+        QVERIFY(help->helpAt(int(raw.indexOf(QStringLiteral("Пойти"))) + 1).isEmpty());
+        QVERIFY(!help->helpAt(int(raw.indexOf(QStringLiteral("end"))) + 1).isEmpty());
     }
 
     void aResultForAnOlderTextIsDropped()

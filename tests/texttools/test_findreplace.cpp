@@ -189,3 +189,79 @@ TEST(FindReplace, FindNextSelectsOrReports)
         EXPECT_TRUE(dialogs.asked.isEmpty());
     }
 }
+
+TEST(FindReplace, RegularExpressionAndWholeWordMatches)
+{
+    const FindOptions plain;
+    const FindOptions regex{true, false};
+    const FindOptions word{false, true};
+    const FindOptions both{true, true};
+    const struct
+    {
+        QString text;
+        QString what;
+        FindOptions options;
+        QList<TextSpan> expected;
+    } cases[] = {
+        {u"Кот котёл КОТ"_s, u"кот"_s, plain, {{0, 3}, {4, 3}, {10, 3}}},
+        {u"Кот котёл КОТ"_s, u"кот"_s, word, {{0, 3}, {10, 3}}},
+        {u"inv_меч меч"_s, u"меч"_s, word, {{8, 3}}}, // "_" belongs to the word
+        {u"a.b axb"_s, u"a.b"_s, plain, {{0, 3}}},    // a plain text is no pattern
+        {u"a.b axb"_s, u"a.b"_s, regex, {{0, 3}, {4, 3}}},
+        {u"pln 12 p 7 pln"_s, u"p(ln)? \\d+"_s, regex, {{0, 6}, {7, 3}}},
+        {u"goto a1 goto a12"_s, u"a\\d"_s, both, {{5, 2}}},
+        {u"x\r\ny"_s, u"x\ny"_s, plain, {{0, 4}}}, // a line break matches CR LF
+        {u"aaa"_s, u"b*"_s, regex, {}},            // empty matches are no matches
+        {u"text"_s, u"(unclosed"_s, regex, {}},    // an invalid expression finds nothing
+        {u"text"_s, QString(), regex, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " / " + c.what.toStdString());
+        const QList<TextSpan> found = findAll(c.text, c.what, c.options);
+        EXPECT_EQ(found, c.expected);
+    }
+    EXPECT_FALSE(findPattern(u"(unclosed"_s, regex).isValid());
+    EXPECT_TRUE(findPattern(u"(unclosed"_s, plain).isValid());
+}
+
+TEST(FindReplace, SearchingWithOptionsSelectsMatchesOfAnyLength)
+{
+    StringBuffer buffer(u"btn a, Один\r\nbtn bb, Два\r\nbtn c"_s);
+    const FindOptions regex{true, false};
+    EXPECT_EQ(findWrapping(buffer, u"btn \\w+,"_s, 1, EditorBuffer::NoFlags, regex), 13);
+    EXPECT_EQ(buffer.selText(), u"btn bb,"_s);
+    EXPECT_TRUE(selectionIsMatch(buffer, u"btn \\w+,"_s, regex));
+    EXPECT_FALSE(selectionIsMatch(buffer, u"btn \\w"_s, regex)); // the whole selection must match
+    // Round to the top.
+    EXPECT_EQ(findWrapping(buffer, u"btn \\w+,"_s, 20, EditorBuffer::NoFlags, regex), 0);
+    EXPECT_EQ(buffer.selText(), u"btn a,"_s);
+    EXPECT_EQ(findWrapping(buffer, u"[0-9]"_s, 0, EditorBuffer::NoFlags, regex), -1);
+    EXPECT_EQ(replacementFor(u"btn bb,"_s, u"btn (\\w+),"_s, u"goto \\1 &"_s, regex),
+              u"goto bb &"_s);
+    EXPECT_EQ(replacementFor(u"кот"_s, u"кот"_s, u"\\1"_s, FindOptions{false, true}), u"\\1"_s);
+}
+
+TEST(FindReplace, ReplaceAllWithOptionsCountsWhatItReplaced)
+{
+    const struct
+    {
+        QString text;
+        QString what;
+        QString with;
+        FindOptions options;
+        QString expected;
+        int count;
+    } cases[] = {
+        {u"кот котёл кот Кот"_s, u"кот"_s, u"пёс"_s, {false, true}, u"пёс котёл пёс Кот"_s, 2},
+        {u"a1 b22 c333"_s, u"(\\w)(\\d+)"_s, u"\\2\\1"_s, {true, false}, u"1a 22b 333c"_s, 3},
+        {u"x = 1\r\ny = 2"_s, u"^(\\w) = "_s, u"\\1="_s, {true, false}, u"x=1\r\ny=2"_s, 2},
+        {u"text"_s, u"(bad"_s, u"x"_s, {true, false}, u"text"_s, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " / " + c.what.toStdString());
+        StringBuffer buffer(c.text);
+        EXPECT_EQ(replaceAll(buffer, c.what, c.with, c.options), c.count);
+        EXPECT_EQ(buffer.text(), c.expected);
+        EXPECT_EQ(buffer.changeCount(), c.count > 0 ? 1 : 0);
+    }
+}

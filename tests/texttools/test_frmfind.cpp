@@ -12,9 +12,11 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -181,7 +183,8 @@ private Q_SLOTS:
             captioned.append(control);
         for (QWidget *control : find->findChildren<QLabel *>())
             captioned.append(control);
-        QCOMPARE(captioned.size(), 8);
+        // The designed eight, and the two switches and the count beside them.
+        QCOMPARE(captioned.size(), 11);
         for (QWidget *control : captioned) {
             const QString caption = captionOf(control);
             const QRect room = roomFor(control);
@@ -485,6 +488,128 @@ private Q_SLOTS:
         f.h.action("mFindN")->trigger();
         QCOMPARE(f.h.dialogs.asked.last().text, u"Строка \"замок\" не найдена!"_s);
         QCOMPARE(f.h.dialogs.asked.size(), 2);
+    }
+
+    void regexAndWholeWordFindAndCountMatches()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"pln кот\r\npln котёл\r\np КОТ и кот"_s));
+        QVERIFY(f.openFind());
+        auto *chkRegex = f.frmFind()->findChild<QCheckBox *>(u"chkRegex"_s);
+        auto *chkWholeWord = f.frmFind()->findChild<QCheckBox *>(u"chkWholeWord"_s);
+        auto *lblCount = f.frmFind()->findChild<QLabel *>(u"lblCount"_s);
+        QCOMPARE(chkRegex->text(), u"Регулярное выражение"_s);
+        QCOMPARE(chkWholeWord->text(), u"Слово целиком"_s);
+        QVERIFY(!chkRegex->isChecked() && !chkWholeWord->isChecked());
+
+        f.cmbSearch()->setEditText(u"кот"_s);
+        f.frmFind()->refreshMatches();
+        QCOMPARE(lblCount->text(), u"Найдено: 4"_s);
+        chkWholeWord->click();
+        QCOMPARE(lblCount->text(), u"Найдено: 3"_s);
+        f.select(0, 0);
+        f.click("cmdFind");
+        QCOMPARE(f.selected(), u"кот"_s);
+        QCOMPARE(f.selStart(), 4);
+        f.click("cmdFind"); // "котёл" is passed over
+        QCOMPARE(f.selected(), u"КОТ"_s);
+        QCOMPARE(f.selStart(), 22);
+
+        chkWholeWord->click();
+        chkRegex->click();
+        f.cmbSearch()->setEditText(u"^p(ln)? "_s);
+        f.frmFind()->refreshMatches();
+        QCOMPARE(lblCount->text(), u"Найдено: 3"_s);
+        f.select(0, 0);
+        f.click("cmdFind");
+        QCOMPARE(f.selected(), u"pln "_s);
+        QCOMPARE(f.selStart(), 0);
+        f.click("cmdFind");
+        QCOMPARE(f.selStart(), 9);
+        f.click("cmdFind"); // only at the start of a line
+        QCOMPARE(f.selected(), u"p "_s);
+        QCOMPARE(f.selStart(), 20);
+
+        f.cmbSearch()->setEditText(u"(кот"_s);
+        f.frmFind()->refreshMatches();
+        QCOMPARE(lblCount->text(), u"Ошибка в выражении"_s);
+    }
+
+    void everyMatchIsMarkedWhileTheWindowIsOpen()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"pln кот\r\npln кот и кот"_s));
+        QVERIFY(f.openFind());
+        f.cmbSearch()->setEditText(u"кот"_s);
+        // Counted and marked shortly after typing.
+        auto *lblCount = f.frmFind()->findChild<QLabel *>(u"lblCount"_s);
+        QTRY_COMPARE(lblCount->text(), u"Найдено: 3"_s);
+        const QList<QTextEdit::ExtraSelection> marks = f.txt1->extraSelections();
+        QCOMPARE(marks.size(), 3);
+        for (const QTextEdit::ExtraSelection &mark : marks) {
+            QCOMPARE(mark.cursor.selectedText(), u"кот"_s);
+            QVERIFY(mark.format.background().style() != Qt::NoBrush);
+        }
+        QCOMPARE(marks[1].cursor.selectionStart(), 12); // the line break is one character here
+        // An edit in the editor is counted again.
+        f.w->buffer().setSelStart(0);
+        f.w->buffer().setSelText(u"кот "_s);
+        QTRY_COMPARE(lblCount->text(), u"Найдено: 4"_s);
+        QCOMPARE(f.txt1->extraSelections().size(), 4);
+        f.click("cmdExit");
+        QVERIFY(f.txt1->extraSelections().isEmpty());
+    }
+
+    void aLongTextIsCountedWholeAndMarkedWhereItIsSeen()
+    {
+        FindHarness f;
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.append(u"pln кот номер %1"_s.arg(i));
+        QVERIFY(f.start(lines.join(u"\r\n"_s)));
+        QVERIFY(f.openFind());
+        f.cmbSearch()->setEditText(u"кот"_s);
+        f.frmFind()->refreshMatches();
+        auto *lblCount = f.frmFind()->findChild<QLabel *>(u"lblCount"_s);
+        QCOMPARE(lblCount->text(), u"Найдено: 3000"_s);
+        const auto markedLines = [&f] {
+            QList<int> blocks;
+            for (const QTextEdit::ExtraSelection &mark : f.txt1->extraSelections())
+                blocks.append(mark.cursor.blockNumber());
+            return blocks;
+        };
+        QList<int> seen = markedLines();
+        QVERIFY(!seen.isEmpty() && seen.size() < 3000);
+        QCOMPARE(seen.first(), 0);
+        // Scrolled to the end, the last lines are marked.
+        f.txt1->verticalScrollBar()->setValue(f.txt1->verticalScrollBar()->maximum());
+        seen = markedLines();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), 2999);
+        QVERIFY(!seen.contains(0));
+        for (const QTextEdit::ExtraSelection &mark : f.txt1->extraSelections())
+            QCOMPARE(mark.cursor.selectedText(), u"кот"_s);
+    }
+
+    void replaceAllSaysHowManyItReplaced()
+    {
+        FindHarness f;
+        QVERIFY(f.start(u"кот Кот котёл кот"_s));
+        QVERIFY(f.openToReplace(u"кот"_s, u"пёс"_s));
+        auto *lblCount = f.frmFind()->findChild<QLabel *>(u"lblCount"_s);
+        f.frmFind()->findChild<QCheckBox *>(u"chkRAll"_s)->setChecked(true);
+        f.frmFind()->findChild<QCheckBox *>(u"chkWholeWord"_s)->setChecked(true);
+        f.click("cmdReplace");
+        QCOMPARE(f.w->buffer().text(), u"пёс Кот котёл пёс"_s); // letter case counts
+        QCOMPARE(lblCount->text(), u"Заменено: 2"_s);
+        // A regular expression puts the groups it caught into the replacement.
+        f.frmFind()->findChild<QCheckBox *>(u"chkWholeWord"_s)->setChecked(false);
+        f.frmFind()->findChild<QCheckBox *>(u"chkRegex"_s)->setChecked(true);
+        f.cmbSearch()->setEditText(u"(\\w+) (Кот)"_s);
+        f.txtReplace()->setText(u"\\2 \\1"_s);
+        f.click("cmdReplace");
+        QCOMPARE(f.w->buffer().text(), u"Кот пёс котёл пёс"_s);
+        QCOMPARE(lblCount->text(), u"Заменено: 1"_s);
     }
 
     void replaceItemOpensTheWindow()
