@@ -11,6 +11,7 @@
 #include "insert/Keywords.h"
 #include "publish/GameFolder.h"
 #include "urq/QuestOutline.h"
+#include "urq/UrqReference.h"
 #include "urq/UrqText.h"
 
 #include <QJsonArray>
@@ -623,21 +624,33 @@ QJsonValue LspServer::folding(const Document &doc) const
 QJsonValue LspServer::hover(const Document &doc, const QJsonObject &params) const
 {
     const Lines lines(doc.text);
-    const int at = offsetOf(lines, params.value(u"position"_s).toObject());
-    int start = at;
-    int end = at;
-    while (start > 0 && isWordCharacter(doc.text[start - 1]))
-        --start;
-    while (end < doc.text.size() && isWordCharacter(doc.text[end]))
-        ++end;
-    const QString word = doc.text.mid(start, end - start).toLower();
-    // The help line of the keyword toolbar.
-    const QString help = word.isEmpty() ? QString() : Keywords::helpText(word, QString());
-    if (help.isEmpty())
+    const int line = params.value(u"position"_s).toObject().value(u"line"_s).toInt();
+    if (line < 0 || line >= lines.count())
         return QJsonValue::Null;
+    const int at = offsetOf(lines, params.value(u"position"_s).toObject());
+    const QStringView text = lines.line(doc.text, line);
+    const int column = at - lines.start(line);
+    // The table the editor's hover help shows, where a command begins.
+    const UrqReferenceEntry *entry = urqReferenceAt(text, column);
+    if (!entry)
+        return QJsonValue::Null;
+    UrqDialect dialect = doc.dialect;
+    if (!entry->dialects.isEmpty()) {
+        // The rules in force are those of the last switch above the line and on it.
+        const QuestOutline outline(QStringView(doc.text).first(lines.start(line) + text.size()),
+                                   doc.dialect);
+        if (!outline.dialectSwitches().isEmpty())
+            dialect = outline.dialectSwitches().constLast().dialect;
+    }
+    // The word's stretch: around the column, as the table reads it.
+    const QString word = urqWordAt(text, column);
+    int start = column;
+    while (start > 0 && !text.sliced(start).startsWith(word, Qt::CaseInsensitive))
+        --start;
     return QJsonObject{
-        {u"contents"_s, QJsonObject{{u"kind"_s, u"plaintext"_s}, {u"value"_s, help}}},
-        {u"range"_s, lines.range({start, end - start})}};
+        {u"contents"_s,
+         QJsonObject{{u"kind"_s, u"plaintext"_s}, {u"value"_s, urqReferenceText(*entry, dialect)}}},
+        {u"range"_s, lines.range({lines.start(line) + start, int(word.size())})}};
 }
 
 QJsonValue LspServer::semanticTokens(const Document &doc) const

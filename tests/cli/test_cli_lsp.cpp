@@ -239,11 +239,10 @@ TEST_F(LspProcess, NavigatesByLabels)
 TEST_F(LspProcess, HoverAndSemanticTokens)
 {
     const QJsonObject hover = client.result(u"textDocument/hover"_s, at(uri, 1, 1)).toObject();
-    EXPECT_TRUE(hover.value(u"contents"_s)
-                    .toObject()
-                    .value(u"value"_s)
-                    .toString()
-                    .startsWith(u"PLn <текст>"_s));
+    // The editor's help table: the form, what it does, an example.
+    const QString help = hover.value(u"contents"_s).toObject().value(u"value"_s).toString();
+    EXPECT_TRUE(help.startsWith(u"pln текст"_s)) << help.toStdString();
+    EXPECT_TRUE(help.contains(u"вывод текста и перевод строки"_s)) << help.toStdString();
     EXPECT_EQ(hover.value(u"range"_s).toObject(), range(1, 0, 1, 3));
     EXPECT_TRUE(client.result(u"textDocument/hover"_s, at(uri, 1, 6)).isNull());
 
