@@ -20,6 +20,7 @@
 #include "document/EncodingMenu.h"
 #include "document/KeyboardLayout.h"
 #include "document/RecentFilesMenu.h"
+#include "editing/EditCommands.h"
 #include "editing/EditorCompletion.h"
 #include "editing/LiveCheck.h"
 #include "editing/QuestHighlighter.h"
@@ -373,21 +374,20 @@ void FrmMain::buildMenus()
     });
 
     QMenu *mEdit = menu("MEdit", QStringLiteral("&Правка"));
-    connect(item(mEdit, "mCopy", QStringLiteral("Скопировать")),
-            &QAction::triggered,
-            m_txt1,
-            &QPlainTextEdit::copy);
-    connect(item(mEdit, "mPaste", QStringLiteral("Вставить")),
-            &QAction::triggered,
-            m_txt1,
-            &EditorWidget::pastePlainText);
+    // The editing commands: one action each, here and in the editor's pop-up menu.
+    m_editCommands = new EditCommands(m_txt1, this);
+    mEdit->addActions({m_editCommands->undo(), m_editCommands->redo()});
+    separator(mEdit, "sUndo");
+    mEdit->addActions({m_editCommands->cut(),
+                       m_editCommands->copy(),
+                       m_editCommands->paste(),
+                       m_editCommands->selectAll()});
+    connect(mEdit, &QMenu::aboutToShow, m_editCommands, &EditCommands::updateStates);
     separator(mEdit, "s3");
-    QAction *mFind = item(
-        mEdit, "mFind", QStringLiteral("Найти и заменить"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    item(mEdit, "mFind", QStringLiteral("Найти и заменить"), QKeySequence(Qt::CTRL | Qt::Key_F));
     item(mEdit, "mFindN", QStringLiteral("Искать дальше"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    QAction *mRepl = item(mEdit, "mRepl", QStringLiteral("Заменить"));
-    // "Заменить" opens find and replace, like "Найти и заменить".
-    connect(mRepl, &QAction::triggered, mFind, &QAction::trigger);
+    // "Заменить" opens find and replace on its replacement field (connectTextTools).
+    item(mEdit, "mRepl", QStringLiteral("Заменить"));
     separator(mEdit, "s8");
     QMenu *dateTime = submenu(mEdit, "mDateTime", QStringLiteral("Дата/время"));
     m_dateTime = new DateTimeMenu(dateTime, m_buffer, m_context.now, this);
@@ -410,7 +410,8 @@ void FrmMain::buildMenus()
     m_mCheckTyping
         = check(item(mView, "mCheckTyping", QStringLiteral("Проверять при наборе")), true);
     m_mLineNumbers = check(item(mView, "mLineNumbers", QStringLiteral("Номера строк")), true);
-    for (QAction *option : {m_mHighlight, m_mCheckTyping, m_mLineNumbers}) {
+    m_mWrap = check(item(mView, "mWrap", QStringLiteral("Переносить длинные строки")), true);
+    for (QAction *option : {m_mHighlight, m_mCheckTyping, m_mLineNumbers, m_mWrap}) {
         connect(option, &QAction::triggered, this, [this] {
             applyEditorOptions();
             saveEditorOptions();
@@ -528,6 +529,14 @@ void FrmMain::buildMenus()
     QMenu *mnuEdit = menu("mnuEdit", QStringLiteral("[RichTextBox]"));
     item(mnuEdit, "mnuBTN", QStringLiteral("прыгнуть по ссылке"));
     item(mnuEdit, "mnuLastPos", QStringLiteral("последнее положение"));
+    separator(mnuEdit, "sEditCommands");
+    mnuEdit->addActions({m_editCommands->undo(),
+                         m_editCommands->redo(),
+                         m_editCommands->cut(),
+                         m_editCommands->copy(),
+                         m_editCommands->paste(),
+                         m_editCommands->selectAll()});
+    connect(mnuEdit, &QMenu::aboutToShow, m_editCommands, &EditCommands::updateStates);
     QMenu *mLoc = menu("MLoc", QStringLiteral("[Панель навигации]"));
     item(mLoc, "menLab", QStringLiteral("<метка>"));
     item(mLoc, "menbtn", QStringLiteral("btn <метка>, <имя>"));
@@ -624,6 +633,7 @@ void FrmMain::connectTextTools()
     m_findController = new FindController(m_buffer, *m_context.dialogs, this);
     connect(action("mFind"), &QAction::triggered, m_findController, &FindController::showFind);
     connect(action("mFindN"), &QAction::triggered, m_findController, &FindController::findNext);
+    connect(action("mRepl"), &QAction::triggered, m_findController, &FindController::showReplace);
 
     const std::pair<const char *, void (TextTools::*)()> commands[] = {
         {"mComment", &TextTools::comment},
@@ -737,6 +747,7 @@ void FrmMain::readSettings()
     m_mHighlight->setChecked(m_editorOptions.highlighting);
     m_mCheckTyping->setChecked(m_editorOptions.checkWhileTyping);
     m_mLineNumbers->setChecked(m_editorOptions.lineNumbers);
+    m_mWrap->setChecked(m_editorOptions.wrapLines);
     applyEditorOptions();
 }
 
@@ -779,6 +790,10 @@ void FrmMain::applyEditorOptions()
     m_txt1->highlighter()->setEnabled(m_editorOptions.highlighting);
     m_liveCheck->setEnabled(m_editorOptions.checkWhileTyping);
     m_txt1->setLineNumbersShown(m_editorOptions.lineNumbers);
+    m_editorOptions.wrapLines = m_mWrap->isChecked();
+    // Wrapped at the window's edge for the eye only: the text keeps its lines.
+    m_txt1->setLineWrapMode(m_editorOptions.wrapLines ? QPlainTextEdit::WidgetWidth
+                                                      : QPlainTextEdit::NoWrap);
 }
 
 void FrmMain::saveEditorOptions()

@@ -22,6 +22,7 @@
 #include <memory>
 
 class DateTimeMenu;
+class EditCommands;
 class EditorCompletion;
 class EditorWidget;
 class LiveCheck;
@@ -196,9 +197,11 @@ private:
     QAction *m_mHighlight = nullptr;   // "Подсветка синтаксиса"
     QAction *m_mCheckTyping = nullptr; // "Проверять при наборе"
     QAction *m_mLineNumbers = nullptr; // "Номера строк"
+    QAction *m_mWrap = nullptr;        // "Переносить длинные строки"
     EditorOptions m_editorOptions;
     LiveCheck *m_liveCheck = nullptr;         // check marks while typing
     EditorCompletion *m_completion = nullptr; // label and item completion
+    EditCommands *m_editCommands = nullptr;   // undo, redo, cut, copy, paste, select all
 
     PlainTextEditBuffer m_buffer;
     QuestDocument m_document;
