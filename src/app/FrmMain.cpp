@@ -24,6 +24,7 @@
 #include "editing/EditorCompletion.h"
 #include "editing/LiveCheck.h"
 #include "editing/QuestHighlighter.h"
+#include "editing/SpellingController.h"
 #include "insert/DateTimeMenu.h"
 #include "insert/InsertionDialogs.h"
 #include "insert/KeywordToolBar.h"
@@ -411,7 +412,8 @@ void FrmMain::buildMenus()
         = check(item(mView, "mCheckTyping", QStringLiteral("Проверять при наборе")), true);
     m_mLineNumbers = check(item(mView, "mLineNumbers", QStringLiteral("Номера строк")), true);
     m_mWrap = check(item(mView, "mWrap", QStringLiteral("Переносить длинные строки")), true);
-    for (QAction *option : {m_mHighlight, m_mCheckTyping, m_mLineNumbers, m_mWrap}) {
+    m_mSpelling = check(item(mView, "mSpelling", QStringLiteral("Проверять орфографию")), true);
+    for (QAction *option : {m_mHighlight, m_mCheckTyping, m_mLineNumbers, m_mWrap, m_mSpelling}) {
         connect(option, &QAction::triggered, this, [this] {
             applyEditorOptions();
             saveEditorOptions();
@@ -537,6 +539,7 @@ void FrmMain::buildMenus()
                          m_editCommands->paste(),
                          m_editCommands->selectAll()});
     connect(mnuEdit, &QMenu::aboutToShow, m_editCommands, &EditCommands::updateStates);
+    // The spelling entries for the word under the pointer come last (buildEditingAids).
     QMenu *mLoc = menu("MLoc", QStringLiteral("[Панель навигации]"));
     item(mLoc, "menLab", QStringLiteral("<метка>"));
     item(mLoc, "menbtn", QStringLiteral("btn <метка>, <имя>"));
@@ -748,12 +751,25 @@ void FrmMain::readSettings()
     m_mCheckTyping->setChecked(m_editorOptions.checkWhileTyping);
     m_mLineNumbers->setChecked(m_editorOptions.lineNumbers);
     m_mWrap->setChecked(m_editorOptions.wrapLines);
+    m_mSpelling->setChecked(m_editorOptions.spelling);
     applyEditorOptions();
 }
 
 void FrmMain::buildEditingAids()
 {
     m_liveCheck = new LiveCheck(m_txt1, m_buffer, this);
+    m_spelling = new SpellingController(m_txt1, m_txt1->highlighter(), m_buffer, this);
+    m_spelling->setUserWordsFile(m_context.userWordsFile);
+    QMenu *mnuEdit = findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    connect(mnuEdit, &QMenu::aboutToShow, m_spelling, [this, mnuEdit] {
+        m_spelling->addMenuEntries(mnuEdit);
+    });
+    // The quest's own word list lies beside it; its manifest names its language.
+    connect(&m_document, &QuestDocument::titleChanged, m_spelling, [this] {
+        m_spelling->setQuestFile(m_document.curFile());
+    });
+    connect(m_game, &GameController::languageChanged, m_spelling, &SpellingController::setLanguage);
+    m_spelling->setLanguage(m_game->language());
     m_completion = new EditorCompletion(
         m_txt1,
         [this]() -> std::optional<EditorCompletion::Words> {
@@ -794,6 +810,8 @@ void FrmMain::applyEditorOptions()
     // Wrapped at the window's edge for the eye only: the text keeps its lines.
     m_txt1->setLineWrapMode(m_editorOptions.wrapLines ? QPlainTextEdit::WidgetWidth
                                                       : QPlainTextEdit::NoWrap);
+    m_editorOptions.spelling = m_mSpelling->isChecked();
+    m_spelling->setEnabled(m_editorOptions.spelling);
 }
 
 void FrmMain::saveEditorOptions()

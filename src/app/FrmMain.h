@@ -23,6 +23,7 @@
 
 class DateTimeMenu;
 class EditCommands;
+class SpellingController;
 class EditorCompletion;
 class EditorWidget;
 class LiveCheck;
@@ -74,6 +75,7 @@ public:
         std::function<void()> quit; // ends the program at once
         QString runFolder;          // run copies and compilation; "" for /tmp/tarvel-<uid>
         QString recoveryFolder;     // recovery copies; "" for the user's own
+        QString userWordsFile;      // the spelling word list; "" for the user's own
         RecoveryKeeper::Timing recoveryTiming;
         // The quest the arguments name, already being read (see
         // QuestDocument::commandLineReader()).
@@ -198,10 +200,12 @@ private:
     QAction *m_mCheckTyping = nullptr; // "Проверять при наборе"
     QAction *m_mLineNumbers = nullptr; // "Номера строк"
     QAction *m_mWrap = nullptr;        // "Переносить длинные строки"
+    QAction *m_mSpelling = nullptr;    // "Проверять орфографию"
     EditorOptions m_editorOptions;
     LiveCheck *m_liveCheck = nullptr;         // check marks while typing
     EditorCompletion *m_completion = nullptr; // label and item completion
     EditCommands *m_editCommands = nullptr;   // undo, redo, cut, copy, paste, select all
+    SpellingController *m_spelling = nullptr; // underlines and the pop-up menu's entries
 
     PlainTextEditBuffer m_buffer;
     QuestDocument m_document;

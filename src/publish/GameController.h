@@ -23,6 +23,8 @@ public:
 
     // dosurq for a quest without a file or without a readable manifest.
     UrqDialect dialect() const { return m_dialect; }
+    // The language the manifest names ("ru", "en"...); "" when it names none.
+    QString language() const { return m_language; }
 
     // Reads the game folder again when the quest is now another file; a
     // manifest or record there that cannot be read is named in a message.
@@ -40,6 +42,7 @@ public:
 
 Q_SIGNALS:
     void dialectChanged(UrqDialect dialect);
+    void languageChanged(const QString &language);
 
 private:
     void readGame(bool tellProblems);
@@ -52,5 +55,6 @@ private:
     QString m_questFile;      // the file the game was last read for
     QString m_propertiesFile; // the quest the open dialog is about
     UrqDialect m_dialect;
+    QString m_language;
     QPointer<FrmGameProperties> m_window;
 };

@@ -1,6 +1,7 @@
 // The standard editing commands on the real main window: "Правка" and the
 // editor's pop-up menu hold undo, redo, cut, copy, paste and select all once
 // each, enabled as the editor allows, and they act on the editor's text.
+#include "NextPopup.h"
 #include "PrintQString.h"
 #include "WindowHarness.h"
 #include "app/EditorWidget.h"
@@ -23,32 +24,6 @@ QStringList captionsOf(const QMenu *menu)
             captions.append(a->text());
     }
     return captions;
-}
-
-// Chooses the item `name` of the pop-up menu that the next step opens, and
-// notes what the menu offered and which of its items were enabled.
-void chooseInNextPopup(const QString &name, QStringList *offered, QStringList *enabled)
-{
-    QTimer::singleShot(0, [=] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            qWarning("no pop-up menu open");
-            return;
-        }
-        *offered = captionsOf(menu);
-        for (QAction *a : menu->actions()) {
-            if (!a->isSeparator() && a->isEnabled())
-                enabled->append(a->text());
-        }
-        for (QAction *a : menu->actions()) {
-            if (a->objectName() == name) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        menu->close();
-    });
 }
 
 } // namespace
@@ -207,8 +182,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QApplication::clipboard()->setText(QStringLiteral("x"));
 
-        QStringList offered, enabled;
-        chooseInNextPopup(QStringLiteral("mSelectAll"), &offered, &enabled);
+        PopupSeen seen;
+        const QStringList &offered = seen.offered;
+        const QStringList &enabled = seen.enabled;
+        chooseInNextPopup(itemNamed(QStringLiteral("mSelectAll")), &seen);
         QTest::mouseClick(txt1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         QVERIFY(offered.contains(QStringLiteral("Выделить всё")));
         // Nothing typed yet and nothing selected when the menu opened.
@@ -217,9 +194,7 @@ private Q_SLOTS:
         QVERIFY(enabled.contains(QStringLiteral("Вставить")));
         QCOMPARE(w.buffer().selLength(), w.buffer().length());
 
-        offered.clear();
-        enabled.clear();
-        chooseInNextPopup(QStringLiteral("mCopy"), &offered, &enabled);
+        chooseInNextPopup(itemNamed(QStringLiteral("mCopy")), &seen);
         // A right click inside the selection keeps it, for copy and cut.
         QTest::mouseClick(txt1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         QVERIFY(enabled.contains(QStringLiteral("Скопировать")));
@@ -229,9 +204,7 @@ private Q_SLOTS:
         // One outside it puts the caret under the pointer, as before.
         w.buffer().setSelStart(0);
         w.buffer().setSelLength(3);
-        offered.clear();
-        enabled.clear();
-        chooseInNextPopup(QString(), &offered, &enabled);
+        chooseInNextPopup(noItem(), &seen);
         QTextCursor second(txt1->document()->findBlockByNumber(1));
         QTest::mouseClick(txt1->viewport(),
                           Qt::RightButton,
