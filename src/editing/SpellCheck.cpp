@@ -110,7 +110,8 @@ misspelt(QStringView line, const QList<QuestColouring::Span> &spans, const Spell
 {
     QList<Word> wrong;
     for (const Word &w : shownWords(line, spans)) {
-        if (!speller.isCorrect(line.mid(w.start, w.length)))
+        // A letter alone is an initial or an abbreviation ("г.", "Р. Л.").
+        if (w.length > 1 && !speller.isCorrect(line.mid(w.start, w.length)))
             wrong.append(w);
     }
     return wrong;

@@ -32,7 +32,8 @@ QList<Word> shownWords(QStringView line, int state = 0);
 // The same from the line's colours, read with QuestColouring::Detail::WithText.
 QList<Word> shownWords(QStringView line, const QList<QuestColouring::Span> &spans);
 
-// The misspelt words of one line: the keystroke's re-check.
+// The misspelt words of one line: the keystroke's re-check. A single letter
+// is never misspelt.
 QList<Word> misspelt(QStringView line, int state, const Speller &speller);
 QList<Word>
 misspelt(QStringView line, const QList<QuestColouring::Span> &spans, const Speller &speller);

@@ -146,6 +146,7 @@ TEST(SpellCheck, TheWholeTextLineByLine)
                                         "/* pln ашибка в заметке\r\n"
                                         "ещё заметка */ pln Всё харошо\n"
                                         "btn превет, Пайти\r\n"
+                                        "pln А. С. Пушкин, 1833 г.\r\n"
                                         "end");
     const QList<SpellCheck::Misspelling> found = SpellCheck::checkText(text, ru);
     const QList<SpellCheck::Misspelling> expected = {
