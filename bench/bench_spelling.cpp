@@ -1,7 +1,8 @@
 // Spell checking: a keystroke's re-check of the line it changed (the words of
 // that line looked up, one of them new), the same keystroke in a shown editor
 // with colours and spelling on, and the full check of the largest real quest
-// off the window's thread, with a dictionary that has looked up nothing yet.
+// off the window's thread, with a dictionary that has looked up nothing yet;
+// and the suggestions of the pop-up menu.
 #include "BenchMain.h"
 #include "RealQuests.h"
 
@@ -144,6 +145,23 @@ BENCHMARK(BM_KeystrokeWithSpelling)
     ->ArgName("spelling")
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The suggestions the pop-up menu offers for a misspelt word, asked for on
+// the window's thread as the menu opens: short, long, and a name.
+void BM_SuggestionsForTheMenu(benchmark::State &state)
+{
+    Speller speller(QStringLiteral("ru"));
+    if (!speller.isValid()) {
+        state.SkipWithError("no Hunspell dictionary ru_RU (hunspell-ru)");
+        return;
+    }
+    const QString words[]
+        = {QStringLiteral("превет"), QStringLiteral("сотрудничетсво"), QStringLiteral("Редклиффа")};
+    const QString &word = words[state.range(0)];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(speller.suggestions(word));
+}
+BENCHMARK(BM_SuggestionsForTheMenu)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The whole largest real quest checked on a worker, as the editor does it on
 // opening, with a dictionary just read (every word looked up for the first
