@@ -14,6 +14,8 @@ TARVEL_PACKAGES=(
     libzip-dev
     # Qt's SVG plugins: the program's icon.
     libqt6svg6
+    # Spell checking in the editor: Hunspell and its Russian and English dictionaries.
+    libhunspell-dev hunspell-ru hunspell-en-us
 )
 
 # What the tests, the benchmarks and the checks of ./test.sh need besides.

@@ -6,6 +6,8 @@ namespace {
 const QString kHighlighting = QStringLiteral("View/highlighting");
 const QString kCheckWhileTyping = QStringLiteral("View/checkWhileTyping");
 const QString kLineNumbers = QStringLiteral("View/lineNumbers");
+const QString kWrapLines = QStringLiteral("View/wrapLines");
+const QString kSpelling = QStringLiteral("View/spelling");
 const QString kZoom = QStringLiteral("Editor/zoom");
 } // namespace
 
@@ -16,6 +18,8 @@ EditorOptions EditorOptions::read(const QString &path)
     options.highlighting = file.value(kHighlighting, options.highlighting).toBool();
     options.checkWhileTyping = file.value(kCheckWhileTyping, options.checkWhileTyping).toBool();
     options.lineNumbers = file.value(kLineNumbers, options.lineNumbers).toBool();
+    options.wrapLines = file.value(kWrapLines, options.wrapLines).toBool();
+    options.spelling = file.value(kSpelling, options.spelling).toBool();
     bool ok = false;
     const int zoom = file.value(kZoom, 0).toInt(&ok);
     options.zoom = ok ? zoom : 0;
@@ -28,6 +32,8 @@ bool EditorOptions::write(const QString &path) const
     file.setValue(kHighlighting, highlighting);
     file.setValue(kCheckWhileTyping, checkWhileTyping);
     file.setValue(kLineNumbers, lineNumbers);
+    file.setValue(kWrapLines, wrapLines);
+    file.setValue(kSpelling, spelling);
     file.setValue(kZoom, zoom);
     file.sync();
     return file.status() == QSettings::NoError;

@@ -12,6 +12,8 @@ struct EditorOptions
     bool highlighting = true;     // "Подсветка синтаксиса"
     bool checkWhileTyping = true; // "Проверять при наборе"
     bool lineNumbers = true;      // "Номера строк"
+    bool wrapLines = true;        // "Переносить длинные строки"
+    bool spelling = true;         // "Проверять орфографию"
     int zoom = 0;                 // points added to the chosen editor font
 
     bool operator==(const EditorOptions &other) const = default;

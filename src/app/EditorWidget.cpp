@@ -115,9 +115,9 @@ void EditorWidget::resizeEvent(QResizeEvent *event)
 {
     // On any change of width, and on the first resize when the window is shown,
     // QPlainTextEdit lays out every line again, making a layout object for each:
-    // with a large quest that costs as much as reading it in. Lines never wrap
-    // here, so the width takes no part in their layout; only the scroll bars
-    // need the new size.
+    // with a large quest that costs as much as reading it in. While lines do
+    // not wrap ("Переносить длинные строки" off), the width takes no part in
+    // their layout; only the scroll bars need the new size.
     const int newWidth = event->size().width();
     if (lineWrapMode() == QPlainTextEdit::NoWrap && event->oldSize().width() != newWidth) {
         QResizeEvent sameWidth(event->size(), QSize(newWidth, event->oldSize().height()));

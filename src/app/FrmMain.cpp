@@ -22,10 +22,12 @@
 #include "document/EncodingMenu.h"
 #include "document/KeyboardLayout.h"
 #include "document/RecentFilesMenu.h"
+#include "editing/EditCommands.h"
 #include "editing/EditorCompletion.h"
 #include "editing/HoverHelp.h"
 #include "editing/LiveCheck.h"
 #include "editing/QuestHighlighter.h"
+#include "editing/SpellingController.h"
 #include "insert/DateTimeMenu.h"
 #include "insert/InsertionDialogs.h"
 #include "insert/KeywordToolBar.h"
@@ -380,21 +382,20 @@ void FrmMain::buildMenus()
     });
 
     QMenu *mEdit = menu("MEdit", QStringLiteral("&Правка"));
-    connect(item(mEdit, "mCopy", QStringLiteral("Скопировать")),
-            &QAction::triggered,
-            m_txt1,
-            &QPlainTextEdit::copy);
-    connect(item(mEdit, "mPaste", QStringLiteral("Вставить")),
-            &QAction::triggered,
-            m_txt1,
-            &EditorWidget::pastePlainText);
+    // The editing commands: one action each, here and in the editor's pop-up menu.
+    m_editCommands = new EditCommands(m_txt1, this);
+    mEdit->addActions({m_editCommands->undo(), m_editCommands->redo()});
+    separator(mEdit, "sUndo");
+    mEdit->addActions({m_editCommands->cut(),
+                       m_editCommands->copy(),
+                       m_editCommands->paste(),
+                       m_editCommands->selectAll()});
+    connect(mEdit, &QMenu::aboutToShow, m_editCommands, &EditCommands::updateStates);
     separator(mEdit, "s3");
-    QAction *mFind = item(
-        mEdit, "mFind", QStringLiteral("Найти и заменить"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    item(mEdit, "mFind", QStringLiteral("Найти и заменить"), QKeySequence(Qt::CTRL | Qt::Key_F));
     item(mEdit, "mFindN", QStringLiteral("Искать дальше"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    QAction *mRepl = item(mEdit, "mRepl", QStringLiteral("Заменить"));
-    // "Заменить" opens find and replace, like "Найти и заменить".
-    connect(mRepl, &QAction::triggered, mFind, &QAction::trigger);
+    // "Заменить" opens find and replace on its replacement field (connectTextTools).
+    item(mEdit, "mRepl", QStringLiteral("Заменить"));
     connect(item(mEdit, "mRenameLabel", QStringLiteral("Переименовать метку...")),
             &QAction::triggered,
             m_labelRename,
@@ -430,7 +431,9 @@ void FrmMain::buildMenus()
     m_mCheckTyping
         = check(item(mView, "mCheckTyping", QStringLiteral("Проверять при наборе")), true);
     m_mLineNumbers = check(item(mView, "mLineNumbers", QStringLiteral("Номера строк")), true);
-    for (QAction *option : {m_mHighlight, m_mCheckTyping, m_mLineNumbers}) {
+    m_mWrap = check(item(mView, "mWrap", QStringLiteral("Переносить длинные строки")), true);
+    m_mSpelling = check(item(mView, "mSpelling", QStringLiteral("Проверять орфографию")), true);
+    for (QAction *option : {m_mHighlight, m_mCheckTyping, m_mLineNumbers, m_mWrap, m_mSpelling}) {
         connect(option, &QAction::triggered, this, [this] {
             applyEditorOptions();
             saveEditorOptions();
@@ -555,6 +558,15 @@ void FrmMain::buildMenus()
     QMenu *mnuEdit = menu("mnuEdit", QStringLiteral("[RichTextBox]"));
     item(mnuEdit, "mnuBTN", QStringLiteral("прыгнуть по ссылке"));
     item(mnuEdit, "mnuLastPos", QStringLiteral("последнее положение"));
+    separator(mnuEdit, "sEditCommands");
+    mnuEdit->addActions({m_editCommands->undo(),
+                         m_editCommands->redo(),
+                         m_editCommands->cut(),
+                         m_editCommands->copy(),
+                         m_editCommands->paste(),
+                         m_editCommands->selectAll()});
+    connect(mnuEdit, &QMenu::aboutToShow, m_editCommands, &EditCommands::updateStates);
+    // The spelling entries for the word under the pointer come last (buildEditingAids).
     QMenu *mLoc = menu("MLoc", QStringLiteral("[Панель навигации]"));
     item(mLoc, "menLab", QStringLiteral("<метка>"));
     item(mLoc, "menbtn", QStringLiteral("btn <метка>, <имя>"));
@@ -654,6 +666,7 @@ void FrmMain::connectTextTools()
     m_findController = new FindController(m_buffer, *m_context.dialogs, this, m_txt1);
     connect(action("mFind"), &QAction::triggered, m_findController, &FindController::showFind);
     connect(action("mFindN"), &QAction::triggered, m_findController, &FindController::findNext);
+    connect(action("mRepl"), &QAction::triggered, m_findController, &FindController::showReplace);
 
     const std::pair<const char *, void (TextTools::*)()> commands[] = {
         {"mComment", &TextTools::comment},
@@ -766,6 +779,8 @@ void FrmMain::readSettings()
     m_mHighlight->setChecked(m_editorOptions.highlighting);
     m_mCheckTyping->setChecked(m_editorOptions.checkWhileTyping);
     m_mLineNumbers->setChecked(m_editorOptions.lineNumbers);
+    m_mWrap->setChecked(m_editorOptions.wrapLines);
+    m_mSpelling->setChecked(m_editorOptions.spelling);
     applyEditorOptions();
 }
 
@@ -776,6 +791,18 @@ void FrmMain::buildEditingAids()
     auto *hoverHelp = new HoverHelp(m_txt1, m_buffer, this);
     hoverHelp->setObjectName(QStringLiteral("hoverHelp"));
     m_liveCheck = new LiveCheck(m_txt1, m_buffer, this);
+    m_spelling = new SpellingController(m_txt1, m_txt1->highlighter(), m_buffer, this);
+    m_spelling->setUserWordsFile(m_context.userWordsFile);
+    QMenu *mnuEdit = findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    connect(mnuEdit, &QMenu::aboutToShow, m_spelling, [this, mnuEdit] {
+        m_spelling->addMenuEntries(mnuEdit);
+    });
+    // The quest's own word list lies beside it; its manifest names its language.
+    connect(&m_document, &QuestDocument::titleChanged, m_spelling, [this] {
+        m_spelling->setQuestFile(m_document.curFile());
+    });
+    connect(m_game, &GameController::languageChanged, m_spelling, &SpellingController::setLanguage);
+    m_spelling->setLanguage(m_game->language());
     m_completion = new EditorCompletion(
         m_txt1,
         [this]() -> std::optional<EditorCompletion::Words> {
@@ -812,6 +839,12 @@ void FrmMain::applyEditorOptions()
     m_txt1->highlighter()->setEnabled(m_editorOptions.highlighting);
     m_liveCheck->setEnabled(m_editorOptions.checkWhileTyping);
     m_txt1->setLineNumbersShown(m_editorOptions.lineNumbers);
+    m_editorOptions.wrapLines = m_mWrap->isChecked();
+    // Wrapped at the window's edge for the eye only: the text keeps its lines.
+    m_txt1->setLineWrapMode(m_editorOptions.wrapLines ? QPlainTextEdit::WidgetWidth
+                                                      : QPlainTextEdit::NoWrap);
+    m_editorOptions.spelling = m_mSpelling->isChecked();
+    m_spelling->setEnabled(m_editorOptions.spelling);
 }
 
 void FrmMain::saveEditorOptions()

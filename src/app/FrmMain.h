@@ -22,6 +22,8 @@
 #include <memory>
 
 class DateTimeMenu;
+class EditCommands;
+class SpellingController;
 class EditorCompletion;
 class EditorWidget;
 class LiveCheck;
@@ -75,6 +77,7 @@ public:
         std::function<void()> quit; // ends the program at once
         QString runFolder;          // run copies and compilation; "" for /tmp/tarvel-<uid>
         QString recoveryFolder;     // recovery copies; "" for the user's own
+        QString userWordsFile;      // the spelling word list; "" for the user's own
         RecoveryKeeper::Timing recoveryTiming;
     };
 
@@ -197,9 +200,13 @@ private:
     QAction *m_mHighlight = nullptr;   // "Подсветка синтаксиса"
     QAction *m_mCheckTyping = nullptr; // "Проверять при наборе"
     QAction *m_mLineNumbers = nullptr; // "Номера строк"
+    QAction *m_mWrap = nullptr;        // "Переносить длинные строки"
+    QAction *m_mSpelling = nullptr;    // "Проверять орфографию"
     EditorOptions m_editorOptions;
     LiveCheck *m_liveCheck = nullptr;         // check marks while typing
     EditorCompletion *m_completion = nullptr; // label and item completion
+    EditCommands *m_editCommands = nullptr;   // undo, redo, cut, copy, paste, select all
+    SpellingController *m_spelling = nullptr; // underlines and the pop-up menu's entries
 
     PlainTextEditBuffer m_buffer;
     QuestDocument m_document;

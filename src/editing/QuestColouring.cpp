@@ -72,7 +72,8 @@ CommentCut cutComments(QStringView line, int state)
 class Painter
 {
 public:
-    Painter(QStringView line, const CommentCut &cut)
+    Painter(QStringView line, const CommentCut &cut, Detail detail)
+        : m_withText(detail == Detail::WithText)
     {
         for (const auto &[from, to] : cut.code) {
             m_map.append({m_code.size(), from});
@@ -218,6 +219,8 @@ private:
     // Text that is shown: links and substitutions.
     void plainText(QStringView text)
     {
+        if (m_withText)
+            add(text, Kind::Text);
         qsizetype from = 0;
         for (;;) {
             const LinkParts link = nextLink(text, from);
@@ -298,6 +301,7 @@ private:
                 Kind::Substitution);
     }
 
+    bool m_withText = false;
     QString m_code;
     QList<std::pair<qsizetype, qsizetype>> m_map; // code position -> line position
     QList<Span> m_spans;
@@ -305,10 +309,10 @@ private:
 
 } // namespace
 
-LineColours colourLine(QStringView line, int state)
+LineColours colourLine(QStringView line, int state, Detail detail)
 {
     const CommentCut cut = cutComments(line, state);
-    Painter painter(line, cut);
+    Painter painter(line, cut, detail);
     // The `;` comment: from the first `;` outside a block comment to the end.
     QStringView runnable = painter.code();
     const qsizetype semi = runnable.indexOf(u';');

@@ -23,6 +23,7 @@ enum class Kind : quint8 {
     Caption, // what a button shows
     String,
     Number,
+    Text, // printed text (of `p`, `pln`, after `then`/`else`): only when asked for
 };
 
 struct Span
@@ -47,8 +48,12 @@ struct LineColours
     int endState = Code;
 };
 
+// What colourLine reports besides the colours: `WithText` adds a Text span
+// for every piece of printed text (the spelling check reads them).
+enum class Detail : quint8 { Colours, WithText };
+
 // The colours of one line (without its line break) that starts in `state`.
-LineColours colourLine(QStringView line, int state = Code);
+LineColours colourLine(QStringView line, int state = Code, Detail detail = Detail::Colours);
 
 // The state after the line, read without colouring it: what a pass over the
 // lines that are not shown needs. Equal to colourLine(line, state).endState.

@@ -1,6 +1,7 @@
 #include "editing/QuestHighlighter.h"
 
 #include "editing/QuestColouring.h"
+#include "editing/SpellCheck.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -96,7 +97,17 @@ QTextCharFormat QuestHighlighter::format(int kind)
     case K::Number:
         f.setForeground(QColor(0x00, 0x66, 0x40));
         break;
+    case K::Text:
+        break; // printed text keeps the editor's colour
     }
+    return f;
+}
+
+QTextCharFormat QuestHighlighter::misspeltFormat()
+{
+    QTextCharFormat f;
+    f.setUnderlineStyle(QTextCharFormat::DashUnderline);
+    f.setUnderlineColor(QColor(0x1E, 0x5A, 0xE0));
     return f;
 }
 
@@ -108,6 +119,32 @@ void QuestHighlighter::setEnabled(bool enabled)
     if (!enabled)
         clearAll();
     m_edit->viewport()->update();
+}
+
+void QuestHighlighter::setSpeller(std::shared_ptr<const Speller> speller)
+{
+    if (speller == m_speller)
+        return;
+    m_speller = std::move(speller);
+    if (!m_speller && !m_enabled)
+        clearAll();
+    else
+        recheckAll();
+}
+
+void QuestHighlighter::recheckAll()
+{
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        if (ColourMark *mark = markOf(block))
+            mark->startState = -1;
+    }
+    m_edit->viewport()->update();
+}
+
+int QuestHighlighter::commentStateBefore(const QTextBlock &block)
+{
+    advanceStates(block.blockNumber() - 1);
+    return startStateOf(block);
 }
 
 void QuestHighlighter::clearAll()
@@ -208,7 +245,7 @@ int QuestHighlighter::startStateOf(const QTextBlock &block) const
 
 void QuestHighlighter::colourBlocks(const QTextBlock &first, int last)
 {
-    if (!m_enabled || !first.isValid())
+    if ((!m_enabled && !m_speller) || !first.isValid())
         return;
     // The states of the lines above the last one shown.
     advanceStates(last - 1);
@@ -223,12 +260,24 @@ void QuestHighlighter::colourBlocks(const QTextBlock &first, int last)
 
 void QuestHighlighter::colourBlock(QTextBlock &block, int startState)
 {
-    const QuestColouring::LineColours colours
-        = QuestColouring::colourLine(block.text(), startState);
+    const QString text = block.text();
+    const QuestColouring::LineColours colours = QuestColouring::colourLine(
+        text,
+        startState,
+        m_speller ? QuestColouring::Detail::WithText : QuestColouring::Detail::Colours);
     QList<QTextLayout::FormatRange> ranges;
-    ranges.reserve(colours.spans.size());
-    for (const QuestColouring::Span &span : colours.spans)
-        ranges.append({span.start, span.length, format(int(span.kind))});
+    if (m_enabled) {
+        ranges.reserve(colours.spans.size());
+        for (const QuestColouring::Span &span : colours.spans) {
+            if (span.kind != QuestColouring::Kind::Text)
+                ranges.append({span.start, span.length, format(int(span.kind))});
+        }
+    }
+    if (m_speller) {
+        // Merged over the colours of the same characters.
+        for (const SpellCheck::Word &word : SpellCheck::misspelt(text, colours.spans, *m_speller))
+            ranges.append({word.start, word.length, misspeltFormat()});
+    }
     auto *mark = markOf(block);
     if (!mark) {
         mark = new ColourMark;

@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 class QPlainTextEdit;
+class Speller;
 class QTextDocument;
 
 // Colours the quest in an editor through its blocks' layout formats, so the
@@ -42,6 +44,18 @@ public:
     // The format of a kind of piece (QuestColouring::Kind).
     static QTextCharFormat format(int kind);
 
+    // Underlines the misspelt words of what the player reads, whether the
+    // colours are on or off; nullptr takes the underlines away. Lines are
+    // checked as they are coloured: when shown, and again when edited.
+    void setSpeller(std::shared_ptr<const Speller> speller);
+    const Speller *speller() const { return m_speller.get(); }
+    // Checks every line again when next shown: the words let stand changed.
+    void recheckAll();
+    // The look of a misspelt word: a blue dashed line, unlike the check's marks.
+    static QTextCharFormat misspeltFormat();
+    // The block comment state `block` starts in.
+    int commentStateBefore(const QTextBlock &block);
+
 private:
     void contentsChanged(int position, int removed, int added);
     void documentReplaced();
@@ -57,6 +71,7 @@ private:
     // Gone with the editor's old document when it is given another.
     QPointer<QTextDocument> m_document;
     bool m_enabled = true;
+    std::shared_ptr<const Speller> m_speller;
     int m_blockCount = 0;
     // Blocks 0 .. m_validStates - 1 hold their end state in userState().
     int m_validStates = 0;

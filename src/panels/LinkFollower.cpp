@@ -77,7 +77,12 @@ void LinkFollower::clearHistory()
 void LinkFollower::onEditorMouseReleased(const QMouseEvent &event)
 {
     if (event.button() == Qt::RightButton) {
-        m_buffer.setSelStart(RichPosition(event.position().toPoint()));
+        const int at = RichPosition(event.position().toPoint());
+        // A click inside the selection keeps it, for the menu's copy and cut;
+        // elsewhere the caret goes under the pointer.
+        const int start = m_buffer.selStart();
+        if (m_buffer.selLength() == 0 || at < start || at > start + m_buffer.selLength())
+            m_buffer.setSelStart(at);
         m_mnuEdit->exec(event.globalPosition().toPoint());
         m_clic = false;
         return;

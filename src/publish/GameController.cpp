@@ -63,9 +63,12 @@ void GameController::readGame(bool tellProblems)
         Q_EMIT gameFilesChanged();
     }
     UrqDialect dialect;
+    QString language;
     if (!m_questFile.isEmpty()) {
         const GameFolder game = GameFolder::ofQuest(m_questFile);
         dialect = game.dialect().value_or(UrqDialect());
+        if (game.manifest().manifest)
+            language = game.manifest().manifest->language();
         if (tellProblems && game.hasProblems())
             m_dialogs.message(game.problems().join(u'\n'),
                               Dialogs::Buttons::Ok,
@@ -76,6 +79,10 @@ void GameController::readGame(bool tellProblems)
     if (dialect != m_dialect) {
         m_dialect = dialect;
         Q_EMIT dialectChanged(m_dialect);
+    }
+    if (language != m_language) {
+        m_language = language;
+        Q_EMIT languageChanged(m_language);
     }
 }
 

@@ -26,6 +26,8 @@ public:
 
     // dosurq for a quest without a file or without a readable manifest.
     UrqDialect dialect() const { return m_dialect; }
+    // The language the manifest names ("ru", "en"...); "" when it names none.
+    QString language() const { return m_language; }
 
     // The quest files of the game the open quest is one file of, in the web
     // player's order, when its folder is a game of several (GameFiles::gameOf);
@@ -56,6 +58,7 @@ public:
 Q_SIGNALS:
     void dialectChanged(UrqDialect dialect);
     void gameFilesChanged();
+    void languageChanged(const QString &language);
 
 private:
     void readGame(bool tellProblems);
@@ -69,5 +72,6 @@ private:
     QString m_propertiesFile; // the quest the open dialog is about
     UrqDialect m_dialect;
     QStringList m_gameFiles;
+    QString m_language;
     QPointer<FrmGameProperties> m_window;
 };

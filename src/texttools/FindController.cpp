@@ -43,6 +43,12 @@ void FindController::showFind()
     window->activateWindow();
 }
 
+void FindController::showReplace()
+{
+    frmFind()->focusReplacementOnActivation();
+    showFind();
+}
+
 void FindController::findNext()
 {
     findNextReporting(m_editor, m_dialogs, frmFind()->searchText());

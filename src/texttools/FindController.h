@@ -27,6 +27,8 @@ public:
 
     void showFind(); // "Найти и заменить"
     void findNext(); // "Искать дальше"
+    // "Заменить": the find window with the focus in its replacement field.
+    void showReplace();
 
 private:
     EditorBuffer &m_editor;

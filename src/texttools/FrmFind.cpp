@@ -364,7 +364,20 @@ void FrmFind::activated()
     // Typing replaces the search text at once.
     m_cmbSearch->lineEdit()->selectAll();
     m_searchSelection = {true, 0, int(searchText().size())};
+    if (m_toReplacement) {
+        m_toReplacement = false;
+        m_txtReplace->selectAll();
+        m_txtReplace->setFocus();
+        return;
+    }
     m_cmbSearch->setFocus();
+}
+
+void FrmFind::focusReplacementOnActivation()
+{
+    m_toReplacement = true;
+    if (isVisible() && isActiveWindow())
+        activated();
 }
 
 bool FrmFind::event(QEvent *event)

@@ -47,6 +47,9 @@ public:
     void replace();
     void insertLineBreak(); // "Перевод каретки"
     void insertTab();       // "Табуляция"
+    // The next time the window becomes active (at once when it is active),
+    // the focus goes to the replacement field, its text selected.
+    void focusReplacementOnActivation();
     // Hides the window and hands the focus back to the editor's window.
     void hideToOwner();
 
@@ -84,6 +87,7 @@ private:
     EditorBuffer &m_editor;
     QComboBox *m_cmbSearch = nullptr;
     QLineEdit *m_txtReplace = nullptr;
+    bool m_toReplacement = false; // "Заменить" opened the window
     QCheckBox *m_chkRAll = nullptr;
     QPushButton *m_cmdFind = nullptr;
     QPushButton *m_cmdReplace = nullptr;

@@ -33,6 +33,8 @@ QString kindName(Kind kind)
         return QStringLiteral("string");
     case Kind::Number:
         return QStringLiteral("number");
+    case Kind::Text:
+        return QStringLiteral("text");
     }
     return QStringLiteral("?");
 }

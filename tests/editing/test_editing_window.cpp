@@ -462,6 +462,7 @@ private Q_SLOTS:
         FrmMain &w = h.start();
         auto *edit = h.child<EditorWidget>("txt1");
         h.action("mLineNumbers")->trigger();
+        h.action("mWrap")->trigger(); // the lines as they stand, unwrapped
         const QString longLine = QStringLiteral("pln ") + QStringLiteral("слово ").repeated(300);
         w.buffer().setText(
             (QStringLiteral(":start\r\n") + longLine + QStringLiteral("\r\n")).repeated(50));
@@ -493,6 +494,47 @@ private Q_SLOTS:
         QCOMPARE(edit->horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
         QCOMPARE(edit->horizontalScrollBar()->value(), plain.horizontalScrollBar()->value());
         QCOMPARE(edit->cursorRect().x(), plain.cursorRect().x());
+    }
+
+    // "Переносить длинные строки", on for a new user: a long line takes several
+    // rows at the window's edge, its number is one, and the saved text keeps it
+    // as one line.
+    void longLinesWrapForTheEyeOnly()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        auto *edit = h.child<EditorWidget>("txt1");
+        QAction *wrap = h.action("mWrap");
+        QCOMPARE(wrap->text(), QStringLiteral("Переносить длинные строки"));
+        QVERIFY(wrap->isCheckable() && wrap->isChecked());
+        const QString text = QStringLiteral(":start\r\npln ")
+                             + QStringLiteral("слово ").repeated(200) + QStringLiteral("\r\nend");
+        w.buffer().setText(text);
+        w.resize(700, 500);
+        showAndPaint(w, edit);
+        const QTextBlock line = edit->document()->findBlockByNumber(1);
+        QVERIFY(line.layout()->lineCount() > 3);
+        QCOMPARE(edit->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(edit->document()->blockCount(), 3);
+        // The third line's number stands beside the third line, below the rows
+        // of the second.
+        const int third = edit->cursorRect(QTextCursor(line.next())).top();
+        QVERIFY(third > 3 * edit->fontMetrics().height());
+        const QString file = h.path(QStringLiteral("q.qst"));
+        QVERIFY(w.document().save(file));
+        QCOMPARE(h.read(file), Cp1251::encode(text));
+
+        const QByteArray ini = h.read(h.iniPath());
+        wrap->trigger();
+        QCOMPARE(line.layout()->lineCount(), 1);
+        QVERIFY(edit->horizontalScrollBar()->maximum() > 0);
+        const QSettings conf(h.path(QStringLiteral("tarvel.conf")), QSettings::IniFormat);
+        QCOMPARE(conf.value(QStringLiteral("View/wrapLines")).toBool(), false);
+        QVERIFY(w.close());
+        QCOMPARE(h.read(h.iniPath()), ini);
+        h.start();
+        QVERIFY(!h.action("mWrap")->isChecked());
+        QCOMPARE(h.child<EditorWidget>("txt1")->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
 
     void switchesAreKeptInTarvelConfAndTarvelIniStaysAsItWas()

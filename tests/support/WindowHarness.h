@@ -37,6 +37,8 @@ struct WindowHarness
         // Run copies and compilation files stay inside the test's folder.
         context.runFolder = path(QStringLiteral("run"));
         context.recoveryFolder = recoveryFolder;
+        // The user's spelling word list stays inside the test's folders too.
+        context.userWordsFile = stateDir.filePath(QStringLiteral("tarvel/words"));
         context.recoveryTiming = recoveryTiming;
         context.today = [date = today] {
             return date;

@@ -620,6 +620,18 @@ private Q_SLOTS:
         QVERIFY(f.frmFind());
         QVERIFY(becomesActive(f.frmFind()));
         QCOMPARE(f.w->buffer().text(), u"abc"_s);
+        // Opened on its replacement field, ready to be typed over.
+        QVERIFY(QTest::qWaitFor([&f] { return f.txtReplace()->hasFocus(); }));
+        f.txtReplace()->setText(u"xyz"_s);
+        f.txtReplace()->selectAll();
+        f.frmFind()->hideToOwner();
+        QVERIFY(becomesActive(f.w));
+        // Already open and active: "Заменить" moves the focus there.
+        QVERIFY(f.openFind());
+        QVERIFY(f.cmbSearch()->hasFocus());
+        f.h.action("mRepl")->trigger();
+        QVERIFY(QTest::qWaitFor([&f] { return f.txtReplace()->hasFocus(); }));
+        QCOMPARE(f.txtReplace()->selectedText(), u"xyz"_s);
     }
 };
 
