@@ -48,7 +48,10 @@ private Q_SLOTS:
                               QStringLiteral("Найти и заменить"),
                               QStringLiteral("Искать дальше"),
                               QStringLiteral("Заменить"),
-                              QStringLiteral("Дата/время")}));
+                              QStringLiteral("Переименовать метку..."),
+                              QStringLiteral("Дата/время"),
+                              QStringLiteral("Перейти к строке..."),
+                              QStringLiteral("Перейти к метке...")}));
         const struct
         {
             const char *name;
