@@ -126,6 +126,9 @@ private:
     void submitInput();
     void offerActions(QListWidgetItem *item);
     bool waitsForKey() const;
+    // Digits 1-9 choose the buttons in order; true when the key chose one.
+    bool chooseByDigit(const QKeyEvent &event);
+    void showBackButton();
     void buildMenus(QVBoxLayout *layout);
     // Takes a step the player made: records it and runs the game on.
     void took(const WalkStep &step, bool choice);
@@ -164,6 +167,7 @@ private:
     QListWidget *m_lstNotices = nullptr;
     QLabel *m_lblStatus = nullptr;
     QPushButton *m_cmdRestart = nullptr;
+    QPushButton *m_cmdBack = nullptr; // "Назад", shown while a step back is possible
 
     QAction *m_mBack = nullptr;
     QAction *m_mState = nullptr;

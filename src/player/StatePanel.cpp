@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 StatePanel::StatePanel(QWidget *parent)
     : QWidget(parent)
@@ -56,14 +59,47 @@ StatePanel::StatePanel(QWidget *parent)
     layout->addWidget(caption);
     layout->addWidget(m_txtFilter);
     layout->addWidget(m_view, 1);
+    fitCaptions();
 }
 
 void StatePanel::update(const GameState &state)
 {
     m_model->update(state);
+    fitCaptions();
+}
+
+void StatePanel::fitCaptions()
+{
+    // The groups' captions ("Переменные (120)") and the columns' are never cut:
+    // the name column grows to the widest, the panel keeps room for both.
+    const QFontMetrics metrics = m_view->fontMetrics();
+    const int padding = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    int widest = metrics.horizontalAdvance(
+        m_model->headerData(GameStateModel::NameColumn, Qt::Horizontal, Qt::DisplayRole)
+            .toString());
+    // The groups' captions are bold.
+    QFont bold = m_view->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    for (int group = 0; group < GameState::GroupCount; ++group)
+        widest = std::max(widest,
+                          boldMetrics.horizontalAdvance(m_model->index(group, 0).data().toString())
+                              + m_view->indentation());
+    const int nameWidth = widest + padding;
+    QHeaderView *header = m_view->header();
+    if (header->sectionSize(GameStateModel::NameColumn) < nameWidth)
+        header->resizeSection(GameStateModel::NameColumn, nameWidth);
+    const int valueWidth
+        = metrics.horizontalAdvance(
+              m_model->headerData(GameStateModel::ValueColumn, Qt::Horizontal, Qt::DisplayRole)
+                  .toString())
+          + padding;
+    setMinimumWidth(nameWidth + valueWidth + 2 * m_view->frameWidth()
+                    + m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void StatePanel::clear()
 {
     m_model->clear();
+    fitCaptions();
 }

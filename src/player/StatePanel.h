@@ -27,6 +27,8 @@ Q_SIGNALS:
     void lineRequested(int sourceLine);
 
 private:
+    void fitCaptions();
+
     GameStateModel *m_model = nullptr;
     QSortFilterProxyModel *m_proxy = nullptr;
     QLineEdit *m_txtFilter = nullptr;

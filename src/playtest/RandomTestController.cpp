@@ -65,12 +65,17 @@ void RandomTestController::start()
         connect(m_window, &FrmRandomTest::lineChosen, this, &RandomTestController::showLine);
         connect(m_window, &FrmRandomTest::replayRequested, this, &RandomTestController::replay);
         connect(m_window, &FrmRandomTest::cancelRequested, this, &RandomTestController::cancel);
+        connect(m_window, &FrmRandomTest::startRequested, this, &RandomTestController::start);
+        connect(m_window, &FrmRandomTest::optionsChanged, this, [this] {
+            m_options = m_window->chosenOptions(m_options);
+        });
         // First shown across the lower part of the editor, like the check window.
         ScreenPlace::acrossLowerPart(m_window, m_mainWindow);
     }
     cancel();
     m_runningText = m_buffer.text();
     m_control = std::make_shared<RandomTest::Control>();
+    m_window->setOptions(m_options);
     m_window->showRunning(m_options.runs);
     m_window->show();
     m_window->raise();
@@ -97,6 +102,11 @@ void RandomTestController::takeReport()
         m_unreached.insert(QuestScript::labelKey(label.name));
     markUnreachedLabels();
     m_window->showReport(report);
+    LineMarks marks;
+    marks.label = QStringLiteral("случайные прогоны");
+    for (const RandomTest::LineGames &line : report.lineGames)
+        marks.counts.insert(line.line, line.games);
+    Q_EMIT coverageReady(marks);
     Q_EMIT finished();
 }
 

@@ -329,12 +329,16 @@ bool WalkReplay::finish(QString *failure)
 
 namespace WalkRunner {
 
-WalkResult run(const QuestScript &script, const Walkthrough &walk, UrqEngine::Options options)
+WalkResult run(const QuestScript &script,
+               const Walkthrough &walk,
+               UrqEngine::Options options,
+               quint32 *lineCounts)
 {
     options.seed = walk.seed;
     if (walk.mode)
         options.dialect = *walk.mode;
     UrqEngine engine(script, options);
+    engine.setLineCounter(lineCounts);
     WalkReplay replay(engine);
     WalkResult result;
     auto failed = [&](int line, const QString &message) {

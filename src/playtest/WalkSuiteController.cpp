@@ -3,13 +3,13 @@
 
 #include "core/EditorBuffer.h"
 #include "core/EditorJump.h"
+#include "core/OnWorker.h"
 #include "core/Text.h"
 #include "playtest/FrmWalks.h"
 #include "playtest/WalkFiles.h"
 
 #include <QDesktopServices>
 #include <QPointer>
-#include <QThread>
 #include <QUrl>
 #include <QWidget>
 
@@ -22,7 +22,17 @@ WalkSuiteController::WalkSuiteController(EditorBuffer &buffer,
     , m_buffer(buffer)
     , m_questFile(std::move(questFile))
     , m_mainWindow(mainWindow)
-{}
+{
+    connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, [this] {
+        if (m_watcher.future().resultCount() == 0)
+            return;
+        const Outcome outcome = m_watcher.future().takeResult();
+        if (m_window)
+            m_window->showOutcomes(outcome.walks);
+        Q_EMIT coverageReady(LineMarks{outcome.lineWalks, QStringLiteral("прохождения")});
+        Q_EMIT finished();
+    });
+}
 
 FrmWalks *WalkSuiteController::window() const
 {
@@ -31,7 +41,7 @@ FrmWalks *WalkSuiteController::window() const
 
 void WalkSuiteController::run()
 {
-    if (m_running)
+    if (isRunning())
         return;
     if (!m_window) {
         m_window = new FrmWalks(m_mainWindow);
@@ -60,21 +70,14 @@ void WalkSuiteController::run()
         return;
     }
 
-    // A long quest or many walks must not stop the editor: they play in a
-    // thread of their own on a copy of the text.
-    m_running = true;
+    // A long quest or many walks must not stop the editor: they play on a
+    // worker, on a copy of the text.
     m_window->showRunning(int(walks.size()));
-    auto outcomes = std::make_shared<QList<WalkOutcome>>();
-    QThread *thread = QThread::create(
-        [outcomes, text = m_buffer.text(), walks] { *outcomes = WalkSuite::run(text, walks); });
-    connect(thread, &QThread::finished, this, [this, thread, outcomes] {
-        thread->deleteLater();
-        m_running = false;
-        if (m_window)
-            m_window->showOutcomes(*outcomes);
-        Q_EMIT finished();
+    runOnWorker(m_watcher, [text = m_buffer.text(), walks] {
+        Outcome outcome;
+        outcome.walks = WalkSuite::run(text, walks, {}, &outcome.lineWalks);
+        return outcome;
     });
-    thread->start();
 }
 
 void WalkSuiteController::showLine(int sourceLine)

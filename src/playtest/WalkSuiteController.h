@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/LineMarks.h"
+#include "playtest/WalkSuite.h"
+
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,7 +16,7 @@ class QWidget;
 
 // "Прогнать прохождения": plays the quest's walks (the `*.walk` files beside
 // its file whose names start with the quest's) on the text in the editor,
-// unsaved changes included, in a thread of their own, and lists the outcomes
+// unsaved changes included, on a worker thread, and lists the outcomes
 // in the "Прохождения" window. A failure chosen there puts the caret on the
 // quest's line; a walk chosen is opened.
 class WalkSuiteController : public QObject
@@ -26,11 +30,13 @@ public:
 
     void run();
     FrmWalks *window() const;
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_watcher.isRunning(); }
 
 Q_SIGNALS:
     // The outcomes are shown.
     void finished();
+    // How many walks ran each command line of the text they played.
+    void coverageReady(const LineMarks &marks);
 
 private:
     void showLine(int sourceLine);
@@ -39,5 +45,10 @@ private:
     std::function<QString()> m_questFile;
     QWidget *m_mainWindow;
     QPointer<FrmWalks> m_window;
-    bool m_running = false;
+    struct Outcome
+    {
+        QList<WalkOutcome> walks;
+        QMap<int, quint64> lineWalks;
+    };
+    QFutureWatcher<Outcome> m_watcher;
 };

@@ -27,6 +27,11 @@ public:
             return m_lines[index];
         return cutComment ? m_changed[changed].runnable : m_changed[changed].uncut;
     }
+    // The line holds commands: it is neither empty (blank or joined) nor a label.
+    bool holdsCommands(int index) const
+    {
+        return !m_lines[index].isEmpty() && !m_lines[index].startsWith(u':');
+    }
     // 1-based line of the source text where the loaded line starts.
     int sourceLine(int index) const { return m_sourceLines[index]; }
     // Where the character at `position` of a loaded line stands in the text

@@ -5,12 +5,15 @@
 #include "WindowHarness.h"
 #include "core/EditorBuffer.h"
 #include "player/FrmPlayer.h"
+#include "player/GameState.h"
 #include "player/PlayerBrowser.h"
+#include "player/StatePanel.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTreeView>
 #include <QWindow>
 
 #include <atomic>
@@ -107,6 +111,86 @@ private Q_SLOTS:
         QVERIFY(g.buttons().isEmpty());
         QCOMPARE(g.child<QLabel>("lblStatus")->text(),
                  QStringLiteral("Конец игры: выбирать больше нечего"));
+    }
+
+    void digitKeysChooseButtonsAndBackspaceStepsBack()
+    {
+        Game g(QStringLiteral(":start\npln Зал\nbtn a, Налево\nbtn b, Направо\nend\n"
+                              ":a\npln Слева\nbtn start, Вернуться\nend\n"
+                              ":b\npln Справа\nend\n"));
+        g.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&g.window));
+        auto *back = g.child<QPushButton>("cmdBack");
+        auto *status = g.child<QLabel>("lblStatus");
+        QVERIFY(back);
+        QVERIFY(!back->isVisible()); // nothing to step back to
+        // A digit past the buttons chooses nothing.
+        QTest::keyClick(&g.window, Qt::Key_3);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Зал\n"));
+        QTest::keyClick(g.child<QTextBrowser>("txtScreen"), Qt::Key_2);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Справа\n"));
+        QVERIFY(back->isVisible());
+        QCOMPARE(back->text(), QStringLiteral("Назад"));
+
+        QTest::keyClick(&g.window, Qt::Key_Backspace);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Зал\n"));
+        QCOMPARE(g.buttons(), (QStringList{QStringLiteral("Налево"), QStringLiteral("Направо")}));
+        QCOMPARE(status->text(), QStringLiteral("Шаг назад"));
+        QVERIFY(!back->isVisible());
+
+        // The next step takes the status of the step back with it.
+        QTest::keyClick(&g.window, Qt::Key_1);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Слева\n"));
+        QCOMPARE(status->text(), QString());
+        QTest::mouseClick(back, Qt::LeftButton);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Зал\n"));
+        QCOMPARE(status->text(), QStringLiteral("Шаг назад"));
+    }
+
+    void digitsAndBackspaceTypedIntoTheAnswerStayThere()
+    {
+        Game g(QStringLiteral(":start\nbtn ask, Спросить\nend\n"
+                              ":ask\ninput n\npln n=#n$\nend\n"));
+        QTest::keyClick(&g.window, Qt::Key_1);
+        g.settle();
+        auto *line = g.child<QLineEdit>("txtInput");
+        QVERIFY(line->isVisible());
+        QTest::keyClicks(line, QStringLiteral("12"));
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QCOMPARE(line->text(), QStringLiteral("1"));
+        QTest::keyClick(line, Qt::Key_Return);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("n=1\n"));
+    }
+
+    void theStatePanelsCaptionsAreNotCut()
+    {
+        QString quest = QStringLiteral(":start\n");
+        for (int i = 0; i < 1200; ++i)
+            quest += QStringLiteral("v%1=%1\n").arg(i);
+        Game g(quest + QStringLiteral("inv+ Меч\nbtn start, Снова\nend\n"));
+        g.window.showStatePanel(true);
+        QApplication::processEvents();
+        auto *view = g.window.statePanel()->view();
+        const QFontMetrics metrics = view->fontMetrics();
+        QAbstractItemModel *model = view->model();
+        for (int group = 0; group < model->rowCount(); ++group) {
+            const QModelIndex index = model->index(group, 0);
+            const QString caption = index.data().toString();
+            const QFontMetrics shown(index.data(Qt::FontRole).value<QFont>());
+            QVERIFY2(view->visualRect(index).width() >= shown.horizontalAdvance(caption),
+                     qPrintable(caption));
+        }
+        QVERIFY(
+            model->index(GameState::Variables, 0).data().toString().startsWith(u"Переменные (12"));
+        QVERIFY(view->header()->sectionSize(0)
+                    + metrics.horizontalAdvance(QStringLiteral("Значение"))
+                <= view->viewport()->width());
     }
 
     void inputTakesTheAnswerTyped()
