@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMultiHash>
 #include <QPainter>
 #include <QTextBlock>
 #include <QToolTip>
@@ -201,30 +202,37 @@ QString EditorWidget::lineMarkText(int line) const
 
 void EditorWidget::followLineMarks(int position, int charsRemoved, int charsAdded)
 {
+    Q_UNUSED(charsRemoved);
     if (m_markedLines == 0)
         return;
-    // Lines added or removed within the change move the marks below it.
+    // The change turned the old lines first .. oldLast into first .. last. A
+    // line of the new stretch whose text is that of a marked old one keeps its
+    // mark (a line moved by a line break typed before it); the rest have
+    // none. Colouring the text changes no text and so keeps every mark.
     const int first = document()->findBlock(position).blockNumber();
-    const qsizetype grown = qsizetype(blockCount()) - qsizetype(m_marks.size());
-    if (grown > 0) {
-        m_marks.insert(m_marks.begin() + first + 1, size_t(grown), Mark());
-    } else if (grown < 0) {
-        const auto from = m_marks.begin() + first + 1;
-        const auto to = from + std::min<qsizetype>(-grown, m_marks.end() - from);
-        m_markedLines -= int(std::count_if(from, to, [](const Mark &m) { return m.count >= 0; }));
-        m_marks.erase(from, to);
-    }
-    // A line whose text changed loses its mark; colouring changes no text.
     const int last = document()->findBlock(position + std::max(charsAdded, 0)).blockNumber();
-    Q_UNUSED(charsRemoved);
-    for (QTextBlock block = document()->findBlockByNumber(first);
-         block.isValid() && block.blockNumber() <= last;
-         block = block.next()) {
-        Mark &mark = m_marks[size_t(block.blockNumber())];
-        if (mark.count >= 0 && mark.textHash != qHash(block.text())) {
-            mark = Mark();
+    const qsizetype grown = qsizetype(blockCount()) - qsizetype(m_marks.size());
+    const qsizetype oldLast = std::min<qsizetype>(last - grown, qsizetype(m_marks.size()) - 1);
+    QMultiHash<size_t, qint64> old;
+    for (qsizetype i = first; i <= oldLast; ++i) {
+        if (m_marks[size_t(i)].count >= 0) {
+            old.insert(m_marks[size_t(i)].textHash, m_marks[size_t(i)].count);
             --m_markedLines;
         }
+    }
+    const auto from = m_marks.begin() + first;
+    m_marks.erase(from, from + std::max<qsizetype>(oldLast - first + 1, 0));
+    m_marks.insert(m_marks.begin() + first, size_t(last - first + 1), Mark());
+    for (QTextBlock block = document()->findBlockByNumber(first);
+         !old.isEmpty() && block.isValid() && block.blockNumber() <= last;
+         block = block.next()) {
+        const size_t hash = qHash(block.text());
+        const auto it = old.find(hash);
+        if (it == old.end())
+            continue;
+        m_marks[size_t(block.blockNumber())] = Mark{*it, hash};
+        old.erase(it);
+        ++m_markedLines;
     }
     if (m_markedLines == 0)
         clearLineMarks();
