@@ -97,6 +97,8 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
     : m_script(std::move(script))
     , m_options(std::move(options))
 {
+    if (m_options.dialect.printsHtmlBlocks())
+        m_script.printHtmlBlocks();
     for (const QString &label : m_script.labelNames()) {
         if (label.startsWith(QLatin1String("use_")))
             m_useLabels.append(label);
@@ -682,6 +684,13 @@ void UrqEngine::visit(int line, bool moveLocation)
     if (moveLocation) {
         storeSlot(m_previousLocSlot, readSlot(m_currentLocSlot));
         storeSlot(m_currentLocSlot, UrqValue::string(labelName(line)));
+    }
+    if (m_dialect.countsInLabelVariable() && labelName(line).startsWith(u"rnd")) {
+        // `label = label + 1` by the ordinary rules of reading a name: a label
+        // named `rnd...` reads as a random draw and costs a number of the stream.
+        const UrqValue before = read(UrqVarRef::parse(labelName(line)));
+        storeVar(labelName(line), UrqValue::number(before.toNumber() + 1));
+        return;
     }
     const int counter = visitSlot(line);
     if (counter < 0) {

@@ -66,6 +66,14 @@ public:
     // its letters as they are, for showing.
     QString writtenLabelNameOf(int index) const;
 
+    // What the akurq player does at loading: each block of lines from a line
+    // `<html>` to a line `</html>` becomes one `pln <div class="akurq_html">
+    // ...</div>` on the block's first line: the lines inside, each with its `;`
+    // comment cut, joined by one space, and each `<a href="btn:LABEL">` made a
+    // link to LABEL. The block's other lines are left empty; a block without
+    // its `</html>` stays as it is.
+    void printHtmlBlocks();
+
     // How a label line's text or a jump target is compared: trimmed, lower case.
     static QString labelKey(QStringView name);
 

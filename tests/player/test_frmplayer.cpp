@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -235,6 +237,35 @@ private Q_SLOTS:
         QCOMPARE(g.screen(), QStringLiteral("Go north or look.\nYou see a tree.\n"));
         clickOn(QStringLiteral("north"));
         QCOMPARE(g.screen(), QStringLiteral("Cold north.\n"));
+    }
+
+    void anAkurqGameShowsItsHtmlBlockAsHtml()
+    {
+        // The game folder's manifest starts the game in akurq.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile manifest(dir.filePath(QStringLiteral("manifest.json")));
+        QVERIFY(manifest.open(QIODevice::WriteOnly));
+        manifest.write(R"({"urq_mode": "akurq"})");
+        manifest.close();
+        Game g(QStringLiteral(":start\n<html>\n<b>Hi</b> ; note\n<a href=\"btn:next\">Go</a>\n"
+                              "</html>\npln after\nend\n:next\npln there\nend\n"),
+               dir.filePath(QStringLiteral("quest.qst")));
+        QVERIFY(QTest::qWaitForWindowExposed(&g.window));
+        // The div is a block of its own, then the line break `pln` ends it with.
+        QCOMPARE(g.screen(), QStringLiteral("Hi  Go\n\nafter\n"));
+        auto *browser = g.child<QTextBrowser>("txtScreen");
+        QTextCursor bold = browser->document()->find(QStringLiteral("Hi"));
+        QVERIFY(!bold.isNull());
+        QCOMPARE(bold.charFormat().fontWeight(), int(QFont::Bold));
+        QTextCursor link = browser->document()->find(QStringLiteral("Go"));
+        QVERIFY(!link.isNull());
+        QVERIFY(link.charFormat().isAnchor());
+        link.setPosition(link.selectionStart() + 1);
+        QTest::mouseClick(
+            browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(link).center());
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("there\n"));
     }
 
     void anyKeyWaitsForAKeyAndPauseForItsTime()
