@@ -7,17 +7,26 @@
 // Speeds are counted against the process's CPU time (every thread's), so
 // "steps_per_cpu_s" is the number of choices one core makes in a second.
 //
+// The same 1 000 × 200 games from the editor's launcher ("Случайные прогоны":
+// the controller, its worker and its window) against `tarvel-cli randomtest`
+// as a process, both with a thread a core, in wall-clock time.
+//
 // And the peak memory of `tarvel-cli randomtest` on a quest of 300 000
 // variables, with one thread and with eight, each a process of its own.
 #include "QuestGenerator.h"
 #include "RealQuests.h"
 #include "core/Cp1251.h"
+#include "core/StringBuffer.h"
 #include "core/TextFile.h"
 #include "player/HeadlessPlayer.h"
+#include "player/PlayerController.h"
 #include "playtest/RandomTest.h"
+#include "playtest/RandomTestController.h"
 #include "urq/QuestScript.h"
 
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -74,6 +83,57 @@ BENCHMARK(BM_RandomTest1000x200)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(3);
+
+// 1 000 games × 200 choices started from the editor's menu: the launcher
+// plays the editor's text on a worker and shows the report in its window.
+void BM_RandomTestEditorLauncher(benchmark::State &state)
+{
+    if (skipWithoutRealQuests(state))
+        return;
+    QWidget mainWindow;
+    StringBuffer buffer(realQuestText(QLatin1String(kLargestQuest), QuestLineEnds::AsInFile));
+    PlayerController player(
+        buffer, [] { return QString(); }, &mainWindow);
+    auto *launcher = new RandomTestController(buffer, player, nullptr, &mainWindow);
+    launcher->options().runs = 1000;
+    launcher->options().steps = 200;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(launcher, &RandomTestController::finished, &loop, &QEventLoop::quit);
+        launcher->start();
+        loop.exec();
+    }
+}
+BENCHMARK(BM_RandomTestEditorLauncher)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same games by `tarvel-cli randomtest` as a process of its own.
+void BM_RandomTestCommandLine(benchmark::State &state)
+{
+    if (skipWithoutRealQuests(state))
+        return;
+    const std::string quest = realQuestPath(QLatin1String(kLargestQuest)).toStdString();
+    for (auto _ : state) {
+        std::vector<char *> argv;
+        std::vector<std::string> arguments{
+            TARVEL_CLI, "randomtest", quest, "--runs", "1000", "--steps", "200"};
+        for (std::string &argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (failed != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)
+            || WEXITSTATUS(status) > 1) {
+            state.SkipWithError("tarvel-cli randomtest did not run");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RandomTestCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same number of choices as `tarvel-cli play --walk 200` makes them: one
 // game per seed, each on a fresh engine, the transcript built line by line.
