@@ -124,6 +124,8 @@ void FrmPlayer::buildControls()
     m_statePanel = new StatePanel(splitter);
     m_statePanel->hide();
     connect(m_statePanel, &StatePanel::lineRequested, this, &FrmPlayer::lineRequested);
+    connect(m_statePanel, &StatePanel::stateSet, this, &FrmPlayer::setState);
+    connect(m_statePanel, &StatePanel::addRequested, this, &FrmPlayer::askSetState);
     splitter->addWidget(m_txtScreen);
     splitter->addWidget(inventory);
     splitter->addWidget(m_statePanel);
@@ -433,12 +435,52 @@ void FrmPlayer::showReport()
         QTimer::singleShot(0, this, &FrmPlayer::continueReplay);
 }
 
+namespace {
+
+// What "Назад" takes back: a choice, or a state the author set.
+bool undoable(const WalkStep &step)
+{
+    return step.isChoice() || step.kind == WalkStep::Kind::Set;
+}
+
+} // namespace
+
 void FrmPlayer::showBackButton()
 {
-    bool canStepBack = false;
-    for (const WalkStep &step : m_steps)
-        canStepBack = canStepBack || step.isChoice();
-    m_cmdBack->setVisible(canStepBack);
+    m_cmdBack->setVisible(std::any_of(m_steps.begin(), m_steps.end(), undoable));
+}
+
+bool FrmPlayer::setState(const QString &name, const QString &value)
+{
+    if (!m_engine || m_engine->isRunning() || m_engine->isOver() || UrqText::trim(name).isEmpty())
+        return false;
+    const WalkStep step{WalkStep::Kind::Set,
+                        UrqText::trim(name) + QStringLiteral(" = ") + UrqText::trim(value)};
+    m_engine->setByAuthor(name, value);
+    m_steps.append(step);
+    showInventory();
+    if (m_statePanel->isVisible())
+        m_statePanel->update(GameState::of(*m_engine));
+    showBackButton();
+    m_lblStatus->setText(QStringLiteral("Задано: %1").arg(step.argument));
+    return true;
+}
+
+void FrmPlayer::askSetState()
+{
+    if (!m_dialogs)
+        return;
+    std::optional<QString> answer;
+    {
+        const AskingOver over(*this);
+        answer = m_dialogs->input(QStringLiteral("Переменная или предмет и значение: ИМЯ = "
+                                                 "ЗНАЧЕНИЕ (предмет: inv_ИМЯ = ЧИСЛО)"),
+                                  QStringLiteral("Добавить"),
+                                  QString());
+    }
+    const qsizetype eq = answer ? answer->indexOf(u'=') : -1;
+    if (eq > 0)
+        setState(answer->left(eq), answer->mid(eq + 1));
 }
 
 void FrmPlayer::replay(const QString &questText, const QString &questFile, const Replay &moves)
@@ -742,7 +784,7 @@ bool FrmPlayer::stepBack()
     if (!m_engine)
         return false;
     qsizetype last = m_steps.size() - 1;
-    while (last >= 0 && !m_steps[last].isChoice())
+    while (last >= 0 && !undoable(m_steps[last]))
         --last;
     if (last < 0)
         return false;

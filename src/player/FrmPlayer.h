@@ -84,9 +84,14 @@ public:
     const QList<WalkStep> &recordedSteps() const { return m_steps; }
     Walkthrough recordedWalk() const;
 
-    // "Назад": the game as it was just before its last choice, played again
-    // from the start with the same seed. False at the start of the game.
+    // "Назад": the game as it was just before its last choice (or the last
+    // state the author set), played again from the start with the same seed.
+    // False at the start of the game.
     bool stepBack();
+    // The author sets a variable, or an item's count with `inv_ITEM`, as the
+    // state panel does (see UrqEngine::setByAuthor): at once, as one step of
+    // the game that "Назад" undoes. False while the game runs or is over.
+    bool setState(const QString &name, const QString &value);
     // Writes the game to `path` (see SavedGame); false, said in a box, when it
     // cannot be written.
     bool saveGame(const QString &path);
@@ -148,6 +153,7 @@ private:
         FrmPlayer &m_player;
     };
 
+    void askSetState();
     void askSaveGame();
     void askLoadGame();
     void askRecordWalk();

@@ -940,6 +940,24 @@ int UrqEngine::linkIndex(int number) const
     return -1;
 }
 
+void UrqEngine::setByAuthor(const QString &name, const QString &value)
+{
+    const QString written = UrqText::trim(name);
+    const QString text = UrqText::trim(value);
+    if (written.startsWith(QLatin1String("inv_"), Qt::CaseInsensitive)) {
+        const QString item = UrqText::trim(QStringView(written).mid(4));
+        setVar(item, UrqValue::number(m_inventory.set(item, UrqText::parseIntPrefix(text))));
+        return;
+    }
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"')) {
+        setVar(written, UrqValue::string(text.mid(1, text.size() - 2)));
+        return;
+    }
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    setVar(written, isNumber ? UrqValue::number(number) : UrqValue::string(text));
+}
+
 void UrqEngine::setVar(const QString &name, UrqValue value)
 {
     storeVar(UrqText::key(name), std::move(value));

@@ -43,6 +43,10 @@ constexpr int kGuidedRoundBatches = 4;
 constexpr int kUniformRoundBatches = 256;
 // Guided: how much less a choice counts that left the game where it was.
 constexpr double kLoopWeight = 1.0 / 50;
+// Guided: the share of choices drawn uniformly where none opens a place not
+// seen (without them guided games met fewer labels than uniform ones on
+// fairy_mound; with more, a corridor of buttons is walked less often).
+constexpr double kUniformShare = 0.35;
 // Threads that together hold less than this never wait for memory.
 constexpr qint64 kUnboundedMemory = 64 * 1024 * 1024;
 
@@ -536,6 +540,7 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
     m_weights.resize(size_t(pool));
     m_keys.resize(size_t(pool));
     double sum = 0;
+    bool opensUnseen = false;
     for (qsizetype i = 0; i < pool; ++i) {
         int line;
         if (i < buttons)
@@ -554,6 +559,7 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
         m_keys[size_t(i)] = key;
         const ChoiceTrials tried = trials(key);
         const double freshShare = double(tried.fresh + 1) / double(tried.taken + 1);
+        opensUnseen = opensUnseen || (line >= 0 && seenTimes == 0);
         const double labelWeight = std::pow(1.0 + std::log1p(seenTimes), -4.0);
         const quint64 edge = mix(m_state ^ key);
         const bool loops
@@ -564,6 +570,12 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
         m_weights[size_t(i)] = weight;
         sum += weight;
     }
+    // Where no choice opens a place the games have not seen, some choices are
+    // drawn uniformly all the same, so that what the weights hold back (a
+    // button that seemed to lead nowhere new) is still tried now and then, as
+    // a uniform walk would; a corridor of new places is walked as guided.
+    if (random.next() < kUniformShare && !opensUnseen)
+        return int(random.next() * double(pool));
     double draw = random.next() * sum;
     for (qsizetype i = 0; i < pool; ++i) {
         draw -= m_weights[size_t(i)];
