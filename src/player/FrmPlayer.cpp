@@ -274,8 +274,12 @@ void FrmPlayer::showStatePanel(bool shown)
         m_statePanel->update(GameState::of(*m_engine));
 }
 
-void FrmPlayer::play(const QString &questText, const QString &questFile, int fromSourceLine)
+void FrmPlayer::play(const QString &questText,
+                     const QString &questFile,
+                     int fromSourceLine,
+                     const QStringList &startState)
 {
+    m_startState = startState;
     m_questText = questText;
     m_questFile = questFile;
     QuestScript script = QuestScript::load(questText);
@@ -311,10 +315,7 @@ void FrmPlayer::restart()
     m_replayChoice = 0;
     m_replayInput = 0;
     m_replayWaits = 0;
-    if (m_startLabel >= 0)
-        m_engine->startAt(m_startLabel);
-    else
-        m_engine->start();
+    startEngine();
     m_lstNotices->clear();
     m_lstNotices->hide();
     m_lblStatus->clear();
@@ -327,6 +328,19 @@ void FrmPlayer::restart()
     m_statePanel->clear();
     m_cmdBack->hide();
     run();
+}
+
+void FrmPlayer::startEngine()
+{
+    if (m_startLabel >= 0)
+        m_engine->startAt(m_startLabel);
+    else
+        m_engine->start();
+    for (const QString &assignment : m_startState) {
+        const qsizetype eq = assignment.indexOf(u'=');
+        if (eq > 0)
+            m_engine->setByAuthor(assignment.left(eq), assignment.mid(eq + 1));
+    }
 }
 
 bool FrmPlayer::isBusy() const
@@ -463,6 +477,7 @@ bool FrmPlayer::setState(const QString &name, const QString &value)
         m_statePanel->update(GameState::of(*m_engine));
     showBackButton();
     m_lblStatus->setText(QStringLiteral("Задано: %1").arg(step.argument));
+    Q_EMIT stateSet(UrqText::trim(name), UrqText::trim(value));
     return true;
 }
 
@@ -749,10 +764,7 @@ qsizetype FrmPlayer::replay(const QList<WalkStep> &steps, QString *failure)
 {
     m_sliceTimer.stop();
     m_pauseTimer.stop();
-    if (m_startLabel >= 0)
-        m_engine->startAt(m_startLabel);
-    else
-        m_engine->start();
+    startEngine();
     WalkReplay replay(*m_engine);
     m_steps.clear();
     QString why;

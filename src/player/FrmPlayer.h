@@ -36,8 +36,12 @@ public:
 
     // Starts a game of `questText`. Pictures come from the folder of `questFile`
     // ("" for a quest without a file). With `fromSourceLine` > 0 the game starts
-    // at the location holding that line of the text, with empty variables.
-    void play(const QString &questText, const QString &questFile, int fromSourceLine = 0);
+    // at the location holding that line of the text, with empty variables, or
+    // with `startState` set ("NAME = VALUE" each, see UrqEngine::setByAuthor).
+    void play(const QString &questText,
+              const QString &questFile,
+              int fromSourceLine = 0,
+              const QStringList &startState = {});
     // "Заново": the same game from where it started.
     void restart();
 
@@ -111,6 +115,8 @@ public:
 Q_SIGNALS:
     // The user asked to see a line of the quest text (1-based).
     void lineRequested(int sourceLine);
+    // The author set a variable or an item's count (see setState()).
+    void stateSet(const QString &name, const QString &value);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -118,6 +124,8 @@ protected:
 
 private:
     void buildControls();
+    // Starts the engine where the game starts, with the start state set.
+    void startEngine();
     void run();
     void runSlice();
     void showReport();
@@ -189,6 +197,7 @@ private:
     UrqEngine::Options m_options;
     std::unique_ptr<UrqEngine> m_engine;
     int m_startLabel = -1;     // label line the game starts at, -1 for the first line
+    QStringList m_startState;  // "NAME = VALUE" set before the first line runs
     UrqDialect m_shownDialect; // the rules the status line last named
     qint64 m_linesPerSlice = 20000;
     QTimer m_sliceTimer;

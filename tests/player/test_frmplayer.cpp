@@ -2,6 +2,7 @@
 // pauses, the inventory's actions, faults and missing labels with their lines,
 // and the two "Квест" menu items that start it from the editor.
 #include "ListRows.h"
+#include "ModalDialog.h"
 #include "WindowHarness.h"
 #include "core/EditorBuffer.h"
 #include "player/FrmPlayer.h"
@@ -14,12 +15,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -637,6 +640,70 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_VERIFY(!player->isBusy());
         QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=0 loc=cave\n"));
+    }
+
+    void playHereOffersTheStateTheAuthorLastSet()
+    {
+        WindowHarness h;
+        h.start();
+        EditorBuffer &buffer = h.window->buffer();
+        buffer.setText(QStringLiteral(":start\r\npln At the start\r\nend\r\n"
+                                      ":cave\r\npln In the cave, gold=#gold$ keys=#key$\r\n"
+                                      "btn start, Back\r\nend\r\n"));
+        buffer.setSelStart(buffer.text().indexOf(QStringLiteral("In the cave")));
+        // Nothing set yet: the game starts at once, with nothing.
+        h.action("mPlayHere")->trigger();
+        auto *player = h.window->findChild<FrmPlayer *>(QStringLiteral("frmPlayer"));
+        QTRY_VERIFY(!player->isBusy());
+        auto *screen = player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"));
+        QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=0 keys=0\n"));
+        QVERIFY(player->setState(QStringLiteral("gold"), QStringLiteral("7")));
+        QVERIFY(player->setState(QStringLiteral("inv_Key"), QStringLiteral("2")));
+        QVERIFY(player->setState(QStringLiteral("gold"), QStringLiteral("9")));
+
+        // The dialog offers what was set last; "Играть" starts with it.
+        QString offered;
+        auto run = ModalDialog::whenShown(QStringLiteral("dlgStartState"), [&](QDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Играть отсюда"));
+            offered = dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtStartState"))
+                          ->toPlainText();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdPlay")),
+                              Qt::LeftButton);
+        });
+        h.action("mPlayHere")->trigger();
+        QVERIFY(run->shown && !run->closedByTest);
+        QCOMPARE(offered, QStringLiteral("gold = 9\ninv_Key = 2"));
+        QTRY_VERIFY(!player->isBusy());
+        QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=9 keys=2\n"));
+        QCOMPARE(player->findChild<QListWidget *>(QStringLiteral("lstInv"))->item(0)->text(),
+                 QStringLiteral("Key (2)"));
+        // "Заново" starts with the same state.
+        QTest::mouseClick(player->findChild<QPushButton *>(QStringLiteral("cmdRestart")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!player->isBusy());
+        QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=9 keys=2\n"));
+
+        // Kept in tarvel.conf for a new window; "Без состояния" starts empty.
+        const QString conf = QDir(h.dir.path()).filePath(QStringLiteral("tarvel.conf"));
+        QVERIFY(QFileInfo::exists(conf));
+        const QString quest = buffer.text();
+        h.window.reset();
+        h.start();
+        h.window->buffer().setText(quest);
+        h.window->buffer().setSelStart(quest.indexOf(QStringLiteral("In the cave")));
+        run = ModalDialog::whenShown(QStringLiteral("dlgStartState"), [&](QDialog *dialog) {
+            offered = dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtStartState"))
+                          ->toPlainText();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdEmptyState")),
+                              Qt::LeftButton);
+        });
+        h.action("mPlayHere")->trigger();
+        QVERIFY(run->shown && !run->closedByTest);
+        QCOMPARE(offered, QStringLiteral("gold = 9\ninv_Key = 2"));
+        player = h.window->findChild<FrmPlayer *>(QStringLiteral("frmPlayer"));
+        QTRY_VERIFY(!player->isBusy());
+        QCOMPARE(player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"))->toPlainText(),
+                 QStringLiteral("In the cave, gold=0 keys=0\n"));
     }
 
     void aClickOnANoticePutsTheCaretOnItsLine()
