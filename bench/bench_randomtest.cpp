@@ -84,6 +84,28 @@ BENCHMARK(BM_RandomTest1000x200)
     ->MeasureProcessCPUTime()
     ->Iterations(3);
 
+// The largest resident size in KB of a process running `arguments`, or -1.
+long peakKb(const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return -1;
+    return usage.ru_maxrss;
+}
+
 // 1 000 games × 200 choices started from the editor's menu: the launcher
 // plays the editor's text on a worker and shows the report in its window.
 void BM_RandomTestEditorLauncher(benchmark::State &state)
@@ -113,21 +135,7 @@ void BM_RandomTestCommandLine(benchmark::State &state)
         return;
     const std::string quest = realQuestPath(QLatin1String(kLargestQuest)).toStdString();
     for (auto _ : state) {
-        std::vector<char *> argv;
-        std::vector<std::string> arguments{
-            TARVEL_CLI, "randomtest", quest, "--runs", "1000", "--steps", "200"};
-        for (std::string &argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        if (failed != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)
-            || WEXITSTATUS(status) > 1) {
+        if (peakKb({TARVEL_CLI, "randomtest", quest, "--runs", "1000", "--steps", "200"}) < 0) {
             state.SkipWithError("tarvel-cli randomtest did not run");
             return;
         }
@@ -232,28 +240,6 @@ QString manyVariables(int count)
     for (int i = 0; i < count; ++i)
         text += QStringLiteral("v%1=%1\r\n").arg(i);
     return text + QStringLiteral("btn start,Ещё\r\nbtn done,Конец\r\nend\r\n:done\r\nquit\r\n");
-}
-
-// The largest resident size in KB of a process running `arguments`, or -1.
-long peakKb(const std::vector<std::string> &arguments)
-{
-    std::vector<char *> argv;
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return -1;
-    return usage.ru_maxrss;
 }
 
 // 256 games (eight batches) of three choices each on a quest of 300 000
