@@ -58,20 +58,26 @@ FrmRandomTest::FrmRandomTest(QWidget *parent)
     connect(m_cboChoices, &QComboBox::currentIndexChanged, this, &FrmRandomTest::optionsChanged);
     m_cmdStart->setObjectName(QStringLiteral("cmdStart"));
     connect(m_cmdStart, &QPushButton::clicked, this, &FrmRandomTest::startRequested);
-    auto *fields = new QHBoxLayout;
-    auto field = [this, fields](const QString &caption, QWidget *box) {
+    // Two rows, so that the window keeps its width.
+    auto *counts = new QHBoxLayout;
+    auto *ways = new QHBoxLayout;
+    auto field = [this](QHBoxLayout *row, const QString &caption, QWidget *box) {
         auto *label = new QLabel(caption, this);
         label->setBuddy(box);
-        fields->addWidget(label);
-        fields->addWidget(box);
+        row->addWidget(label);
+        row->addWidget(box);
     };
-    field(QStringLiteral("Игр:"), m_spnRuns);
-    field(QStringLiteral("Выборов в игре:"), m_spnSteps);
-    field(QStringLiteral("Затравка:"), m_spnSeed);
-    field(QStringLiteral("Выбор:"), m_cboChoices);
-    field(QStringLiteral("Потоков:"), m_spnJobs);
-    fields->addStretch(1);
-    fields->addWidget(m_cmdStart);
+    field(counts, QStringLiteral("Игр:"), m_spnRuns);
+    field(counts, QStringLiteral("Выборов в игре:"), m_spnSteps);
+    field(counts, QStringLiteral("Затравка:"), m_spnSeed);
+    counts->addStretch(1);
+    field(ways, QStringLiteral("Выбор:"), m_cboChoices);
+    field(ways, QStringLiteral("Потоков:"), m_spnJobs);
+    ways->addStretch(1);
+    ways->addWidget(m_cmdStart);
+    auto *fields = new QVBoxLayout;
+    fields->addLayout(counts);
+    fields->addLayout(ways);
 
     m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
     m_lblSummary->setTextFormat(Qt::PlainText);
