@@ -7,17 +7,26 @@
 // Speeds are counted against the process's CPU time (every thread's), so
 // "steps_per_cpu_s" is the number of choices one core makes in a second.
 //
+// The same 1 000 × 200 games from the editor's launcher ("Случайные прогоны":
+// the controller, its worker and its window) against `tarvel-cli randomtest`
+// as a process, both with a thread a core, in wall-clock time.
+//
 // And the peak memory of `tarvel-cli randomtest` on a quest of 300 000
 // variables, with one thread and with eight, each a process of its own.
 #include "QuestGenerator.h"
 #include "RealQuests.h"
 #include "core/Cp1251.h"
+#include "core/StringBuffer.h"
 #include "core/TextFile.h"
 #include "player/HeadlessPlayer.h"
+#include "player/PlayerController.h"
 #include "playtest/RandomTest.h"
+#include "playtest/RandomTestController.h"
 #include "urq/QuestScript.h"
 
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -74,6 +83,65 @@ BENCHMARK(BM_RandomTest1000x200)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(3);
+
+// The largest resident size in KB of a process running `arguments`, or -1.
+long peakKb(const std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// 1 000 games × 200 choices started from the editor's menu: the launcher
+// plays the editor's text on a worker and shows the report in its window.
+void BM_RandomTestEditorLauncher(benchmark::State &state)
+{
+    if (skipWithoutRealQuests(state))
+        return;
+    QWidget mainWindow;
+    StringBuffer buffer(realQuestText(QLatin1String(kLargestQuest), QuestLineEnds::AsInFile));
+    PlayerController player(
+        buffer, [] { return QString(); }, &mainWindow);
+    auto *launcher = new RandomTestController(buffer, player, nullptr, &mainWindow);
+    launcher->options().runs = 1000;
+    launcher->options().steps = 200;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(launcher, &RandomTestController::finished, &loop, &QEventLoop::quit);
+        launcher->start();
+        loop.exec();
+    }
+}
+BENCHMARK(BM_RandomTestEditorLauncher)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same games by `tarvel-cli randomtest` as a process of its own.
+void BM_RandomTestCommandLine(benchmark::State &state)
+{
+    if (skipWithoutRealQuests(state))
+        return;
+    const std::string quest = realQuestPath(QLatin1String(kLargestQuest)).toStdString();
+    for (auto _ : state) {
+        if (peakKb({TARVEL_CLI, "randomtest", quest, "--runs", "1000", "--steps", "200"}) < 0) {
+            state.SkipWithError("tarvel-cli randomtest did not run");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RandomTestCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same number of choices as `tarvel-cli play --walk 200` makes them: one
 // game per seed, each on a fresh engine, the transcript built line by line.
@@ -172,28 +240,6 @@ QString manyVariables(int count)
     for (int i = 0; i < count; ++i)
         text += QStringLiteral("v%1=%1\r\n").arg(i);
     return text + QStringLiteral("btn start,Ещё\r\nbtn done,Конец\r\nend\r\n:done\r\nquit\r\n");
-}
-
-// The largest resident size in KB of a process running `arguments`, or -1.
-long peakKb(const std::vector<std::string> &arguments)
-{
-    std::vector<char *> argv;
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return -1;
-    return usage.ru_maxrss;
 }
 
 // 256 games (eight batches) of three choices each on a quest of 300 000

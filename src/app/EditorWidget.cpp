@@ -9,8 +9,10 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMultiHash>
 #include <QPainter>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
@@ -32,6 +34,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override { m_editor->paintLineNumbers(event); }
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int line = m_editor->cursorForPosition(QPoint(0, help->pos().y())).blockNumber() + 1;
+        const QString text = m_editor->lineMarkText(line);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
 
 private:
     EditorWidget *m_editor;
@@ -47,19 +62,25 @@ EditorWidget::EditorWidget(QWidget *parent)
     m_chosenFont = font();
     connect(this, &QPlainTextEdit::blockCountChanged, this, &EditorWidget::updateMargin);
     connect(this, &QPlainTextEdit::updateRequest, this, &EditorWidget::scrollLineNumbers);
+    connect(document(), &QTextDocument::contentsChange, this, &EditorWidget::followLineMarks);
     updateMargin();
 }
 
 void EditorWidget::setLineNumbersShown(bool shown)
 {
     m_lineNumbersShown = shown;
-    m_lineNumbers->setVisible(shown);
+    m_lineNumbers->setVisible(marginShown());
     updateMargin();
+}
+
+bool EditorWidget::marginShown() const
+{
+    return m_lineNumbersShown || hasLineMarks();
 }
 
 int EditorWidget::lineNumberWidth() const
 {
-    if (!m_lineNumbersShown)
+    if (!marginShown())
         return 0;
     int digits = 1;
     for (int n = std::max(1, blockCount()); n >= 10; n /= 10)
@@ -78,7 +99,7 @@ void EditorWidget::updateMargin()
 
 void EditorWidget::scrollLineNumbers(const QRect &rect, int dy)
 {
-    if (!m_lineNumbersShown)
+    if (!marginShown())
         return;
     if (dy)
         m_lineNumbers->scroll(0, dy);
@@ -99,16 +120,122 @@ void EditorWidget::paintLineNumbers(QPaintEvent *event)
     while (block.isValid() && top <= event->rect().bottom()) {
         const qreal bottom = top + blockBoundingRect(block).height();
         if (block.isVisible() && bottom >= event->rect().top()) {
-            painter.drawText(0,
-                             int(top),
-                             width,
-                             height,
-                             Qt::AlignRight,
-                             QString::number(block.blockNumber() + 1));
+            const size_t number = size_t(block.blockNumber());
+            if (number < m_marks.size() && m_marks[number].count >= 0) {
+                // Never run: the whole row; run: a stripe at the margin's edge.
+                const QColor colour = m_marks[number].count == 0 ? neverRunColour() : runColour();
+                const int markWidth = m_marks[number].count == 0 ? m_lineNumbers->width() : 4;
+                painter.fillRect(QRectF(0, top, markWidth, bottom - top).toAlignedRect(), colour);
+            }
+            if (m_lineNumbersShown)
+                painter.drawText(0,
+                                 int(top),
+                                 width,
+                                 height,
+                                 Qt::AlignRight,
+                                 QString::number(block.blockNumber() + 1));
         }
         block = block.next();
         top = bottom;
     }
+}
+
+QColor EditorWidget::neverRunColour()
+{
+    return QColor(0xF0, 0x90, 0x90);
+}
+
+QColor EditorWidget::runColour()
+{
+    return QColor(0x40, 0xA0, 0x40);
+}
+
+void EditorWidget::setLineMarks(const LineMarks &marks)
+{
+    m_marks.assign(size_t(blockCount()), Mark());
+    m_markedLines = 0;
+    m_marksLabel = marks.label;
+    for (auto it = marks.counts.begin(); it != marks.counts.end(); ++it) {
+        const QTextBlock block = document()->findBlockByNumber(it.key() - 1);
+        if (!block.isValid())
+            continue;
+        m_marks[size_t(it.key() - 1)] = Mark{qint64(it.value()), qHash(block.text())};
+        ++m_markedLines;
+    }
+    m_lineNumbers->setVisible(marginShown());
+    updateMargin();
+    m_lineNumbers->update();
+    Q_EMIT lineMarksChanged();
+}
+
+void EditorWidget::clearLineMarks()
+{
+    const bool had = hasLineMarks();
+    m_marks.clear();
+    m_markedLines = 0;
+    m_marksLabel.clear();
+    m_lineNumbers->setVisible(marginShown());
+    updateMargin();
+    m_lineNumbers->update();
+    if (had)
+        Q_EMIT lineMarksChanged();
+}
+
+std::optional<quint64> EditorWidget::lineMark(int line) const
+{
+    if (line < 1 || size_t(line) > m_marks.size() || m_marks[size_t(line - 1)].count < 0)
+        return std::nullopt;
+    return quint64(m_marks[size_t(line - 1)].count);
+}
+
+QString EditorWidget::lineMarkText(int line) const
+{
+    const std::optional<quint64> count = lineMark(line);
+    if (!count)
+        return QString();
+    QString text = *count == 0 ? QStringLiteral("Ни одна игра не выполнила эту строку")
+                               : QStringLiteral("Строку выполнили игр: %1").arg(*count);
+    if (!m_marksLabel.isEmpty())
+        text += QStringLiteral(" (%1)").arg(m_marksLabel);
+    return text;
+}
+
+void EditorWidget::followLineMarks(int position, int charsRemoved, int charsAdded)
+{
+    Q_UNUSED(charsRemoved);
+    if (m_markedLines == 0)
+        return;
+    // The change turned the old lines first .. oldLast into first .. last. A
+    // line of the new stretch whose text is that of a marked old one keeps its
+    // mark (a line moved by a line break typed before it); the rest have
+    // none. Colouring the text changes no text and so keeps every mark.
+    const int first = document()->findBlock(position).blockNumber();
+    const int last = document()->findBlock(position + std::max(charsAdded, 0)).blockNumber();
+    const qsizetype grown = qsizetype(blockCount()) - qsizetype(m_marks.size());
+    const qsizetype oldLast = std::min<qsizetype>(last - grown, qsizetype(m_marks.size()) - 1);
+    QMultiHash<size_t, qint64> old;
+    for (qsizetype i = first; i <= oldLast; ++i) {
+        if (m_marks[size_t(i)].count >= 0) {
+            old.insert(m_marks[size_t(i)].textHash, m_marks[size_t(i)].count);
+            --m_markedLines;
+        }
+    }
+    const auto from = m_marks.begin() + first;
+    m_marks.erase(from, from + std::max<qsizetype>(oldLast - first + 1, 0));
+    m_marks.insert(m_marks.begin() + first, size_t(last - first + 1), Mark());
+    for (QTextBlock block = document()->findBlockByNumber(first);
+         !old.isEmpty() && block.isValid() && block.blockNumber() <= last;
+         block = block.next()) {
+        const size_t hash = qHash(block.text());
+        const auto it = old.find(hash);
+        if (it == old.end())
+            continue;
+        m_marks[size_t(block.blockNumber())] = Mark{*it, hash};
+        old.erase(it);
+        ++m_markedLines;
+    }
+    if (m_markedLines == 0)
+        clearLineMarks();
 }
 
 void EditorWidget::resizeEvent(QResizeEvent *event)

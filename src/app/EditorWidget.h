@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/LineMarks.h"
+
 #include <QPlainTextEdit>
+
+#include <optional>
+#include <vector>
 
 class EditorCompletion;
 class QuestHighlighter;
@@ -24,6 +29,23 @@ public:
     bool lineNumbersShown() const { return m_lineNumbersShown; }
     // The width of the line number margin (0 while hidden).
     int lineNumberWidth() const;
+
+    // Coverage marks in the line-number margin (see LineMarks): a line no game
+    // ran gets a red mark, a line some game ran a green one, and pointing at a
+    // marked line tells its count and the marks' label. A line whose text is
+    // edited loses its mark; lines inserted or removed above move the marks
+    // below with their lines. While marks are set the margin shows even with
+    // the line numbers hidden. Setting new marks replaces the old ones.
+    void setLineMarks(const LineMarks &marks);
+    void clearLineMarks();
+    bool hasLineMarks() const { return m_markedLines > 0; }
+    // The count of a marked line (1-based), nothing for an unmarked one.
+    std::optional<quint64> lineMark(int line) const;
+    // What pointing at the line shows: "Строку выполнили игр: 3 (случайные
+    // прогоны)", "Ни одна игра не выполнила эту строку (...)"; "" for none.
+    QString lineMarkText(int line) const;
+    static QColor neverRunColour();
+    static QColor runColour();
 
     // The font the author chose; the editor shows it enlarged or reduced by
     // the zoom, in whole points.
@@ -51,6 +73,8 @@ public:
 
 Q_SIGNALS:
     void zoomChanged(int points);
+    // Marks were set, cleared, or the last one was lost to an edit.
+    void lineMarksChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -71,6 +95,8 @@ private:
     void scrollLineNumbers(const QRect &rect, int dy);
     // The number of the last block that shows in the viewport.
     int lastVisibleBlock() const;
+    void followLineMarks(int position, int charsRemoved, int charsAdded);
+    bool marginShown() const;
     friend class LineNumberMargin;
 
     int m_charset = 204;
@@ -80,4 +106,13 @@ private:
     bool m_lineNumbersShown = true;
     QFont m_chosenFont;
     int m_zoom = 0;
+    // By block: the count (-1: no mark) and the text it was given for.
+    struct Mark
+    {
+        qint64 count = -1;
+        size_t textHash = 0;
+    };
+    std::vector<Mark> m_marks;
+    int m_markedLines = 0;
+    QString m_marksLabel;
 };

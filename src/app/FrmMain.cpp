@@ -484,6 +484,16 @@ void FrmMain::buildMenus()
             &QAction::triggered,
             m_randomTest,
             &RandomTestController::start);
+    // What the random runs and the walks ran, marked in the editor's margin.
+    QAction *hideCoverage = item(mService, "mHideCoverage", QStringLiteral("Скрыть покрытие"));
+    hideCoverage->setEnabled(false);
+    connect(hideCoverage, &QAction::triggered, m_txt1, &EditorWidget::clearLineMarks);
+    connect(m_txt1, &EditorWidget::lineMarksChanged, hideCoverage, [this, hideCoverage] {
+        hideCoverage->setEnabled(m_txt1->hasLineMarks());
+    });
+    connect(
+        m_randomTest, &RandomTestController::coverageReady, m_txt1, &EditorWidget::setLineMarks);
+    connect(walks, &WalkSuiteController::coverageReady, m_txt1, &EditorWidget::setLineMarks);
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",

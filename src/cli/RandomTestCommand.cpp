@@ -48,6 +48,8 @@ QString helpText()
         "  --format json        вывод в JSON (по умолчанию --format text)\n"
         "  --save-walks ПАПКА   записать путь к каждой ошибке файлом прохождения\n"
         "                       (NN-вид-lineN.walk) в эту папку\n"
+        "  --coverage ФАЙЛ      записать, сколько игр выполнило каждую строку с\n"
+        "                       командами: строка \"НОМЕР ИГР\" на каждую\n"
         "\n"
         "Код выхода: 0 - ошибок не найдено, 1 - найдена хотя бы одна, 2 - неверные\n"
         "параметры или файл не читается.");
@@ -73,6 +75,7 @@ int run(const QStringList &arguments, CliIo &io)
     RandomTest::Options options;
     RandomTestOutput::PlaySettings settings;
     QString walksFolder;
+    QString coverageFile;
     bool json = false;
     auto usage = [&io](const QString &message) {
         return QuestArguments::usage(QStringLiteral("randomtest"), message, io);
@@ -90,7 +93,8 @@ int run(const QStringList &arguments, CliIo &io)
                              QStringLiteral("--key"),
                              QStringLiteral("--max-lines"),
                              QStringLiteral("--format"),
-                             QStringLiteral("--save-walks")},
+                             QStringLiteral("--save-walks"),
+                             QStringLiteral("--coverage")},
                             &error);
     if (!parsed)
         return usage(error);
@@ -140,6 +144,10 @@ int run(const QStringList &arguments, CliIo &io)
             if (value.isEmpty())
                 return usage(QStringLiteral("--save-walks ждёт папку"));
             walksFolder = value;
+        } else if (arg == QLatin1String("--coverage")) {
+            if (value.isEmpty())
+                return usage(QStringLiteral("--coverage ждёт файл"));
+            coverageFile = value;
         }
     }
     if (settings.questPath.isEmpty())
@@ -176,6 +184,13 @@ int run(const QStringList &arguments, CliIo &io)
                 return Cli::Usage;
             }
         }
+    }
+
+    if (!coverageFile.isEmpty()
+        && !writeWholeFile(coverageFile, RandomTestOutput::coverageText(report).toUtf8())) {
+        io.err(
+            QStringLiteral("tarvel-cli randomtest: не удалось записать \"%1\"").arg(coverageFile));
+        return Cli::Usage;
     }
 
     if (json) {

@@ -31,6 +31,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,7 @@ namespace {
 constexpr int kItemIndexRole = Qt::UserRole;  // inventory entry: the item name, "" for all
 constexpr int kNoticeLineRole = Qt::UserRole; // notice: its source line
 constexpr int kMaxPauseMs = 24 * 60 * 60 * 1000;
+constexpr int kDefaultWidth = 820; // the window's width without the state panel
 const QString kErrorTitle = QStringLiteral("О Ш И Б К А");
 const QString kWarningTitle = QStringLiteral("П Р Е Д У П Р Е Ж Д Е Н И Е");
 const QString kSavedGames = QStringLiteral("Сохранённые игры (*.json)|*.json|Все файлы (*.*)|*.*|");
@@ -71,7 +73,7 @@ FrmPlayer::FrmPlayer(QWidget *parent)
     setObjectName(QStringLiteral("frmPlayer"));
     setWindowTitle(QStringLiteral("Tarvel: игра"));
     setFocusPolicy(Qt::StrongFocus);
-    resize(820, 600);
+    resize(kDefaultWidth, 600);
     buildControls();
     m_options.seed = qint64(QRandomGenerator::global()->generate());
     m_options.clock = [] {
@@ -122,6 +124,8 @@ void FrmPlayer::buildControls()
     m_statePanel = new StatePanel(splitter);
     m_statePanel->hide();
     connect(m_statePanel, &StatePanel::lineRequested, this, &FrmPlayer::lineRequested);
+    connect(m_statePanel, &StatePanel::stateSet, this, &FrmPlayer::setState);
+    connect(m_statePanel, &StatePanel::addRequested, this, &FrmPlayer::askSetState);
     splitter->addWidget(m_txtScreen);
     splitter->addWidget(inventory);
     splitter->addWidget(m_statePanel);
@@ -134,7 +138,16 @@ void FrmPlayer::buildControls()
     m_wButtons->setObjectName(QStringLiteral("wButtons"));
     m_buttonsLayout = new QVBoxLayout(m_wButtons);
     m_buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_wButtons);
+    m_cmdBack = new QPushButton(QStringLiteral("Назад"), this);
+    m_cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    m_cmdBack->setToolTip(QStringLiteral("Шаг назад (Backspace, Ctrl+Z)"));
+    m_cmdBack->setFocusPolicy(Qt::NoFocus);
+    m_cmdBack->hide();
+    connect(m_cmdBack, &QPushButton::clicked, this, &FrmPlayer::stepBack);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(m_wButtons, 1);
+    choices->addWidget(m_cmdBack, 0, Qt::AlignTop);
+    layout->addLayout(choices);
 
     m_wInput = new QWidget(this);
     m_wInput->setObjectName(QStringLiteral("wInput"));
@@ -197,7 +210,8 @@ void FrmPlayer::buildMenus(QVBoxLayout *layout)
         return action;
     };
     m_mBack = item(game, "mBack", QStringLiteral("Назад"));
-    m_mBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Backspace as well; the answer line keeps it for its own text.
+    m_mBack->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Backspace)});
     connect(m_mBack, &QAction::triggered, this, [this] {
         if (!stepBack())
             m_lblStatus->setText(QStringLiteral("Это начало игры: назад некуда"));
@@ -253,12 +267,19 @@ void FrmPlayer::showStatePanel(bool shown)
         m_mState->setChecked(shown);
     }
     m_statePanel->setVisible(shown);
+    // The window grows by what the panel needs rather than cut its captions.
+    if (shown && !isMaximized() && !isFullScreen())
+        resize(std::max(width(), kDefaultWidth + m_statePanel->minimumWidth()), height());
     if (shown && m_engine && !m_engine->isRunning())
         m_statePanel->update(GameState::of(*m_engine));
 }
 
-void FrmPlayer::play(const QString &questText, const QString &questFile, int fromSourceLine)
+void FrmPlayer::play(const QString &questText,
+                     const QString &questFile,
+                     int fromSourceLine,
+                     const QStringList &startState)
 {
+    m_startState = startState;
     m_questText = questText;
     m_questFile = questFile;
     QuestScript script = QuestScript::load(questText);
@@ -294,10 +315,7 @@ void FrmPlayer::restart()
     m_replayChoice = 0;
     m_replayInput = 0;
     m_replayWaits = 0;
-    if (m_startLabel >= 0)
-        m_engine->startAt(m_startLabel);
-    else
-        m_engine->start();
+    startEngine();
     m_lstNotices->clear();
     m_lstNotices->hide();
     m_lblStatus->clear();
@@ -308,7 +326,21 @@ void FrmPlayer::restart()
     m_steps.clear();
     m_textSinceChoice.clear();
     m_statePanel->clear();
+    m_cmdBack->hide();
     run();
+}
+
+void FrmPlayer::startEngine()
+{
+    if (m_startLabel >= 0)
+        m_engine->startAt(m_startLabel);
+    else
+        m_engine->start();
+    for (const QString &assignment : m_startState) {
+        const qsizetype eq = assignment.indexOf(u'=');
+        if (eq > 0)
+            m_engine->setByAuthor(assignment.left(eq), assignment.mid(eq + 1));
+    }
 }
 
 bool FrmPlayer::isBusy() const
@@ -412,8 +444,58 @@ void FrmPlayer::showReport()
         m_lblStatus->setText(QStringLiteral("Игра остановлена из-за ошибки в квесте"));
         break;
     }
+    showBackButton();
     if (m_replay)
         QTimer::singleShot(0, this, &FrmPlayer::continueReplay);
+}
+
+namespace {
+
+// What "Назад" takes back: a choice, or a state the author set.
+bool undoable(const WalkStep &step)
+{
+    return step.isChoice() || step.kind == WalkStep::Kind::Set;
+}
+
+} // namespace
+
+void FrmPlayer::showBackButton()
+{
+    m_cmdBack->setVisible(std::any_of(m_steps.begin(), m_steps.end(), undoable));
+}
+
+bool FrmPlayer::setState(const QString &name, const QString &value)
+{
+    if (!m_engine || m_engine->isRunning() || m_engine->isOver() || UrqText::trim(name).isEmpty())
+        return false;
+    const WalkStep step{WalkStep::Kind::Set,
+                        UrqText::trim(name) + QStringLiteral(" = ") + UrqText::trim(value)};
+    m_engine->setByAuthor(name, value);
+    m_steps.append(step);
+    showInventory();
+    if (m_statePanel->isVisible())
+        m_statePanel->update(GameState::of(*m_engine));
+    showBackButton();
+    m_lblStatus->setText(QStringLiteral("Задано: %1").arg(step.argument));
+    Q_EMIT stateSet(UrqText::trim(name), UrqText::trim(value));
+    return true;
+}
+
+void FrmPlayer::askSetState()
+{
+    if (!m_dialogs)
+        return;
+    std::optional<QString> answer;
+    {
+        const AskingOver over(*this);
+        answer = m_dialogs->input(QStringLiteral("Переменная или предмет и значение: ИМЯ = "
+                                                 "ЗНАЧЕНИЕ (предмет: inv_ИМЯ = ЧИСЛО)"),
+                                  QStringLiteral("Добавить"),
+                                  QString());
+    }
+    const qsizetype eq = answer ? answer->indexOf(u'=') : -1;
+    if (eq > 0)
+        setState(answer->left(eq), answer->mid(eq + 1));
 }
 
 void FrmPlayer::replay(const QString &questText, const QString &questFile, const Replay &moves)
@@ -545,6 +627,9 @@ void FrmPlayer::took(const WalkStep &step, bool choice)
     m_steps.append(step);
     if (choice)
         m_textSinceChoice.clear();
+    // "Шаг назад" tells of the step back only until the next step.
+    if (m_lblStatus->text() == u"Шаг назад")
+        m_lblStatus->clear();
     run();
 }
 
@@ -594,6 +679,10 @@ bool FrmPlayer::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // The digits choose buttons from the text and the inventory list too.
+    if (event->type() == QEvent::KeyPress && (watched == m_txtScreen || watched == m_lstInv)
+        && chooseByDigit(*static_cast<QKeyEvent *>(event)))
+        return true;
     // While `anykey` waits, a key pressed in the text or on a list answers it too.
     if (event->type() == QEvent::KeyPress && waitsForKey()) {
         keyPressEvent(static_cast<QKeyEvent *>(event));
@@ -602,10 +691,23 @@ bool FrmPlayer::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool FrmPlayer::chooseByDigit(const QKeyEvent &event)
+{
+    if (!m_engine || m_engine->isRunning() || m_engine->report().stop != UrqReport::Stop::Choice
+        || (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != 0)
+        return false;
+    const int index = event.key() - Qt::Key_1;
+    if (index < 0 || index > 8 || index >= m_engine->report().buttons.size())
+        return false;
+    chooseButton(index);
+    return true;
+}
+
 void FrmPlayer::keyPressEvent(QKeyEvent *event)
 {
     if (!waitsForKey()) {
-        QWidget::keyPressEvent(event);
+        if (!chooseByDigit(*event))
+            QWidget::keyPressEvent(event);
         return;
     }
     switch (event->key()) {
@@ -662,10 +764,7 @@ qsizetype FrmPlayer::replay(const QList<WalkStep> &steps, QString *failure)
 {
     m_sliceTimer.stop();
     m_pauseTimer.stop();
-    if (m_startLabel >= 0)
-        m_engine->startAt(m_startLabel);
-    else
-        m_engine->start();
+    startEngine();
     WalkReplay replay(*m_engine);
     m_steps.clear();
     QString why;
@@ -697,7 +796,7 @@ bool FrmPlayer::stepBack()
     if (!m_engine)
         return false;
     qsizetype last = m_steps.size() - 1;
-    while (last >= 0 && !m_steps[last].isChoice())
+    while (last >= 0 && !undoable(m_steps[last]))
         --last;
     if (last < 0)
         return false;

@@ -36,8 +36,12 @@ public:
 
     // Starts a game of `questText`. Pictures come from the folder of `questFile`
     // ("" for a quest without a file). With `fromSourceLine` > 0 the game starts
-    // at the location holding that line of the text, with empty variables.
-    void play(const QString &questText, const QString &questFile, int fromSourceLine = 0);
+    // at the location holding that line of the text, with empty variables, or
+    // with `startState` set ("NAME = VALUE" each, see UrqEngine::setByAuthor).
+    void play(const QString &questText,
+              const QString &questFile,
+              int fromSourceLine = 0,
+              const QStringList &startState = {});
     // "Заново": the same game from where it started.
     void restart();
 
@@ -84,9 +88,14 @@ public:
     const QList<WalkStep> &recordedSteps() const { return m_steps; }
     Walkthrough recordedWalk() const;
 
-    // "Назад": the game as it was just before its last choice, played again
-    // from the start with the same seed. False at the start of the game.
+    // "Назад": the game as it was just before its last choice (or the last
+    // state the author set), played again from the start with the same seed.
+    // False at the start of the game.
     bool stepBack();
+    // The author sets a variable, or an item's count with `inv_ITEM`, as the
+    // state panel does (see UrqEngine::setByAuthor): at once, as one step of
+    // the game that "Назад" undoes. False while the game runs or is over.
+    bool setState(const QString &name, const QString &value);
     // Writes the game to `path` (see SavedGame); false, said in a box, when it
     // cannot be written.
     bool saveGame(const QString &path);
@@ -106,6 +115,8 @@ public:
 Q_SIGNALS:
     // The user asked to see a line of the quest text (1-based).
     void lineRequested(int sourceLine);
+    // The author set a variable or an item's count (see setState()).
+    void stateSet(const QString &name, const QString &value);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -113,6 +124,8 @@ protected:
 
 private:
     void buildControls();
+    // Starts the engine where the game starts, with the start state set.
+    void startEngine();
     void run();
     void runSlice();
     void showReport();
@@ -126,6 +139,9 @@ private:
     void submitInput();
     void offerActions(QListWidgetItem *item);
     bool waitsForKey() const;
+    // Digits 1-9 choose the buttons in order; true when the key chose one.
+    bool chooseByDigit(const QKeyEvent &event);
+    void showBackButton();
     void buildMenus(QVBoxLayout *layout);
     // Takes a step the player made: records it and runs the game on.
     void took(const WalkStep &step, bool choice);
@@ -145,6 +161,7 @@ private:
         FrmPlayer &m_player;
     };
 
+    void askSetState();
     void askSaveGame();
     void askLoadGame();
     void askRecordWalk();
@@ -164,6 +181,7 @@ private:
     QListWidget *m_lstNotices = nullptr;
     QLabel *m_lblStatus = nullptr;
     QPushButton *m_cmdRestart = nullptr;
+    QPushButton *m_cmdBack = nullptr; // "Назад", shown while a step back is possible
 
     QAction *m_mBack = nullptr;
     QAction *m_mState = nullptr;
@@ -179,6 +197,7 @@ private:
     UrqEngine::Options m_options;
     std::unique_ptr<UrqEngine> m_engine;
     int m_startLabel = -1;     // label line the game starts at, -1 for the first line
+    QStringList m_startState;  // "NAME = VALUE" set before the first line runs
     UrqDialect m_shownDialect; // the rules the status line last named
     qint64 m_linesPerSlice = 20000;
     QTimer m_sliceTimer;

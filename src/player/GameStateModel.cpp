@@ -69,6 +69,7 @@ QVariant GameStateModel::data(const QModelIndex &index, int role) const
     const GameState::Entry &entry = group.rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return index.column() == NameColumn ? entry.name : entry.value;
     case Qt::ToolTipRole:
         return entry.line > 0 ? QStringLiteral("Строка %1 (двойной щелчок - показать в редакторе)")
@@ -83,6 +84,29 @@ QVariant GameStateModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags GameStateModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    if (index.isValid() && index.internalId() != kGroupId && index.column() == ValueColumn) {
+        const int group = int(index.internalId() - 1);
+        if (group == GameState::Variables || group == GameState::Inventory)
+            flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+bool GameStateModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int group = int(index.internalId() - 1);
+    const GameState::Entry &entry = m_groups[group].rows[index.row()];
+    if (value.toString() == entry.value)
+        return false;
+    Q_EMIT valueEdited(GameState::Group(group), entry.name, value.toString());
+    return true;
 }
 
 QVariant GameStateModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -32,6 +32,14 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The value of a variable and the count of an item can be edited: the
+    // model keeps what it shows and reports the edit (see valueEdited()).
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    // The author typed `value` for an entry of `group` named `name`.
+    void valueEdited(GameState::Group group, const QString &name, const QString &value);
 
 private:
     struct Group

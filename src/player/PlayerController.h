@@ -14,7 +14,8 @@ class EditorBuffer;
 class QWidget;
 
 // Starts the player window on the editor's current text ("Играть в Tarvel",
-// "Играть отсюда") and puts the editor's caret on a line the window names.
+// "Играть отсюда", with the state the author last set) and puts the editor's caret on a line the
+// window names.
 class PlayerController : public QObject
 {
     Q_OBJECT
@@ -24,8 +25,12 @@ public:
 
     // The whole quest from its first line.
     void playFromStart();
-    // From the location the caret stands in, with empty variables and inventory.
+    // From the location the caret stands in, with empty variables and
+    // inventory; once the author has set a state in a game of this quest, a
+    // dialog offers that state to start with (kept per quest in tarvel.conf).
     void playFromCaret();
+    // The state the author last set in a game of the quest ("NAME = VALUE").
+    QStringList rememberedState() const;
     // A game of `questText` made again up to where its moves end.
     void replay(const QString &questText, const FrmPlayer::Replay &moves);
 
@@ -54,6 +59,9 @@ public:
 
 private:
     FrmPlayer *showWindow();
+    void rememberState(const QStringList &state) const;
+    void rememberSet(const QString &name, const QString &value) const;
+    QString stateKey() const;
     void showLine(int sourceLine);
 
     EditorBuffer &m_buffer;

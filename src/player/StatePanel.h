@@ -5,6 +5,7 @@
 struct GameState;
 class GameStateModel;
 class QLineEdit;
+class QPushButton;
 class QSortFilterProxyModel;
 class QTreeView;
 
@@ -25,8 +26,14 @@ public:
 
 Q_SIGNALS:
     void lineRequested(int sourceLine);
+    // The author set a variable or an item's count ("inv_ITEM"), by editing
+    // its value (a double click on it) or with "Добавить...".
+    void stateSet(const QString &name, const QString &value);
+    void addRequested();
 
 private:
+    void fitCaptions();
+
     GameStateModel *m_model = nullptr;
     QSortFilterProxyModel *m_proxy = nullptr;
     QLineEdit *m_txtFilter = nullptr;

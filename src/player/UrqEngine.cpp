@@ -97,6 +97,8 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
     : m_script(std::move(script))
     , m_options(std::move(options))
 {
+    if (m_options.dialect.printsHtmlBlocks())
+        m_script.printHtmlBlocks();
     for (const QString &label : m_script.labelNames()) {
         if (label.startsWith(QLatin1String("use_")))
             m_useLabels.append(label);
@@ -683,6 +685,13 @@ void UrqEngine::visit(int line, bool moveLocation)
         storeSlot(m_previousLocSlot, readSlot(m_currentLocSlot));
         storeSlot(m_currentLocSlot, UrqValue::string(labelName(line)));
     }
+    if (m_dialect.countsInLabelVariable() && labelName(line).startsWith(u"rnd")) {
+        // `label = label + 1` by the ordinary rules of reading a name: a label
+        // named `rnd...` reads as a random draw and costs a number of the stream.
+        const UrqValue before = read(UrqVarRef::parse(labelName(line)));
+        storeVar(labelName(line), UrqValue::number(before.toNumber() + 1));
+        return;
+    }
     const int counter = visitSlot(line);
     if (counter < 0) {
         storeVar(m_dialect.visitCounter(labelName(line)), UrqValue::number(1));
@@ -929,6 +938,24 @@ int UrqEngine::linkIndex(int number) const
             return int(i);
     }
     return -1;
+}
+
+void UrqEngine::setByAuthor(const QString &name, const QString &value)
+{
+    const QString written = UrqText::trim(name);
+    const QString text = UrqText::trim(value);
+    if (written.startsWith(QLatin1String("inv_"), Qt::CaseInsensitive)) {
+        const QString item = UrqText::trim(QStringView(written).mid(4));
+        setVar(item, UrqValue::number(m_inventory.set(item, UrqText::parseIntPrefix(text))));
+        return;
+    }
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"')) {
+        setVar(written, UrqValue::string(text.mid(1, text.size() - 2)));
+        return;
+    }
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    setVar(written, isNumber ? UrqValue::number(number) : UrqValue::string(text));
 }
 
 void UrqEngine::setVar(const QString &name, UrqValue value)

@@ -90,6 +90,13 @@ public:
     QList<UrqInventory::Item> inventory() const { return m_inventory.items(); }
     QList<UrqUse> uses() const;
 
+    // The author sets the game's state between two steps, as `name = value`
+    // would: `name` a variable, or `inv_ITEM` for an item's count (0 or less
+    // takes the item away). `value` in double quotes is a string, else a
+    // number when it reads as one, else a string. The screen, the choices and
+    // the wait stay as they are.
+    void setByAuthor(const QString &name, const QString &value);
+
     // The value of a variable, as an expression reads it (for tests and tools).
     UrqValue variable(const QString &name);
     // The dialect whose rules the next line runs by.

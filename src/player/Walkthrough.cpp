@@ -47,6 +47,8 @@ QString WalkStep::text() const
         return QStringLiteral("input ") + argument;
     case Kind::Key:
         return QStringLiteral("key %1").arg(number);
+    case Kind::Set:
+        return QStringLiteral("set ") + argument;
     case Kind::ExpectText:
         return QStringLiteral("expect text ") + argument;
     case Kind::ExpectNoText:
@@ -98,6 +100,11 @@ std::optional<WalkStep> Walkthrough::parseStep(const QString &rawLine, QString *
         step.kind = WalkStep::Kind::Key;
         step.number = code;
         return step;
+    }
+    if (keyword == QLatin1String("set")) {
+        if (rest.indexOf(u'=') <= 0)
+            return fail(QStringLiteral("set ждёт ИМЯ = ЗНАЧЕНИЕ или inv_ПРЕДМЕТ = ЧИСЛО"));
+        return WalkStep{WalkStep::Kind::Set, rest};
     }
     if (keyword == QLatin1String("expect")) {
         const auto [what, argument] = splitKeyword(rest);

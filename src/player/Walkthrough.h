@@ -35,6 +35,8 @@ struct WalkStep
         Use,             // argument: the action's caption
         Input,           // argument: the answer
         Key,             // number: the key code
+        Set,             // argument: "NAME = VALUE", the state the author set (see
+                         // UrqEngine::setByAuthor)
         ExpectText,      // argument: the text
         ExpectNoText,    // argument: the text
         ExpectLoc,       // argument: the label

@@ -3,14 +3,18 @@
 #include "playtest/RandomTestOutput.h"
 
 #include <QFileInfo>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +25,12 @@ constexpr int kFaultRole = Qt::UserRole + 1; // the fault's index, -1 for other 
 
 FrmRandomTest::FrmRandomTest(QWidget *parent)
     : QWidget(parent, Qt::Tool)
+    , m_spnRuns(new QSpinBox(this))
+    , m_spnSteps(new QSpinBox(this))
+    , m_spnSeed(new QSpinBox(this))
+    , m_cboChoices(new QComboBox(this))
+    , m_spnJobs(new QSpinBox(this))
+    , m_cmdStart(new QPushButton(QStringLiteral("Начать"), this))
     , m_lblSummary(new QLabel(this))
     , m_prgGames(new QProgressBar(this))
     , m_cmdCancel(new QPushButton(QStringLiteral("Отмена"), this))
@@ -30,6 +40,45 @@ FrmRandomTest::FrmRandomTest(QWidget *parent)
     setObjectName(QStringLiteral("frmRandomTest"));
     setWindowTitle(QStringLiteral("Случайные прогоны"));
     resize(900, 360);
+
+    // The options, with the limits `tarvel-cli randomtest` sets.
+    auto spin = [this](QSpinBox *box, const char *name, int from, int to) {
+        box->setObjectName(QLatin1String(name));
+        box->setRange(from, to);
+        connect(box, &QSpinBox::valueChanged, this, &FrmRandomTest::optionsChanged);
+    };
+    spin(m_spnRuns, "spnRuns", 1, 100000000);
+    spin(m_spnSteps, "spnSteps", 0, 1000000);
+    spin(m_spnSeed, "spnSeed", -1000000000, 1000000000);
+    spin(m_spnJobs, "spnJobs", 0, 1024);
+    m_spnJobs->setSpecialValueText(QStringLiteral("по числу ядер"));
+    m_cboChoices->setObjectName(QStringLiteral("cboChoices"));
+    m_cboChoices->addItems({QStringLiteral("случайно"), QStringLiteral("направленно")});
+    m_cboChoices->setToolTip(QStringLiteral("Направленно: чаще выбирать то, что прошлые игры "
+                                            "видели реже"));
+    connect(m_cboChoices, &QComboBox::currentIndexChanged, this, &FrmRandomTest::optionsChanged);
+    m_cmdStart->setObjectName(QStringLiteral("cmdStart"));
+    connect(m_cmdStart, &QPushButton::clicked, this, &FrmRandomTest::startRequested);
+    // Two rows, so that the window keeps its width.
+    auto *counts = new QHBoxLayout;
+    auto *ways = new QHBoxLayout;
+    auto field = [this](QHBoxLayout *row, const QString &caption, QWidget *box) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(box);
+        row->addWidget(label);
+        row->addWidget(box);
+    };
+    field(counts, QStringLiteral("Игр:"), m_spnRuns);
+    field(counts, QStringLiteral("Выборов в игре:"), m_spnSteps);
+    field(counts, QStringLiteral("Затравка:"), m_spnSeed);
+    counts->addStretch(1);
+    field(ways, QStringLiteral("Выбор:"), m_cboChoices);
+    field(ways, QStringLiteral("Потоков:"), m_spnJobs);
+    ways->addStretch(1);
+    ways->addWidget(m_cmdStart);
+    auto *fields = new QVBoxLayout;
+    fields->addLayout(counts);
+    fields->addLayout(ways);
 
     m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
     m_lblSummary->setTextFormat(Qt::PlainText);
@@ -64,10 +113,33 @@ FrmRandomTest::FrmRandomTest(QWidget *parent)
     buttons->addWidget(m_cmdReplay);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(fields);
     layout->addWidget(m_lblSummary);
     layout->addLayout(progress);
     layout->addWidget(m_lstResults, 1);
     layout->addLayout(buttons);
+}
+
+void FrmRandomTest::setOptions(const RandomTest::Options &options)
+{
+    const QSignalBlocker runs(m_spnRuns), steps(m_spnSteps), seed(m_spnSeed), choices(m_cboChoices),
+        jobs(m_spnJobs);
+    m_spnRuns->setValue(options.runs);
+    m_spnSteps->setValue(options.steps);
+    m_spnSeed->setValue(
+        int(std::clamp<qint64>(options.seed, m_spnSeed->minimum(), m_spnSeed->maximum())));
+    m_cboChoices->setCurrentIndex(options.guided ? 1 : 0);
+    m_spnJobs->setValue(options.jobs);
+}
+
+RandomTest::Options FrmRandomTest::chosenOptions(RandomTest::Options options) const
+{
+    options.runs = m_spnRuns->value();
+    options.steps = m_spnSteps->value();
+    options.seed = m_spnSeed->value();
+    options.guided = m_cboChoices->currentIndex() == 1;
+    options.jobs = m_spnJobs->value();
+    return options;
 }
 
 void FrmRandomTest::showRunning(int games)
@@ -81,6 +153,7 @@ void FrmRandomTest::showRunning(int games)
     m_cmdCancel->setEnabled(true);
     m_lstResults->clear();
     m_cmdReplay->setEnabled(false);
+    m_cmdStart->setEnabled(false);
 }
 
 void FrmRandomTest::setGamesDone(int games)
@@ -103,6 +176,7 @@ void FrmRandomTest::showReport(const RandomTest::Report &report, const JoinedQue
     setWindowTitle(titleFor(report));
     m_prgGames->hide();
     m_cmdCancel->hide();
+    m_cmdStart->setEnabled(true);
     QString summary = QStringLiteral("Игр: %1, выборов: %2. Метки: пройдено %3 из %4. "
                                      "Строки с командами: выполнено %5 из %6.")
                           .arg(report.games)

@@ -5,14 +5,17 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QProgressBar;
+class QSpinBox;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// "Случайные прогоны": a tool window that shows a run's progress with a
-// "Отмена" button, then its report like the check window: the faults, the
+// "Случайные прогоны": a tool window with the options of a run (games, choices
+// a game, seed, guided or uniform choices, threads) and "Начать", that shows a
+// run's progress with a "Отмена" button, then its report like the check window: the faults, the
 // labels no game entered and the endings, each with its line. Choosing an entry
 // (double-click or Enter) asks for its line to be shown; "Воспроизвести" asks
 // for the chosen fault's game to be played again in the player window.
@@ -22,6 +25,11 @@ class FrmRandomTest : public QWidget
 
 public:
     explicit FrmRandomTest(QWidget *parent = nullptr);
+
+    // The options the fields show; editing a field reports optionsChanged().
+    void setOptions(const RandomTest::Options &options);
+    // `options` with the fields' values put in.
+    RandomTest::Options chosenOptions(RandomTest::Options options) const;
 
     // A run of `games` games started: the progress bar in place of the report.
     void showRunning(int games);
@@ -38,12 +46,20 @@ Q_SIGNALS:
     void lineChosen(int sourceLine);
     void replayRequested(int faultIndex);
     void cancelRequested();
+    void startRequested();
+    void optionsChanged();
 
 private:
     void choose(QTreeWidgetItem *item);
     void replayCurrent();
     int currentFault() const;
 
+    QSpinBox *m_spnRuns;
+    QSpinBox *m_spnSteps;
+    QSpinBox *m_spnSeed;
+    QComboBox *m_cboChoices;
+    QSpinBox *m_spnJobs;
+    QPushButton *m_cmdStart;
     QLabel *m_lblSummary;
     QProgressBar *m_prgGames;
     QPushButton *m_cmdCancel;

@@ -1,5 +1,6 @@
 #include "playtest/RandomTest.h"
 
+#include "core/OnWorker.h"
 #include "player/HeadlessPlayer.h"
 #include "player/Mulberry32.h"
 #include "player/UrqFaults.h"
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <QThreadPool>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -22,7 +24,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -42,6 +43,10 @@ constexpr int kGuidedRoundBatches = 4;
 constexpr int kUniformRoundBatches = 256;
 // Guided: how much less a choice counts that left the game where it was.
 constexpr double kLoopWeight = 1.0 / 50;
+// Guided: the share of choices drawn uniformly where none opens a place not
+// seen (without them guided games met fewer labels than uniform ones on
+// fairy_mound; with more, a corridor of buttons is walked less often).
+constexpr double kUniformShare = 0.35;
 // Threads that together hold less than this never wait for memory.
 constexpr qint64 kUnboundedMemory = 64 * 1024 * 1024;
 
@@ -88,7 +93,8 @@ using ChoiceTable = std::unordered_map<quint64, ChoiceTrials>;
 
 struct BatchResult
 {
-    std::vector<quint64> lineCounts;
+    std::vector<quint64> lineCounts; // times each line ran
+    std::vector<quint32> lineGames;  // games that ran each line
     std::map<EndingKey, int> endings;
     std::map<FaultKey, FoundFault> faults;
     qint64 steps = 0;
@@ -120,10 +126,14 @@ struct BatchResult
 
     void merge(BatchResult &&other)
     {
-        if (lineCounts.empty())
+        if (lineCounts.empty()) {
             lineCounts.assign(other.lineCounts.size(), 0);
-        for (size_t i = 0; i < other.lineCounts.size(); ++i)
+            lineGames.assign(other.lineGames.size(), 0);
+        }
+        for (size_t i = 0; i < other.lineCounts.size(); ++i) {
             lineCounts[i] += other.lineCounts[i];
+            lineGames[i] += other.lineGames[i];
+        }
         for (const auto &[key, games] : other.endings)
             endings[key] += games;
         for (auto &[key, found] : other.faults)
@@ -261,6 +271,7 @@ public:
     {
         m_engine.setLineCounter(m_counts.data());
         m_result.lineCounts.assign(m_counts.size(), 0);
+        m_result.lineGames.assign(m_counts.size(), 0);
     }
 
     void play(int game);
@@ -422,8 +433,10 @@ void BatchPlayer::play(int game)
         learn(0);
     m_result.steps += choices;
     ++m_result.games;
-    for (size_t i = 0; i < m_counts.size(); ++i)
+    for (size_t i = 0; i < m_counts.size(); ++i) {
         m_result.lineCounts[i] += m_counts[i];
+        m_result.lineGames[i] += m_counts[i] > 0 ? 1 : 0;
+    }
 }
 
 quint64 BatchPlayer::stateKey(const UrqReport &report)
@@ -527,6 +540,7 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
     m_weights.resize(size_t(pool));
     m_keys.resize(size_t(pool));
     double sum = 0;
+    bool opensUnseen = false;
     for (qsizetype i = 0; i < pool; ++i) {
         int line;
         if (i < buttons)
@@ -545,6 +559,7 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
         m_keys[size_t(i)] = key;
         const ChoiceTrials tried = trials(key);
         const double freshShare = double(tried.fresh + 1) / double(tried.taken + 1);
+        opensUnseen = opensUnseen || (line >= 0 && seenTimes == 0);
         const double labelWeight = std::pow(1.0 + std::log1p(seenTimes), -4.0);
         const quint64 edge = mix(m_state ^ key);
         const bool loops
@@ -555,6 +570,12 @@ int BatchPlayer::choose(const UrqReport &report, Mulberry32 &random, qsizetype p
         m_weights[size_t(i)] = weight;
         sum += weight;
     }
+    // Where no choice opens a place the games have not seen, some choices are
+    // drawn uniformly all the same, so that what the weights hold back (a
+    // button that seemed to lead nowhere new) is still tried now and then, as
+    // a uniform walk would; a corridor of new places is walked as guided.
+    if (random.next() < kUniformShare && !opensUnseen)
+        return int(random.next() * double(pool));
     double draw = random.next() * sum;
     for (qsizetype i = 0; i < pool; ++i) {
         draw -= m_weights[size_t(i)];
@@ -685,6 +706,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
 
     BatchResult total;
     total.lineCounts.assign(size_t(script.lineCount()), 0);
+    total.lineGames.assign(size_t(script.lineCount()), 0);
     std::atomic<bool> stop{false};
     // Plays batch `b` of the round from `first` on one engine, the games each
     // thread plays sharing the script, the shape and what earlier rounds learnt.
@@ -706,6 +728,8 @@ Report run(const QuestScript &script, const Options &options, Control *control)
             script, options, inputs, shape, options.guided ? &total : nullptr);
     };
     int threads = 0; // set by the first batch
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, jobs - 1));
     for (int first = 0; first < batches && !stop; first += roundBatches) {
         const int count = std::min(roundBatches, batches - first);
         // The round's results are merged in the order of their batches as soon
@@ -742,12 +766,15 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                 finish(b, player->take());
             }
         };
-        std::vector<std::thread> pool;
+        // The calling thread plays too; the helpers come from the run's own
+        // pool, so that a run started on a worker of the global pool never
+        // waits for a worker of that pool.
+        std::vector<QFuture<void>> helpers;
         for (int t = 1; t < std::min(threads, count - next); ++t)
-            pool.emplace_back(work);
+            helpers.push_back(startOnWorker(pool, work));
         work();
-        for (std::thread &thread : pool)
-            thread.join();
+        for (QFuture<void> &helper : helpers)
+            helper.waitForFinished();
         total.merge(std::move(round));
     }
     const bool cancelled = stop;
@@ -767,6 +794,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
         ++report.commandLines;
         if (total.lineCounts[i] > 0)
             ++report.executedLines;
+        report.lineGames.append(LineGames{script.sourceLine(int(i)), total.lineGames[i]});
     }
     for (const auto &[key, games] : total.endings)
         report.endings.append(Ending{key.second, key.first, locationOf(script, key.first), games});

@@ -96,6 +96,13 @@ struct LabelCoverage
     quint64 entered = 0; // times the games entered it
 };
 
+// How many games ran a line holding commands.
+struct LineGames
+{
+    int line = 0; // in the quest (1-based)
+    quint32 games = 0;
+};
+
 struct Report
 {
     int games = 0;        // games played to their end, their step limit or a fault
@@ -105,6 +112,7 @@ struct Report
     QList<LabelCoverage> labels; // every label, in file order
     int commandLines = 0;        // lines holding commands (not labels)
     int executedLines = 0;       // of them, run at least once
+    QList<LineGames> lineGames;  // every command line, in file order
     QList<Ending> endings;       // by line
     QList<Fault> faults;         // by line, then kind
 

@@ -65,6 +65,10 @@ void RandomTestController::start()
         connect(m_window, &FrmRandomTest::lineChosen, this, &RandomTestController::showLine);
         connect(m_window, &FrmRandomTest::replayRequested, this, &RandomTestController::replay);
         connect(m_window, &FrmRandomTest::cancelRequested, this, &RandomTestController::cancel);
+        connect(m_window, &FrmRandomTest::startRequested, this, &RandomTestController::start);
+        connect(m_window, &FrmRandomTest::optionsChanged, this, [this] {
+            m_options = m_window->chosenOptions(m_options);
+        });
         // First shown across the lower part of the editor, like the check window.
         ScreenPlace::acrossLowerPart(m_window, m_mainWindow);
     }
@@ -72,6 +76,7 @@ void RandomTestController::start()
     // A game of several files is played whole.
     m_runningGame = m_player.gameText(m_buffer.text());
     m_control = std::make_shared<RandomTest::Control>();
+    m_window->setOptions(m_options);
     m_window->showRunning(m_options.runs);
     m_window->show();
     m_window->raise();
@@ -98,6 +103,17 @@ void RandomTestController::takeReport()
         m_unreached.insert(QuestScript::labelKey(label.name));
     markUnreachedLabels();
     m_window->showReport(report, &m_runGame);
+    // The margin marks the open file's lines: in a game of several files,
+    // the lines of the other files are left out.
+    LineMarks marks;
+    marks.label = QStringLiteral("случайные прогоны");
+    for (const RandomTest::LineGames &line : report.lineGames) {
+        const int editorLine
+            = PlayerController::editorLine(m_runGame, m_player.questFile(), line.line);
+        if (editorLine > 0)
+            marks.counts.insert(editorLine, line.games);
+    }
+    Q_EMIT coverageReady(marks);
     Q_EMIT finished();
 }
 

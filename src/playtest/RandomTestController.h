@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LineMarks.h"
 #include "playtest/RandomTest.h"
 #include "urq/JoinedQuest.h"
 
@@ -41,7 +42,8 @@ public:
     void cancel();
     bool isRunning() const;
 
-    // The settings of the next run (the editor uses the defaults).
+    // The settings of the next run: the defaults until the window's fields
+    // change them.
     RandomTest::Options &options() { return m_options; }
 
     FrmRandomTest *window() const;
@@ -53,6 +55,8 @@ public:
 Q_SIGNALS:
     // A run's report is shown.
     void finished();
+    // How many games ran each command line of the text the run played.
+    void coverageReady(const LineMarks &marks);
 
 private:
     void takeReport();

@@ -272,4 +272,12 @@ QJsonObject json(const Report &report, const Options &options, const PlaySetting
     };
 }
 
+QString coverageText(const RandomTest::Report &report)
+{
+    QString out;
+    for (const RandomTest::LineGames &line : report.lineGames)
+        out += QStringLiteral("%1 %2\n").arg(line.line).arg(line.games);
+    return out;
+}
+
 } // namespace RandomTestOutput

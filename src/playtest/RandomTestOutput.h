@@ -45,6 +45,10 @@ QJsonObject json(const RandomTest::Report &report,
                  const RandomTest::Options &options,
                  const PlaySettings &settings);
 
+// One line `LINE COUNT` for every line holding commands, in file order: how
+// many games ran it (what `tarvel-cli randomtest --coverage` writes).
+QString coverageText(const RandomTest::Report &report);
+
 // "строка 12, локация «зал»: похоже на бесконечный цикл ..." ("_intro.qst:12, ..."
 // in a game of several files).
 QString faultLine(const RandomTest::Fault &fault, const PlaySettings &settings = PlaySettings());

@@ -110,7 +110,7 @@ QString WalkReplay::notAtChoice() const
 bool WalkReplay::keyComes(const QList<WalkStep> &steps, qsizetype index)
 {
     for (qsizetype i = index; i < steps.size(); ++i) {
-        if (steps[i].isAction())
+        if (steps[i].isAction() && steps[i].kind != WalkStep::Kind::Set)
             return steps[i].kind == WalkStep::Kind::Key;
     }
     return false;
@@ -124,6 +124,12 @@ void WalkReplay::clickedChoice()
 bool WalkReplay::apply(const WalkStep &step, QString *failure, bool keyComes)
 {
     settle();
+    // The state the author set, wherever the game waits.
+    if (step.kind == WalkStep::Kind::Set) {
+        const qsizetype eq = step.argument.indexOf(u'=');
+        m_engine.setByAuthor(step.argument.left(eq), step.argument.mid(eq + 1));
+        return true;
+    }
     const UrqReport &report = m_engine.report();
     // An `anykey` the walk does not answer with `key` is a press of Enter.
     for (int i = 0; step.kind != WalkStep::Kind::Key && !keyComes && i < kMaxWaits
@@ -329,12 +335,16 @@ bool WalkReplay::finish(QString *failure)
 
 namespace WalkRunner {
 
-WalkResult run(const QuestScript &script, const Walkthrough &walk, UrqEngine::Options options)
+WalkResult run(const QuestScript &script,
+               const Walkthrough &walk,
+               UrqEngine::Options options,
+               quint32 *lineCounts)
 {
     options.seed = walk.seed;
     if (walk.mode)
         options.dialect = *walk.mode;
     UrqEngine engine(script, options);
+    engine.setLineCounter(lineCounts);
     WalkReplay replay(engine);
     WalkResult result;
     auto failed = [&](int line, const QString &message) {

@@ -68,6 +68,10 @@ namespace WalkRunner {
 
 // Plays `walk` on `script` from the start. `options` give the limits, the
 // clock and the dialect a walk without `mode` plays in; the seed is the walk's.
-WalkResult run(const QuestScript &script, const Walkthrough &walk, UrqEngine::Options options = {});
+// With `lineCounts` (one a line of the script), each line run counts there.
+WalkResult run(const QuestScript &script,
+               const Walkthrough &walk,
+               UrqEngine::Options options = {},
+               quint32 *lineCounts = nullptr);
 
 } // namespace WalkRunner

@@ -4,6 +4,7 @@
 #include "playtest/WalkReplay.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,11 @@ namespace WalkSuite {
 
 // Plays each walk file on `questText` (decoded already: a walk's `encoding`
 // line does not apply). A file that cannot be read is an Unreadable outcome
-// with its line. Runs in any thread.
-QList<WalkOutcome>
-run(const QString &questText, const QStringList &walkPaths, UrqEngine::Options options = {});
+// with its line. Runs in any thread. With `lineWalks`, every line of the text
+// (1-based) that holds a command gets the number of walks that ran it.
+QList<WalkOutcome> run(const QString &questText,
+                       const QStringList &walkPaths,
+                       UrqEngine::Options options = {},
+                       QMap<int, quint64> *lineWalks = nullptr);
 
 } // namespace WalkSuite

@@ -21,9 +21,13 @@ WalkSuiteController::WalkSuiteController(EditorBuffer &buffer,
     , m_questFile(std::move(questFile))
     , m_mainWindow(mainWindow)
 {
-    connect(&m_run, &QFutureWatcher<QList<WalkOutcome>>::finished, this, [this] {
+    connect(&m_watcher, &QFutureWatcher<Outcome>::finished, this, [this] {
+        if (m_watcher.future().resultCount() == 0)
+            return;
+        const Outcome outcome = m_watcher.future().takeResult();
         if (m_window)
-            m_window->showOutcomes(m_run.result());
+            m_window->showOutcomes(outcome.walks);
+        Q_EMIT coverageReady(LineMarks{outcome.lineWalks, QStringLiteral("прохождения")});
         Q_EMIT finished();
     });
 }
@@ -65,9 +69,13 @@ void WalkSuiteController::run()
     }
 
     // A long quest or many walks must not stop the editor: they play on a
-    // worker on a copy of the text.
+    // worker, on a copy of the text.
     m_window->showRunning(int(walks.size()));
-    runOnWorker(m_run, [text = m_buffer.text(), walks] { return WalkSuite::run(text, walks); });
+    runOnWorker(m_watcher, [text = m_buffer.text(), walks] {
+        Outcome outcome;
+        outcome.walks = WalkSuite::run(text, walks, {}, &outcome.lineWalks);
+        return outcome;
+    });
 }
 
 void WalkSuiteController::showLine(int sourceLine)

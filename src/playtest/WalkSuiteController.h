@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LineMarks.h"
 #include "playtest/WalkSuite.h"
 
 #include <QFutureWatcher>
@@ -15,7 +16,7 @@ class QWidget;
 
 // "Прогнать прохождения": plays the quest's walks (the `*.walk` files beside
 // its file whose names start with the quest's) on the text in the editor,
-// unsaved changes included, in a thread of their own, and lists the outcomes
+// unsaved changes included, on a worker thread, and lists the outcomes
 // in the "Прохождения" window. A failure chosen there puts the caret on the
 // quest's line; a walk chosen is opened.
 class WalkSuiteController : public QObject
@@ -29,11 +30,13 @@ public:
 
     void run();
     FrmWalks *window() const;
-    bool isRunning() const { return m_run.isRunning(); }
+    bool isRunning() const { return m_watcher.isRunning(); }
 
 Q_SIGNALS:
     // The outcomes are shown.
     void finished();
+    // How many walks ran each command line of the text they played.
+    void coverageReady(const LineMarks &marks);
 
 private:
     void showLine(int sourceLine);
@@ -42,5 +45,10 @@ private:
     std::function<QString()> m_questFile;
     QWidget *m_mainWindow;
     QPointer<FrmWalks> m_window;
-    QFutureWatcher<QList<WalkOutcome>> m_run; // the walks playing on a worker
+    struct Outcome
+    {
+        QList<WalkOutcome> walks;
+        QMap<int, quint64> lineWalks;
+    };
+    QFutureWatcher<Outcome> m_watcher;
 };

@@ -3,6 +3,9 @@
 #include "core/Text.h"
 #include "urq/UrqText.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -224,6 +227,43 @@ QuestScript QuestScript::load(QStringView source)
         }
     }
     return script;
+}
+
+void QuestScript::printHtmlBlocks()
+{
+    static const QRegularExpression link(
+        QStringLiteral("<a\\s+href\\s*=\\s*\"btn:([^\"]*)\"\\s*>(.*?)</a>"),
+        QRegularExpression::CaseInsensitiveOption);
+    auto isLine = [this](int k, QLatin1String text) {
+        return UrqText::trim(m_lines[k]).compare(text, Qt::CaseInsensitive) == 0;
+    };
+    for (int k = 0; k < lineCount(); ++k) {
+        if (!isLine(k, QLatin1String("<html>")))
+            continue;
+        int end = k + 1;
+        while (end < lineCount() && !isLine(end, QLatin1String("</html>")))
+            ++end;
+        if (end >= lineCount())
+            return;
+        QStringList inside;
+        for (int i = k + 1; i < end; ++i) {
+            if (!m_lines[i].isEmpty())
+                inside.append(runnableText(m_lines[i], true));
+        }
+        QString html = inside.join(u' ');
+        html.replace(link, QStringLiteral("[[\\2|\\1]]"));
+        // The printed line runs as it stands: a `;` of the HTML (`&nbsp;`) is
+        // no comment.
+        m_lines[k]
+            = QStringLiteral("pln <div class=\"akurq_html\">") + html + QStringLiteral("</div>");
+        m_changedAt[k] = int(m_changed.size());
+        m_changed.append(Changed{m_lines[k], m_lines[k]});
+        for (int i = k + 1; i <= end; ++i) {
+            m_lines[i].clear();
+            m_changedAt[i] = -1;
+        }
+        k = end;
+    }
 }
 
 QString QuestScript::labelNameOf(int index) const

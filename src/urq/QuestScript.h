@@ -27,6 +27,11 @@ public:
             return m_lines[index];
         return cutComment ? m_changed[changed].runnable : m_changed[changed].uncut;
     }
+    // The line holds commands: it is neither empty (blank or joined) nor a label.
+    bool holdsCommands(int index) const
+    {
+        return !m_lines[index].isEmpty() && !m_lines[index].startsWith(u':');
+    }
     // 1-based line of the source text where the loaded line starts.
     int sourceLine(int index) const { return m_sourceLines[index]; }
     // Where the character at `position` of a loaded line stands in the text
@@ -60,6 +65,14 @@ public:
     // The same name as the label line writes it: the comment cut and trimmed,
     // its letters as they are, for showing.
     QString writtenLabelNameOf(int index) const;
+
+    // What the akurq player does at loading: each block of lines from a line
+    // `<html>` to a line `</html>` becomes one `pln <div class="akurq_html">
+    // ...</div>` on the block's first line: the lines inside, each with its `;`
+    // comment cut, joined by one space, and each `<a href="btn:LABEL">` made a
+    // link to LABEL. The block's other lines are left empty; a block without
+    // its `</html>` stays as it is.
+    void printHtmlBlocks();
 
     // How a label line's text or a jump target is compared: trimmed, lower case.
     static QString labelKey(QStringView name);

@@ -50,6 +50,9 @@ public:
     bool dateFromClock() const { return m_kind == Kind::UrqW; }
     // `urq_type` reads 1 and `quest_path` an empty string.
     bool namesItsPlayer() const { return m_kind == Kind::AkUrq; }
+    // A game that starts in these rules prints its `<html>` blocks (see
+    // QuestScript::printHtmlBlocks()).
+    bool printsHtmlBlocks() const { return m_kind == Kind::AkUrq; }
 
 private:
     Kind m_kind = Kind::DosUrq;

@@ -2,27 +2,36 @@
 // pauses, the inventory's actions, faults and missing labels with their lines,
 // and the two "Квест" menu items that start it from the editor.
 #include "ListRows.h"
+#include "ModalDialog.h"
 #include "WindowHarness.h"
 #include "core/EditorBuffer.h"
 #include "player/FrmPlayer.h"
+#include "player/GameState.h"
 #include "player/PlayerBrowser.h"
+#include "player/StatePanel.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTreeView>
 #include <QWindow>
 
 #include <atomic>
@@ -109,6 +118,86 @@ private Q_SLOTS:
                  QStringLiteral("Конец игры: выбирать больше нечего"));
     }
 
+    void digitKeysChooseButtonsAndBackspaceStepsBack()
+    {
+        Game g(QStringLiteral(":start\npln Зал\nbtn a, Налево\nbtn b, Направо\nend\n"
+                              ":a\npln Слева\nbtn start, Вернуться\nend\n"
+                              ":b\npln Справа\nend\n"));
+        g.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&g.window));
+        auto *back = g.child<QPushButton>("cmdBack");
+        auto *status = g.child<QLabel>("lblStatus");
+        QVERIFY(back);
+        QVERIFY(!back->isVisible()); // nothing to step back to
+        // A digit past the buttons chooses nothing.
+        QTest::keyClick(&g.window, Qt::Key_3);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Зал\n"));
+        QTest::keyClick(g.child<QTextBrowser>("txtScreen"), Qt::Key_2);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Справа\n"));
+        QVERIFY(back->isVisible());
+        QCOMPARE(back->text(), QStringLiteral("Назад"));
+
+        QTest::keyClick(&g.window, Qt::Key_Backspace);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Зал\n"));
+        QCOMPARE(g.buttons(), (QStringList{QStringLiteral("Налево"), QStringLiteral("Направо")}));
+        QCOMPARE(status->text(), QStringLiteral("Шаг назад"));
+        QVERIFY(!back->isVisible());
+
+        // The next step takes the status of the step back with it.
+        QTest::keyClick(&g.window, Qt::Key_1);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Слева\n"));
+        QCOMPARE(status->text(), QString());
+        QTest::mouseClick(back, Qt::LeftButton);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("Зал\n"));
+        QCOMPARE(status->text(), QStringLiteral("Шаг назад"));
+    }
+
+    void digitsAndBackspaceTypedIntoTheAnswerStayThere()
+    {
+        Game g(QStringLiteral(":start\nbtn ask, Спросить\nend\n"
+                              ":ask\ninput n\npln n=#n$\nend\n"));
+        QTest::keyClick(&g.window, Qt::Key_1);
+        g.settle();
+        auto *line = g.child<QLineEdit>("txtInput");
+        QVERIFY(line->isVisible());
+        QTest::keyClicks(line, QStringLiteral("12"));
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QCOMPARE(line->text(), QStringLiteral("1"));
+        QTest::keyClick(line, Qt::Key_Return);
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("n=1\n"));
+    }
+
+    void theStatePanelsCaptionsAreNotCut()
+    {
+        QString quest = QStringLiteral(":start\n");
+        for (int i = 0; i < 1200; ++i)
+            quest += QStringLiteral("v%1=%1\n").arg(i);
+        Game g(quest + QStringLiteral("inv+ Меч\nbtn start, Снова\nend\n"));
+        g.window.showStatePanel(true);
+        QApplication::processEvents();
+        auto *view = g.window.statePanel()->view();
+        const QFontMetrics metrics = view->fontMetrics();
+        QAbstractItemModel *model = view->model();
+        for (int group = 0; group < model->rowCount(); ++group) {
+            const QModelIndex index = model->index(group, 0);
+            const QString caption = index.data().toString();
+            const QFontMetrics shown(index.data(Qt::FontRole).value<QFont>());
+            QVERIFY2(view->visualRect(index).width() >= shown.horizontalAdvance(caption),
+                     qPrintable(caption));
+        }
+        QVERIFY(
+            model->index(GameState::Variables, 0).data().toString().startsWith(u"Переменные (12"));
+        QVERIFY(view->header()->sectionSize(0)
+                    + metrics.horizontalAdvance(QStringLiteral("Значение"))
+                <= view->viewport()->width());
+    }
+
     void inputTakesTheAnswerTyped()
     {
         Game g(QStringLiteral("pln Your name?\ninput name\npln Hello, #name$!\nend\n"));
@@ -151,6 +240,35 @@ private Q_SLOTS:
         QCOMPARE(g.screen(), QStringLiteral("Go north or look.\nYou see a tree.\n"));
         clickOn(QStringLiteral("north"));
         QCOMPARE(g.screen(), QStringLiteral("Cold north.\n"));
+    }
+
+    void anAkurqGameShowsItsHtmlBlockAsHtml()
+    {
+        // The game folder's manifest starts the game in akurq.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile manifest(dir.filePath(QStringLiteral("manifest.json")));
+        QVERIFY(manifest.open(QIODevice::WriteOnly));
+        manifest.write(R"({"urq_mode": "akurq"})");
+        manifest.close();
+        Game g(QStringLiteral(":start\n<html>\n<b>Hi</b> ; note\n<a href=\"btn:next\">Go</a>\n"
+                              "</html>\npln after\nend\n:next\npln there\nend\n"),
+               dir.filePath(QStringLiteral("quest.qst")));
+        QVERIFY(QTest::qWaitForWindowExposed(&g.window));
+        // The div is a block of its own, then the line break `pln` ends it with.
+        QCOMPARE(g.screen(), QStringLiteral("Hi  Go\n\nafter\n"));
+        auto *browser = g.child<QTextBrowser>("txtScreen");
+        QTextCursor bold = browser->document()->find(QStringLiteral("Hi"));
+        QVERIFY(!bold.isNull());
+        QCOMPARE(bold.charFormat().fontWeight(), int(QFont::Bold));
+        QTextCursor link = browser->document()->find(QStringLiteral("Go"));
+        QVERIFY(!link.isNull());
+        QVERIFY(link.charFormat().isAnchor());
+        link.setPosition(link.selectionStart() + 1);
+        QTest::mouseClick(
+            browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(link).center());
+        g.settle();
+        QCOMPARE(g.screen(), QStringLiteral("there\n"));
     }
 
     void anyKeyWaitsForAKeyAndPauseForItsTime()
@@ -522,6 +640,70 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_VERIFY(!player->isBusy());
         QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=0 loc=cave\n"));
+    }
+
+    void playHereOffersTheStateTheAuthorLastSet()
+    {
+        WindowHarness h;
+        h.start();
+        EditorBuffer &buffer = h.window->buffer();
+        buffer.setText(QStringLiteral(":start\r\npln At the start\r\nend\r\n"
+                                      ":cave\r\npln In the cave, gold=#gold$ keys=#key$\r\n"
+                                      "btn start, Back\r\nend\r\n"));
+        buffer.setSelStart(buffer.text().indexOf(QStringLiteral("In the cave")));
+        // Nothing set yet: the game starts at once, with nothing.
+        h.action("mPlayHere")->trigger();
+        auto *player = h.window->findChild<FrmPlayer *>(QStringLiteral("frmPlayer"));
+        QTRY_VERIFY(!player->isBusy());
+        auto *screen = player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"));
+        QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=0 keys=0\n"));
+        QVERIFY(player->setState(QStringLiteral("gold"), QStringLiteral("7")));
+        QVERIFY(player->setState(QStringLiteral("inv_Key"), QStringLiteral("2")));
+        QVERIFY(player->setState(QStringLiteral("gold"), QStringLiteral("9")));
+
+        // The dialog offers what was set last; "Играть" starts with it.
+        QString offered;
+        auto run = ModalDialog::whenShown(QStringLiteral("dlgStartState"), [&](QDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Играть отсюда"));
+            offered = dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtStartState"))
+                          ->toPlainText();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdPlay")),
+                              Qt::LeftButton);
+        });
+        h.action("mPlayHere")->trigger();
+        QVERIFY(run->shown && !run->closedByTest);
+        QCOMPARE(offered, QStringLiteral("gold = 9\ninv_Key = 2"));
+        QTRY_VERIFY(!player->isBusy());
+        QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=9 keys=2\n"));
+        QCOMPARE(player->findChild<QListWidget *>(QStringLiteral("lstInv"))->item(0)->text(),
+                 QStringLiteral("Key (2)"));
+        // "Заново" starts with the same state.
+        QTest::mouseClick(player->findChild<QPushButton *>(QStringLiteral("cmdRestart")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!player->isBusy());
+        QCOMPARE(screen->toPlainText(), QStringLiteral("In the cave, gold=9 keys=2\n"));
+
+        // Kept in tarvel.conf for a new window; "Без состояния" starts empty.
+        const QString conf = QDir(h.dir.path()).filePath(QStringLiteral("tarvel.conf"));
+        QVERIFY(QFileInfo::exists(conf));
+        const QString quest = buffer.text();
+        h.window.reset();
+        h.start();
+        h.window->buffer().setText(quest);
+        h.window->buffer().setSelStart(quest.indexOf(QStringLiteral("In the cave")));
+        run = ModalDialog::whenShown(QStringLiteral("dlgStartState"), [&](QDialog *dialog) {
+            offered = dialog->findChild<QPlainTextEdit *>(QStringLiteral("txtStartState"))
+                          ->toPlainText();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdEmptyState")),
+                              Qt::LeftButton);
+        });
+        h.action("mPlayHere")->trigger();
+        QVERIFY(run->shown && !run->closedByTest);
+        QCOMPARE(offered, QStringLiteral("gold = 9\ninv_Key = 2"));
+        player = h.window->findChild<FrmPlayer *>(QStringLiteral("frmPlayer"));
+        QTRY_VERIFY(!player->isBusy());
+        QCOMPARE(player->findChild<QTextBrowser *>(QStringLiteral("txtScreen"))->toPlainText(),
+                 QStringLiteral("In the cave, gold=0 keys=0\n"));
     }
 
     void aClickOnANoticePutsTheCaretOnItsLine()

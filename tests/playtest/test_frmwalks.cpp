@@ -2,6 +2,7 @@
 // walks played on the editor's text, unsaved edits included, and a failure
 // chosen in the list put under the caret.
 #include "WindowHarness.h"
+#include "app/EditorWidget.h"
 #include "core/Cp1251.h"
 #include "playtest/FrmWalks.h"
 #include "playtest/WalkSuiteController.h"
@@ -37,9 +38,10 @@ private Q_SLOTS:
     {
         WindowHarness h;
         const QString quest = h.path(u"door.qst"_s);
-        h.write(quest,
-                Cp1251::encode(u":start\r\npln Дверь.\r\nbtn open,Открыть\r\nend\r\n"
-                               u":open\r\npln Открыто.\r\nend\r\n"_s));
+        h.write(
+            quest,
+            Cp1251::encode(u":start\r\npln Дверь.\r\nbtn open,Открыть\r\nend\r\n"
+                           u":open\r\npln Открыто.\r\nend\r\n:never\r\npln Тайна\r\nend\r\n"_s));
         h.write(h.path(u"door.walk"_s), u"choose Открыть\nexpect text Открыто\n"_s.toUtf8());
         h.write(h.path(u"door-loc.walk"_s), u"choose Открыть\nexpect loc open\n"_s.toUtf8());
         h.write(h.path(u"door-bad.walk"_s), u"choose Открыть\nwait\n"_s.toUtf8());
@@ -71,6 +73,15 @@ private Q_SLOTS:
                      u"door.walk:2 | не пройдено | ожидался текст \"Открыто\", а после последнего "
                      u"выбора показано \"Заперто.\" (локация \"open\", строка квеста 7)"_s,
                      u"door-loc.walk | пройдено | шагов: 1"_s}));
+
+        // The margin: the two walks that played ran the lines of both
+        // locations they entered; no walk ran the third.
+        auto *editor = h.child<EditorWidget>("txt1");
+        QCOMPARE(editor->lineMark(2), std::optional<quint64>(2));
+        QCOMPARE(editor->lineMark(6), std::optional<quint64>(2));
+        QCOMPARE(editor->lineMark(9), std::optional<quint64>(0));
+        QCOMPARE(editor->lineMark(8), std::nullopt);
+        QCOMPARE(editor->lineMarkText(9), u"Ни одна игра не выполнила эту строку (прохождения)"_s);
 
         // A double-click on the failure's message: the caret on line 7 of the editor.
         QTreeWidgetItem *failure = list->topLevelItem(1);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -219,6 +220,83 @@ private Q_SLOTS:
         FrmPlayer third;
         third.setSettingsFile(conf);
         QVERIFY(third.findChild<QAction *>(QStringLiteral("mState"))->isChecked());
+    }
+
+    void theAuthorSetsAVariableAndAnItemAndBackUndoesEach()
+    {
+        QTemporaryDir dir;
+        Game g(dir.filePath(QStringLiteral("state.qst")),
+               QStringLiteral(":start\r\n"
+                              "if gold=0 then gold=1\r\n"
+                              "if лампа=0 then inv+ Лампа\r\n"
+                              "pln Золото: #gold$\r\n"
+                              "btn look,Смотреть\r\n"
+                              "end\r\n"
+                              ":look\r\n"
+                              "pln Теперь: #gold$, ламп #лампа$\r\n"
+                              "end\r\n"));
+        g.trigger("mState");
+        auto *view = g.child<QTreeView>(QStringLiteral("tvState"));
+        QAbstractItemModel *model = view->model();
+        QModelIndex variables;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString().startsWith(QStringLiteral("Переменные")))
+                variables = model->index(row, 0);
+        }
+        view->expand(variables);
+        QModelIndex gold;
+        for (int row = 0; row < model->rowCount(variables); ++row) {
+            if (model->index(row, 0, variables).data().toString() == QStringLiteral("gold"))
+                gold = model->index(row, 1, variables);
+        }
+        QVERIFY(gold.isValid());
+        QCOMPARE(gold.data().toString(), QStringLiteral("1"));
+        auto *back = g.child<QPushButton>(QStringLiteral("cmdBack"));
+        QVERIFY(!back->isVisible());
+
+        // A double click on the value opens it for editing; Enter sets it.
+        view->scrollTo(gold);
+        QTRY_VERIFY(view->visualRect(gold).isValid());
+        const QPoint centre = view->visualRect(gold).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(view->viewport()->findChild<QLineEdit *>());
+        auto *editor = view->viewport()->findChild<QLineEdit *>();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("50"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(g.status(), QStringLiteral("Задано: gold = 50"));
+        // The panel marks what the author just set.
+        QVERIFY(
+            stateGroup(view, QStringLiteral("Переменные")).contains(QStringLiteral("gold = 50*")));
+        QVERIFY(back->isVisible());
+        g.click(QStringLiteral("Смотреть"));
+        QCOMPARE(g.screen(), QStringLiteral("Теперь: 50, ламп 1\n"));
+
+        // "Добавить...": an item's count, asked in a box.
+        g.dialogs.answerInput(QStringLiteral("inv_Лампа = 3"));
+        QTest::mouseClick(g.child<QPushButton>(QStringLiteral("cmdStateAdd")), Qt::LeftButton);
+        QCOMPARE(g.inventory(), QStringList{QStringLiteral("Лампа (3)")});
+        QCOMPARE(stateGroup(view, QStringLiteral("Инвентарь")),
+                 QStringList{QStringLiteral("Лампа = 3*")});
+
+        // "Назад" takes back one step at a time: the count, the choice, the value.
+        g.trigger("mBack");
+        QCOMPARE(g.inventory(), QStringList{QStringLiteral("Лампа")});
+        QCOMPARE(g.screen(), QStringLiteral("Теперь: 50, ламп 1\n"));
+        g.trigger("mBack");
+        QCOMPARE(g.screen(), QStringLiteral("Золото: 1\n"));
+        auto goldShown = [&] {
+            return stateGroup(view, QStringLiteral("Переменные"))
+                .filter(QRegularExpression(QStringLiteral("^gold = ")))
+                .join(u',')
+                .remove(u'*');
+        };
+        QCOMPARE(goldShown(), QStringLiteral("gold = 50"));
+        g.trigger("mBack");
+        QCOMPARE(goldShown(), QStringLiteral("gold = 1"));
+        QVERIFY(!back->isVisible());
+        QVERIFY(g.dialogs.unexpected.isEmpty());
     }
 
     void steppingBackThreeTimesAndForwardAgainShowsTheSameGame()

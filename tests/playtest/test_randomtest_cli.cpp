@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -431,8 +432,65 @@ TEST_F(RandomTestCli, BadUsage)
         {QStringLiteral("randomtest"), path, QStringLiteral("--guided=1")},
         {QStringLiteral("randomtest"), path, QStringLiteral("--fast")},
         {QStringLiteral("randomtest"), path, path},
+        {QStringLiteral("randomtest"), path, QStringLiteral("--coverage=")},
         {QStringLiteral("randomtest"), dir.filePath(QStringLiteral("missing.qst"))},
     });
+}
+
+// --coverage writes how many games ran each command line, one `LINE COUNT` a
+// line; read back, the counts are those the quest's shape forces, and they are
+// the same whatever the number of threads.
+TEST_F(RandomTestCli, CoverageFileCountsTheGamesOfEachCommandLine)
+{
+    const QString path = quest(QStringLiteral("cover.qst"),
+                               QStringLiteral(":start\r\n"                  // 1
+                                              "pln Начало\r\n"              // 2
+                                              "btn a,Налево\r\n"            // 3
+                                              "btn b,Направо\r\n"           // 4
+                                              "end\r\n"                     // 5
+                                              ":a\r\n"                      // 6
+                                              "if 1=0 then pln никогда\r\n" // 7
+                                              "quit\r\n"                    // 8
+                                              ":b\r\n"                      // 9
+                                              "quit\r\n"                    // 10
+                                              ":never\r\n"                  // 11
+                                              "pln нет\r\n"                 // 12
+                                              "end\r\n"));                  // 13
+    QByteArray written[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString file = dir.filePath(QStringLiteral("cover%1.txt").arg(i));
+        const CliRun run = runCli({QStringLiteral("randomtest"),
+                                   path,
+                                   QStringLiteral("--runs"),
+                                   QStringLiteral("40"),
+                                   QStringLiteral("--jobs"),
+                                   i == 0 ? QStringLiteral("1") : QStringLiteral("3"),
+                                   QStringLiteral("--coverage"),
+                                   file});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        written[i] = in.readAll();
+    }
+    EXPECT_EQ(written[0], written[1]);
+
+    QMap<int, int> games;
+    for (const QByteArray &line : written[0].split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        ASSERT_EQ(fields.size(), 2) << line.toStdString();
+        games.insert(fields[0].toInt(), fields[1].toInt());
+    }
+    EXPECT_EQ(games.keys(), (QList<int>{2, 3, 4, 5, 7, 8, 10, 12, 13}));
+    for (int line : {2, 3, 4, 5})
+        EXPECT_EQ(games[line], 40) << line;
+    EXPECT_GT(games[7], 0);
+    EXPECT_GT(games[10], 0);
+    EXPECT_EQ(games[7], games[8]);
+    EXPECT_EQ(games[7] + games[10], 40);
+    EXPECT_EQ(games[12], 0);
+    EXPECT_EQ(games[13], 0);
 }
 
 } // namespace

@@ -6,15 +6,22 @@
 // report names each as its label line writes it.
 #include "ListRows.h"
 #include "WindowHarness.h"
+#include "app/EditorWidget.h"
 #include "player/FrmPlayer.h"
 #include "playtest/FrmRandomTest.h"
 #include "playtest/RandomTestController.h"
 
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +133,98 @@ private Q_SLOTS:
         QCOMPARE(notices->count(), 1);
         QCOMPARE(notices->item(0)->text(),
                  u"Строка 11: похоже на бесконечный цикл: 1000000 строк подряд без остановки"_s);
+    }
+
+    void theWindowsOptionsRunTheGamesAndTheMarginShowsWhatRan()
+    {
+        WindowHarness h;
+        FrmMain &w = h.start();
+        w.show();
+        auto *launcher = w.findChild<RandomTestController *>();
+        launcher->options().runs = 5;
+        w.buffer().setText(kQuest);
+        h.action("mRandomTest")->trigger();
+        auto *window = w.findChild<FrmRandomTest *>(u"frmRandomTest"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(window->windowTitle().startsWith(u"Случайные прогоны - "_s),
+                                 60000);
+        QCOMPARE(window->report().games, 5);
+        // The fields show the options the run played with.
+        auto *runs = window->findChild<QSpinBox *>(u"spnRuns"_s);
+        auto *steps = window->findChild<QSpinBox *>(u"spnSteps"_s);
+        auto *seed = window->findChild<QSpinBox *>(u"spnSeed"_s);
+        auto *choices = window->findChild<QComboBox *>(u"cboChoices"_s);
+        auto *jobs = window->findChild<QSpinBox *>(u"spnJobs"_s);
+        QCOMPARE(runs->value(), 5);
+        QCOMPARE(steps->value(), 200);
+        QCOMPARE(seed->value(), 1);
+        QCOMPARE(choices->currentText(), u"случайно"_s);
+        QCOMPARE(jobs->text(), u"по числу ядер"_s);
+
+        // New options typed in and "Начать": the run plays them.
+        runs->setValue(40);
+        steps->setValue(15);
+        seed->setValue(7);
+        choices->setCurrentIndex(1);
+        jobs->setValue(2);
+        QTest::mouseClick(window->findChild<QPushButton *>(u"cmdStart"_s), Qt::LeftButton);
+        QVERIFY(!window->findChild<QPushButton *>(u"cmdStart"_s)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(window->windowTitle().startsWith(u"Случайные прогоны - "_s),
+                                 60000);
+        QCOMPARE(window->report().games, 40);
+        QCOMPARE(launcher->options().steps, 15);
+        QCOMPARE(launcher->options().seed, 7);
+        QVERIFY(launcher->options().guided);
+        QCOMPARE(launcher->options().jobs, 2);
+
+        // The margin: the lines of the location no game enters are marked as
+        // never run; the others carry how many games ran them.
+        auto *editor = h.child<EditorWidget>("txt1");
+        QVERIFY(editor->hasLineMarks());
+        QCOMPARE(editor->lineMark(13), std::optional<quint64>(0));
+        QCOMPARE(editor->lineMark(14), std::optional<quint64>(0));
+        QCOMPARE(editor->lineMark(2), std::optional<quint64>(40));
+        QCOMPARE(editor->lineMark(1), std::nullopt); // a label holds no command
+        QCOMPARE(editor->lineMark(12), std::nullopt);
+        QCOMPARE(editor->lineMarkText(13),
+                 u"Ни одна игра не выполнила эту строку (случайные прогоны)"_s);
+        QCOMPARE(editor->lineMarkText(2), u"Строку выполнили игр: 40 (случайные прогоны)"_s);
+        // What the margin shows: the never-run line in its colour, the
+        // label line without a mark.
+        auto *margin = editor->findChild<QWidget *>(u"lineNumbers"_s);
+        const QImage shown = margin->grab().toImage();
+        auto rowColour = [&](int line) {
+            QTextCursor cursor(editor->document()->findBlockByNumber(line - 1));
+            const int y = editor->cursorRect(cursor).center().y();
+            // At the margin's left edge, clear of the number.
+            return shown.pixelColor(1, int(y * shown.devicePixelRatio()));
+        };
+        editor->verticalScrollBar()->setValue(0);
+        QCOMPARE(rowColour(13), EditorWidget::neverRunColour());
+        QCOMPARE(rowColour(2), EditorWidget::runColour());
+        QVERIFY(rowColour(12) != EditorWidget::neverRunColour());
+        QVERIFY(rowColour(12) != EditorWidget::runColour());
+
+        // An edited line loses its mark; a line added above moves the marks
+        // below with their lines.
+        QTextCursor cursor(editor->document()->findBlockByNumber(12));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(u"!"_s);
+        QCOMPARE(editor->lineMark(13), std::nullopt);
+        QCOMPARE(editor->lineMark(14), std::optional<quint64>(0));
+        QTextCursor top(editor->document()->findBlockByNumber(1));
+        top.insertText(u"pln новая\n"_s);
+        QCOMPARE(editor->lineMark(15), std::optional<quint64>(0));
+        QCOMPARE(editor->lineMark(2), std::nullopt);
+        QCOMPARE(editor->lineMark(3), std::optional<quint64>(40));
+
+        // "Скрыть покрытие" clears the margin.
+        QAction *hide = h.action("mHideCoverage");
+        QCOMPARE(hide->text(), u"Скрыть покрытие"_s);
+        QVERIFY(hide->isEnabled());
+        hide->trigger();
+        QVERIFY(!editor->hasLineMarks());
+        QCOMPARE(editor->lineMark(15), std::nullopt);
+        QVERIFY(!hide->isEnabled());
     }
 
     void cancelStopsTheRunAndSaysSo()
