@@ -53,6 +53,8 @@ public:
     // Shows the window and draws the map of the text as it stands.
     void show();
 
+    // Whether the map is shown.
+    bool isShown() const { return isOpen(); }
     // The window, once shown.
     FrmMap *window() const;
     // The Graphviz run (tests choose its program and time limit).

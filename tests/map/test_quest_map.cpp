@@ -167,6 +167,91 @@ TEST(QuestMap, TheLayoutGraphKeepsShortEdgesOfALargeMap)
     EXPECT_FALSE(whole.contains(u"В начало"_s));
 }
 
+// Each jump into a location as written, with the choice that makes it.
+TEST(QuestMap, TheJumpsIntoALocationAreListedWithTheirChoices)
+{
+    const QuestOutline outline(normalizeLineEnds(u":старт\n"
+                                                 u"btn лес, В лес\n"
+                                                 u"btn поле, В поле\n"
+                                                 u"end\n"
+                                                 u":поле\n"
+                                                 u"pln [[Лес|лес]] и [[Домой|старт]]\n"
+                                                 u"goto лес\n"
+                                                 u":лес\n"
+                                                 u"end\n"_s));
+    const QuestMap map(outline);
+    QStringList described;
+    for (int i : map.jumpsInto(2)) {
+        const QuestMap::Jump &jump = map.jumps()[i];
+        described.append(u"%1 %2 %3 «%4»"_s.arg(map.nodes()[jump.from].name)
+                             .arg(int(jump.kind))
+                             .arg(jump.choice, jump.caption));
+    }
+    const QString button = QString::number(int(QuestOutline::JumpKind::Button));
+    const QString link = QString::number(int(QuestOutline::JumpKind::Link));
+    const QString jump = QString::number(int(QuestOutline::JumpKind::Goto));
+    EXPECT_EQ(described,
+              (QStringList{u"старт %1 1 «В лес»"_s.arg(button),
+                           u"поле %1 L1 «Лес»"_s.arg(link),
+                           u"поле %1  «»"_s.arg(jump)}));
+    EXPECT_TRUE(map.jumpsInto(0).size() == 1);
+}
+
+struct PathCase
+{
+    const char16_t *quest;
+    const char16_t *target;
+    const char16_t *way;     // the nodes passed, the start first
+    const char16_t *choices; // as the player takes them
+};
+
+class PathFromStart : public testing::TestWithParam<PathCase>
+{};
+
+TEST_P(PathFromStart, TakesTheFewestChoices)
+{
+    const PathCase &c = GetParam();
+    const QuestOutline outline(normalizeLineEnds(QString::fromUtf16(c.quest)));
+    const QuestMap map(outline);
+    int target = -1;
+    for (qsizetype i = 0; i < map.nodes().size(); ++i) {
+        if (map.nodes()[i].name == QString::fromUtf16(c.target))
+            target = int(i);
+    }
+    ASSERT_GE(target, 0);
+    const QList<QuestMap::Step> path = map.pathFromStart(target);
+    QStringList way;
+    if (!path.isEmpty())
+        way.append(map.nodes()[path.first().from].name);
+    for (const QuestMap::Step &step : path)
+        way.append(map.nodes()[step.to].name);
+    EXPECT_EQ(way.join(u' '), QString::fromUtf16(c.way));
+    EXPECT_EQ(map.choicesOf(path).join(u' '), QString::fromUtf16(c.choices));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuestMap,
+    PathFromStart,
+    testing::Values(
+        // Two buttons straight there against one: the third button wins.
+        PathCase{u":a\nbtn b, Б\nbtn c, Ц\nbtn d, Д\nend\n:b\nbtn c, Ц\nend\n:c\nend\n:d\nend\n",
+                 u"c",
+                 u"a c",
+                 u"2"},
+        // A goto and running on into the next location cost no choice.
+        PathCase{u":a\nbtn x, Икс\nbtn b, Б\nend\n:b\ngoto c\n:c\npln\n:d\nend\n:x\nbtn d, Д\nend\n",
+                 u"d",
+                 u"a b c d",
+                 u"2"},
+        // A link is named by its number among the location's links.
+        PathCase{u":a\npln [[Первая|b]] [[Вторая|c]]\nend\n:b\nend\n:c\nbtn d, Д\nend\n:d\nend\n",
+                 u"d",
+                 u"a c d",
+                 u"L2 1"},
+        // The start itself and a location nothing leads to have no way.
+        PathCase{u":a\nend\n:b\nend\n", u"a", u"", u""},
+        PathCase{u":a\nend\n:b\nend\n", u"b", u"", u""}));
+
 TEST(QuestReachability, GroupsAreJoinedByJumpsEitherWay)
 {
     // Reached: s, a (run on), b; not: c and d (c -> d), e and f (f -> e), g alone.
