@@ -104,11 +104,15 @@ QString generatedQuest(int count)
 {
     QRandomGenerator rng{quint32(count)};
     QString quest;
-    const auto name = [](int i) { return QStringLiteral("area%1_%2").arg(i / 20).arg(i % 20); };
+    const auto name = [](int i) {
+        return QStringLiteral("area%1_%2").arg(i / 20).arg(i % 20);
+    };
     for (int i = 0; i < count; ++i) {
         quest += QStringLiteral(":%1\r\npln Вы в месте %1.\r\nbtn %2, Дальше\r\n"
                                 "btn %3, Рядом\r\nbtn %4, Далеко\r\nend\r\n")
-                     .arg(name(i), name((i + 1) % count), name(i / 20 * 20 + int(rng.bounded(20)) % count),
+                     .arg(name(i),
+                          name((i + 1) % count),
+                          name(i / 20 * 20 + int(rng.bounded(20)) % count),
                           name(int(rng.bounded(count))));
     }
     return quest;
@@ -188,7 +192,10 @@ void BM_MapOf2000LocationsShown(benchmark::State &state)
     static const QString quest = generatedQuest(2000);
     mapShown(state, quest);
 }
-BENCHMARK(BM_MapOf2000LocationsShown)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapOf2000LocationsShown)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MapOf2000LocationsAfterAnEdit(benchmark::State &state)
 {

@@ -7,6 +7,7 @@ const QString kHighlighting = QStringLiteral("View/highlighting");
 const QString kCheckWhileTyping = QStringLiteral("View/checkWhileTyping");
 const QString kLineNumbers = QStringLiteral("View/lineNumbers");
 const QString kZoom = QStringLiteral("Editor/zoom");
+const QString kDocks = QStringLiteral("Map/docks");
 } // namespace
 
 EditorOptions EditorOptions::read(const QString &path)
@@ -19,6 +20,7 @@ EditorOptions EditorOptions::read(const QString &path)
     bool ok = false;
     const int zoom = file.value(kZoom, 0).toInt(&ok);
     options.zoom = ok ? zoom : 0;
+    options.docks = file.value(kDocks).toByteArray();
     return options;
 }
 
@@ -29,6 +31,8 @@ bool EditorOptions::write(const QString &path) const
     file.setValue(kCheckWhileTyping, checkWhileTyping);
     file.setValue(kLineNumbers, lineNumbers);
     file.setValue(kZoom, zoom);
+    if (!docks.isEmpty())
+        file.setValue(kDocks, docks);
     file.sync();
     return file.status() == QSettings::NoError;
 }

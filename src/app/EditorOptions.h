@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The editor's own switches, kept in tarvel.conf beside tarvel.ini (Qt's INI
@@ -13,6 +14,7 @@ struct EditorOptions
     bool checkWhileTyping = true; // "Проверять при наборе"
     bool lineNumbers = true;      // "Номера строк"
     int zoom = 0;                 // points added to the chosen editor font
+    QByteArray docks;             // the main window's docks (the map): place, size, shown
 
     bool operator==(const EditorOptions &other) const = default;
 

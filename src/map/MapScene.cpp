@@ -11,20 +11,14 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTextLayout>
-#include <QThreadPool>
-#include <QTimer>
 
 namespace {
 
-// Items added or deleted between two looks at the clock.
-constexpr int kItemsBetweenLooks = 16;
-// The longest the window's thread spends deleting an old drawing at a time:
-// the new drawing is being shown meanwhile, and a slice of each may fall in
-// one turn of the event loop.
-constexpr int kDiscardSliceMs = 2;
-// Items (children counted) shown at each turn of the event loop: the view's
-// first painting of an item costs several times its later ones.
-constexpr qsizetype kItemsPerReveal = 300;
+// The way from the start, drawn over the map.
+const QColor kPathInk(20, 110, 220);
+constexpr qreal kPathWidth = 4;
+// A node whose name holds the search text.
+const QColor kFoundPaper(255, 170, 60);
 
 // Text under this many pixels high cannot be read.
 constexpr qreal kLegibleHeight = 4;
@@ -167,22 +161,9 @@ MapScene::MapScene(QObject *parent)
     // Thousands of static items: a linear index is quicker to build than
     // the tree, and lookups happen only on clicks.
     setItemIndexMethod(QGraphicsScene::NoIndex);
-    for (QTimer *timer : {&m_nextReveal, &m_nextDiscard}) {
-        timer->setSingleShot(true);
-        timer->setInterval(0);
-    }
-    connect(&m_nextReveal, &QTimer::timeout, this, &MapScene::revealSlice);
-    connect(&m_nextDiscard, &QTimer::timeout, this, &MapScene::discardSome);
 }
 
-MapScene::~MapScene()
-{
-    // The system takes a few milliseconds to take back a picture's tens of
-    // megabytes: a worker gives them back.
-    if (m_picture.use_count() == 1)
-        QThreadPool::globalInstance()->start(
-            [picture = std::move(m_picture)]() mutable { picture.reset(); });
-}
+MapScene::~MapScene() = default;
 
 void MapScene::setPicture(std::shared_ptr<const MapPicture> picture)
 {
@@ -194,8 +175,13 @@ bool MapScene::paintedByPicture(const QGraphicsItem *item) const
 {
     if (!m_pictureShown)
         return false;
+    // The marked nodes, the start and the found ones stay drawn over the
+    // picture at every zoom.
     const QGraphicsItem *top = item->topLevelItem();
-    return !top->isSelected() && top != nodeItem(m_highlighted);
+    if (top->isSelected() || top == nodeItem(m_highlighted))
+        return false;
+    const int node = top->data(kNodeKey).isValid() ? top->data(kNodeKey).toInt() : -1;
+    return node < 0 || !(m_map->nodes()[node].start || m_found.contains(node));
 }
 
 qreal MapScene::unreadableBelow()
@@ -214,110 +200,40 @@ QPen MapScene::nodePen(const QuestMap::Node &node, bool highlighted)
     return MapDrawing::nodePen(node, highlighted);
 }
 
-void MapScene::begin(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing)
+void MapScene::draw(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing)
 {
     m_map = std::move(map);
     m_highlighted = -1;
-    m_nextHidden = 0;
     setSceneRect(drawing.box);
-}
-
-bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTimer deadline)
-{
-    const qsizetype frames = drawing.frames.size();
-    const qsizetype total = frames + drawing.lines.size();
-    for (int count = 0; *next < total; ++*next, ++count) {
-        if (count == kItemsBetweenLooks) {
-            if (deadline.hasExpired())
-                return false;
-            count = 0;
+    for (const MapDrawing::Frame &shape : drawing.frames) {
+        const QuestMap::Node &node = m_map->nodes()[shape.node];
+        auto *frame = new MapShape<QGraphicsPathItem>(shape.outline);
+        frame->setPen(shape.pen);
+        frame->setBrush(shape.brush);
+        frame->setData(kNameKey, node.name);
+        frame->setData(kNodeKey, shape.node);
+        frame->setFlag(QGraphicsItem::ItemIsSelectable);
+        frame->setFlag(QGraphicsItem::ItemIsFocusable);
+        frame->setToolTip(node.name);
+        frame->setZValue(1);
+        frame->setCursor(Qt::PointingHandCursor);
+        if (!shape.inner.isEmpty()) {
+            auto *second = new MapShape<QGraphicsPathItem>(shape.inner, frame);
+            second->setPen(QPen(shape.ink, 1.0));
         }
-        if (*next < frames) {
-            const MapDrawing::Frame &shape = drawing.frames[*next];
-            const QuestMap::Node &node = m_map->nodes()[shape.node];
-            auto *frame = new MapShape<QGraphicsPathItem>(shape.outline);
-            frame->setPen(shape.pen);
-            frame->setBrush(shape.brush);
-            frame->setData(kNameKey, node.name);
-            frame->setData(kNodeKey, shape.node);
-            frame->setFlag(QGraphicsItem::ItemIsSelectable);
-            frame->setFlag(QGraphicsItem::ItemIsFocusable);
-            frame->setToolTip(node.name);
-            frame->setZValue(1);
-            frame->setCursor(Qt::PointingHandCursor);
-            if (!shape.inner.isEmpty()) {
-                auto *second = new MapShape<QGraphicsPathItem>(shape.inner, frame);
-                second->setPen(QPen(shape.ink, 1.0));
-            }
-            textItem(shape.name, m_nameFont, frame);
-            frame->setVisible(false);
-            addItem(frame);
-            m_topItems.append(frame);
-            m_nodeItems.insert(shape.node, frame);
-        } else {
-            const MapDrawing::Line &shape = drawing.lines[*next - frames];
-            auto *line = new MapLine(shape.path, shape.arrow, shape.ink);
-            line->setPen(shape.pen);
-            line->setZValue(0);
-            if (!shape.caption.text.isEmpty())
-                textItem(shape.caption, m_captionFont, line);
-            line->setVisible(false);
-            addItem(line);
-            m_topItems.append(line);
-        }
+        textItem(shape.name, m_nameFont, frame);
+        addItem(frame);
+        m_nodeItems.insert(shape.node, frame);
     }
-    return true;
-}
-
-void MapScene::revealInSlices()
-{
-    if (m_nextHidden >= 0)
-        m_nextReveal.start();
-}
-
-void MapScene::revealSlice()
-{
-    if (m_nextHidden < 0)
-        return;
-    if (revealSome(kItemsPerReveal))
-        Q_EMIT revealed();
-    else
-        m_nextReveal.start();
-}
-
-bool MapScene::revealSome(qsizetype items)
-{
-    for (qsizetype shown = 0; shown < items && m_nextHidden < m_topItems.size(); ++m_nextHidden) {
-        QGraphicsItem *item = m_topItems[m_nextHidden];
-        item->setVisible(true);
-        shown += 1 + item->childItems().size();
+    for (const MapDrawing::Line &shape : drawing.lines) {
+        auto *line = new MapLine(shape.path, shape.arrow, shape.ink);
+        line->setPen(shape.pen);
+        line->setZValue(0);
+        if (!shape.caption.text.isEmpty())
+            textItem(shape.caption, m_captionFont, line);
+        addItem(line);
+        m_lineItems.insert(shape.edge, line);
     }
-    return m_nextHidden == m_topItems.size();
-}
-
-void MapScene::discardInSlices()
-{
-    m_nodeItems.clear();
-    m_highlighted = -1;
-    m_nextHidden = -1;
-    m_nextReveal.stop();
-    m_nextDiscard.start();
-}
-
-void MapScene::discardSome()
-{
-    // From the last item added, each with its children: the scene's lists
-    // shrink from their ends, which costs least.
-    const QDeadlineTimer deadline(kDiscardSliceMs);
-    for (int count = 1; !m_topItems.isEmpty(); ++count) {
-        delete m_topItems.takeLast();
-        if (count % kItemsBetweenLooks == 0 && deadline.hasExpired())
-            break;
-    }
-    if (m_topItems.isEmpty())
-        deleteLater();
-    else
-        m_nextDiscard.start();
 }
 
 int MapScene::nodeOf(const QGraphicsItem *item)
@@ -334,14 +250,61 @@ void MapScene::highlight(int node)
 {
     if (node == m_highlighted || !m_map)
         return;
-    const QList<QuestMap::Node> &nodes = m_map->nodes();
-    if (QGraphicsPathItem *old = nodeItem(m_highlighted)) {
-        old->setPen(nodePen(nodes[m_highlighted], false));
-        old->setBrush(nodeBrush(nodes[m_highlighted], false));
-    }
+    const int old = m_highlighted;
     m_highlighted = node;
-    if (QGraphicsPathItem *item = nodeItem(node)) {
-        item->setPen(nodePen(nodes[node], true));
-        item->setBrush(nodeBrush(nodes[node], true));
+    paintNode(old);
+    paintNode(node);
+}
+
+void MapScene::markFound(const QString &text)
+{
+    const QList<int> old = std::exchange(m_found, {});
+    if (m_map && !text.isEmpty()) {
+        const QList<QuestMap::Node> &nodes = m_map->nodes();
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].name.contains(text, Qt::CaseInsensitive) && m_nodeItems.contains(int(i)))
+                m_found.append(int(i));
+        }
     }
+    for (int node : old)
+        paintNode(node);
+    for (int node : std::as_const(m_found))
+        paintNode(node);
+}
+
+void MapScene::markPath(const QList<QuestMap::Step> &path)
+{
+    qDeleteAll(std::exchange(m_pathItems, {}));
+    m_path = path;
+    const QPen pen(kPathInk, kPathWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Marks of their own over the map's items: a frame and a line stay as
+    // the map draws them, and the marks go with the next drawing.
+    const auto mark = [&](const QGraphicsPathItem *item) {
+        if (!item)
+            return;
+        auto *over = addPath(item->path(), pen);
+        over->setZValue(2);
+        over->setAcceptedMouseButtons(Qt::NoButton);
+        m_pathItems.append(over);
+    };
+    for (const QuestMap::Step &step : path) {
+        if (m_pathItems.isEmpty())
+            mark(nodeItem(step.from));
+        mark(lineItem(step.edge));
+        mark(nodeItem(step.to));
+    }
+}
+
+void MapScene::paintNode(int node)
+{
+    QGraphicsPathItem *item = nodeItem(node);
+    if (!item)
+        return;
+    const QuestMap::Node &shown = m_map->nodes()[node];
+    const bool marked = node == m_highlighted;
+    item->setPen(nodePen(shown, marked));
+    QBrush brush = nodeBrush(shown, marked);
+    if (!marked && m_found.contains(node))
+        brush = QBrush(kFoundPaper);
+    item->setBrush(brush);
 }

@@ -108,17 +108,23 @@ void MapView::wheelEvent(QWheelEvent *event)
 void MapView::mousePressEvent(QMouseEvent *event)
 {
     m_pressedAt = event->position().toPoint();
+    m_pressedNode = event->button() == Qt::LeftButton ? MapScene::nodeOf(itemAt(m_pressedAt)) : -1;
     QGraphicsView::mousePressEvent(event);
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent *event)
 {
     QGraphicsView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton
-        || (event->position().toPoint() - m_pressedAt).manhattanLength()
-               >= QApplication::startDragDistance())
+    if (event->button() != Qt::LeftButton)
         return;
+    const int pressed = std::exchange(m_pressedNode, -1);
     const int node = MapScene::nodeOf(itemAt(event->position().toPoint()));
+    if ((event->position().toPoint() - m_pressedAt).manhattanLength()
+        >= QApplication::startDragDistance()) {
+        if (pressed >= 0 && node >= 0 && node != pressed)
+            Q_EMIT nodeDragged(pressed, node);
+        return;
+    }
     if (node >= 0)
         Q_EMIT nodeChosen(node);
 }

@@ -6,7 +6,8 @@ class MapScene;
 
 // The view of the quest map: the wheel and Ctrl+= / Ctrl+- zoom about the
 // pointer or the middle, Ctrl+0 fits the whole map, dragging the background
-// pans. A click on a node, or Enter on the selected one, chooses it. Zoomed
+// pans. A click on a node, or Enter on the selected one, chooses it; a drag
+// from one node to another asks for a jump between them. Zoomed
 // out too far for any name to be read, it paints the scene's picture of the
 // whole map, and of the items only the marked and the selected node.
 class MapView : public QGraphicsView
@@ -32,6 +33,7 @@ public:
 
 Q_SIGNALS:
     void nodeChosen(int node);
+    void nodeDragged(int from, int to);
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -43,5 +45,6 @@ protected:
 
 private:
     QPoint m_pressedAt;
+    int m_pressedNode = -1;
     bool m_fromPicture = false;
 };

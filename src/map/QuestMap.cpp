@@ -116,6 +116,8 @@ QuestMap::QuestMap(const QuestOutline &outline)
         node.start = i == 0 && !node.repeated;
         node.unreachable = reachability.groupOf(int(i)) >= 0;
         node.label = location.label;
+        if (!location.empty)
+            node.lastCommand = location.lastCommand;
         m_nodes.append(node);
         m_labelStarts.append(location.label.start);
     }
@@ -195,8 +197,8 @@ QuestMap::QuestMap(const QuestOutline &outline)
         } else if (jump.kind == QuestOutline::JumpKind::Button || jump.inCode) {
             QStringList &buttons = buttonsOf[from];
             // Jumps in one button's code share its caption and its number.
-            const QString key = jump.inCode ? u'C' + written.caption
-                                            : QString::number(buttons.size());
+            const QString key
+                = jump.inCode ? u'C' + written.caption : QString::number(buttons.size());
             qsizetype number = jump.inCode ? buttons.indexOf(key) : -1;
             if (number < 0) {
                 buttons.append(key);

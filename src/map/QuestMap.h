@@ -34,6 +34,7 @@ public:
         bool unreachable = false; // the game never gets there from its start
         TextSpan label;           // a location's label line from its colon; where a target
                                   // that names no location is first written
+        TextSpan lastCommand;     // a location's last command (empty: none)
     };
 
     enum class EdgeStyle : quint8 { Solid, Dashed, Dotted };

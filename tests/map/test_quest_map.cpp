@@ -206,7 +206,8 @@ struct PathCase
 };
 
 class PathFromStart : public testing::TestWithParam<PathCase>
-{};
+{
+};
 
 TEST_P(PathFromStart, TakesTheFewestChoices)
 {
@@ -239,10 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
                  u"a c",
                  u"2"},
         // A goto and running on into the next location cost no choice.
-        PathCase{u":a\nbtn x, Икс\nbtn b, Б\nend\n:b\ngoto c\n:c\npln\n:d\nend\n:x\nbtn d, Д\nend\n",
-                 u"d",
-                 u"a b c d",
-                 u"2"},
+        PathCase{
+            u":a\nbtn x, Икс\nbtn b, Б\nend\n:b\ngoto c\n:c\npln\n:d\nend\n:x\nbtn d, Д\nend\n",
+            u"d",
+            u"a b c d",
+            u"2"},
         // A link is named by its number among the location's links.
         PathCase{u":a\npln [[Первая|b]] [[Вторая|c]]\nend\n:b\nend\n:c\nbtn d, Д\nend\n:d\nend\n",
                  u"d",
