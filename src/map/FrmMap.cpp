@@ -122,7 +122,7 @@ void FrmMap::setScene(MapScene *scene)
     MapScene *old = m_scene;
     m_scene = scene;
     m_view->setScene(scene);
-    delete old;
+    old->discardInSlices();
     m_lastFound = -1;
     markFound();
 }

@@ -28,7 +28,7 @@ public:
     MapView *view() const { return m_view; }
     MapScene *scene() const { return m_scene; }
     // Shows this scene (a child of the window) in place of the one shown,
-    // which is deleted.
+    // which is deleted a few items at a time.
     void setScene(MapScene *scene);
 
     bool neighbourhoodOnly() const;

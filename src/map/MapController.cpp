@@ -108,6 +108,9 @@ MapController::MapController(EditorBuffer &buffer,
             this,
             &MapController::takeLayoutGraph);
     connect(&m_preparing, &QFutureWatcher<Preparing>::finished, this, &MapController::takeDrawing);
+    m_slice.setSingleShot(true);
+    m_slice.setInterval(0);
+    connect(&m_slice, &QTimer::timeout, this, &MapController::buildSome);
     connect(&m_job, &MapLayoutJob::laidOut, this, &MapController::draw);
     connect(&m_job, &MapLayoutJob::failed, this, &MapController::fail);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &MapController::textEdited);
@@ -264,8 +267,9 @@ void MapController::draw(const MapLayout &layout)
 {
     if (!m_window || !m_map)
         return;
-    // The items are worked out on a worker; the drawing shown stays until
-    // the new one is ready.
+    // The items are worked out on a worker, then put in a scene a few at a
+    // time; the drawing shown stays until the new one is whole.
+    stopBuilding();
     const quint64 generation = ++m_drawingGeneration;
     const qreal finest = MapScene::unreadableBelow();
     runOnWorker(m_preparing, [generation, map = m_map, layout, finest] {
@@ -282,10 +286,35 @@ void MapController::takeDrawing()
     Preparing prepared = m_preparing.future().takeResult();
     if (prepared.generation != m_drawingGeneration)
         return;
-    auto *scene = new MapScene(m_window);
-    scene->draw(std::move(prepared.map), *prepared.drawing);
-    scene->setPicture(std::move(prepared.picture));
+    m_drawing = std::move(prepared.drawing);
+    m_building = new MapScene(m_window);
+    m_building->begin(std::move(prepared.map), *m_drawing);
+    m_building->setPicture(std::move(prepared.picture));
+    m_nextItem = 0;
+    buildSome();
+}
+
+void MapController::buildSome()
+{
+    if (!m_building || !m_window)
+        return;
+    if (!m_building->addItems(*m_drawing, &m_nextItem, QDeadlineTimer(kSliceMs))) {
+        m_slice.start();
+        return;
+    }
+    MapScene *scene = m_building;
+    m_building = nullptr;
+    m_drawing.reset();
     showDrawing(scene);
+}
+
+void MapController::stopBuilding()
+{
+    m_slice.stop();
+    m_drawing.reset();
+    if (m_building)
+        m_building->discardInSlices();
+    m_building = nullptr;
 }
 
 void MapController::showDrawing(MapScene *scene)

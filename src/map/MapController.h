@@ -28,9 +28,9 @@ struct MapLayout;
 // editor, unsaved changes included, in a dock of the main window (made at the
 // first use, then kept; the main window keeps its place). The map is read
 // from the text on a worker thread and laid out by Graphviz's dot in its own
-// process; its items are worked out on a worker too and put in a new scene,
-// shown in place of the old one. After an edit it is laid out again once
-// typing pauses, keeping the zoom and the place in view. A node chosen on the
+// process; its items are worked out on a worker too and put in a new scene a
+// few at a time, the old drawing staying in view until the new one is whole. After an edit it is
+// laid out again once typing pauses, keeping the zoom and the place in view. A node chosen on the
 // map puts the editor's caret on its label line and becomes the selected
 // location: the jumps into it are listed, its way from the start can be drawn
 // and replayed in the player, and a missing target can be made a location.
@@ -49,6 +49,9 @@ public:
     static constexpr int kNeighbourhoodSteps = 2;
     // The pause in typing after which the map is laid out again.
     static constexpr int kTypingPause = 700;
+    // The longest the window's thread spends at a time putting items in a new
+    // drawing.
+    static constexpr int kSliceMs = 5;
 
     MapController(EditorBuffer &buffer,
                   QPlainTextEdit *editor,
@@ -114,6 +117,8 @@ private:
     void startLayout(const QString &dot);
     void draw(const MapLayout &layout);
     void takeDrawing();
+    void buildSome();
+    void stopBuilding();
     void showDrawing(MapScene *scene);
     void fail(MapLayoutJob::Failure failure);
     void textEdited();
@@ -151,6 +156,11 @@ private:
     quint64 m_layoutRequest = 0; // the layout asked for last
     QFutureWatcher<Preparing> m_preparing;
     quint64 m_drawingGeneration = 0;
+    // The drawing being put in a scene not yet shown, and the next item.
+    QPointer<MapScene> m_building;
+    std::shared_ptr<const MapDrawing> m_drawing;
+    qsizetype m_nextItem = 0;
+    QTimer m_slice;
 
     std::shared_ptr<const QuestMap> m_map;
     QString m_fullDot;          // the whole map as laid out

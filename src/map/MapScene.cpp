@@ -14,6 +14,11 @@
 
 namespace {
 
+// Items added or deleted between two looks at the clock.
+constexpr int kItemsBetweenLooks = 16;
+// The longest the window's thread spends deleting an old drawing at a time.
+constexpr int kDiscardSliceMs = 2;
+
 // The way from the start, drawn over the map.
 const QColor kPathInk(20, 110, 220);
 constexpr qreal kPathWidth = 4;
@@ -161,6 +166,9 @@ MapScene::MapScene(QObject *parent)
     // Thousands of static items: a linear index is quicker to build than
     // the tree, and lookups happen only on clicks.
     setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_nextDiscard.setSingleShot(true);
+    m_nextDiscard.setInterval(0);
+    connect(&m_nextDiscard, &QTimer::timeout, this, &MapScene::discardSome);
 }
 
 MapScene::~MapScene() = default;
@@ -200,40 +208,84 @@ QPen MapScene::nodePen(const QuestMap::Node &node, bool highlighted)
     return MapDrawing::nodePen(node, highlighted);
 }
 
-void MapScene::draw(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing)
+void MapScene::begin(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing)
 {
     m_map = std::move(map);
     m_highlighted = -1;
     setSceneRect(drawing.box);
-    for (const MapDrawing::Frame &shape : drawing.frames) {
-        const QuestMap::Node &node = m_map->nodes()[shape.node];
-        auto *frame = new MapShape<QGraphicsPathItem>(shape.outline);
-        frame->setPen(shape.pen);
-        frame->setBrush(shape.brush);
-        frame->setData(kNameKey, node.name);
-        frame->setData(kNodeKey, shape.node);
-        frame->setFlag(QGraphicsItem::ItemIsSelectable);
-        frame->setFlag(QGraphicsItem::ItemIsFocusable);
-        frame->setToolTip(node.name);
-        frame->setZValue(1);
-        frame->setCursor(Qt::PointingHandCursor);
-        if (!shape.inner.isEmpty()) {
-            auto *second = new MapShape<QGraphicsPathItem>(shape.inner, frame);
-            second->setPen(QPen(shape.ink, 1.0));
+}
+
+bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTimer deadline)
+{
+    const qsizetype frames = drawing.frames.size();
+    const qsizetype total = frames + drawing.lines.size();
+    for (int count = 0; *next < total; ++*next, ++count) {
+        if (count == kItemsBetweenLooks) {
+            if (deadline.hasExpired())
+                return false;
+            count = 0;
         }
-        textItem(shape.name, m_nameFont, frame);
-        addItem(frame);
-        m_nodeItems.insert(shape.node, frame);
+        if (*next < frames) {
+            const MapDrawing::Frame &shape = drawing.frames[*next];
+            const QuestMap::Node &node = m_map->nodes()[shape.node];
+            auto *frame = new MapShape<QGraphicsPathItem>(shape.outline);
+            frame->setPen(shape.pen);
+            frame->setBrush(shape.brush);
+            frame->setData(kNameKey, node.name);
+            frame->setData(kNodeKey, shape.node);
+            frame->setFlag(QGraphicsItem::ItemIsSelectable);
+            frame->setFlag(QGraphicsItem::ItemIsFocusable);
+            frame->setToolTip(node.name);
+            frame->setZValue(1);
+            frame->setCursor(Qt::PointingHandCursor);
+            if (!shape.inner.isEmpty()) {
+                auto *second = new MapShape<QGraphicsPathItem>(shape.inner, frame);
+                second->setPen(QPen(shape.ink, 1.0));
+            }
+            textItem(shape.name, m_nameFont, frame);
+            addItem(frame);
+            m_topItems.append(frame);
+            m_nodeItems.insert(shape.node, frame);
+        } else {
+            const MapDrawing::Line &shape = drawing.lines[*next - frames];
+            auto *line = new MapLine(shape.path, shape.arrow, shape.ink);
+            line->setPen(shape.pen);
+            line->setZValue(0);
+            if (!shape.caption.text.isEmpty())
+                textItem(shape.caption, m_captionFont, line);
+            addItem(line);
+            m_topItems.append(line);
+            m_lineItems.insert(shape.edge, line);
+        }
     }
-    for (const MapDrawing::Line &shape : drawing.lines) {
-        auto *line = new MapLine(shape.path, shape.arrow, shape.ink);
-        line->setPen(shape.pen);
-        line->setZValue(0);
-        if (!shape.caption.text.isEmpty())
-            textItem(shape.caption, m_captionFont, line);
-        addItem(line);
-        m_lineItems.insert(shape.edge, line);
+    return true;
+}
+
+void MapScene::discardInSlices()
+{
+    m_nodeItems.clear();
+    m_lineItems.clear();
+    m_found.clear();
+    m_path.clear();
+    qDeleteAll(std::exchange(m_pathItems, {}));
+    m_highlighted = -1;
+    m_nextDiscard.start();
+}
+
+void MapScene::discardSome()
+{
+    // From the last item added, each with its children: the scene's lists
+    // shrink from their ends, which costs least.
+    const QDeadlineTimer deadline(kDiscardSliceMs);
+    for (int count = 1; !m_topItems.isEmpty(); ++count) {
+        delete m_topItems.takeLast();
+        if (count % kItemsBetweenLooks == 0 && deadline.hasExpired())
+            break;
     }
+    if (m_topItems.isEmpty())
+        deleteLater();
+    else
+        m_nextDiscard.start();
 }
 
 int MapScene::nodeOf(const QGraphicsItem *item)

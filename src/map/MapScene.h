@@ -3,10 +3,12 @@
 #include "map/QuestMap.h"
 
 #include <QBrush>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QPen>
+#include <QTimer>
 
 #include <memory>
 
@@ -38,8 +40,15 @@ public:
     explicit MapScene(QObject *parent = nullptr);
     ~MapScene() override;
 
-    // Draws `map` on this empty scene: the drawing's frames, then its lines.
-    void draw(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing);
+    // Starts drawing `map` on this empty scene, over the drawing's box.
+    void begin(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing);
+    // Adds the drawing's items from *next on (the frames, then the lines)
+    // until they are all in or the deadline passes; true once all are in. A
+    // map of thousands of locations takes longer than the window may wait.
+    bool addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTimer deadline);
+    // Deletes this scene, which no view shows any more, a few items at a
+    // time from the event loop.
+    void discardInSlices();
 
     // The map drawn (null before the first).
     const QuestMap *map() const { return m_map.get(); }
@@ -79,6 +88,7 @@ public:
 private:
     // Gives a node the pen and brush of its marks.
     void paintNode(int node);
+    void discardSome();
 
     QFont m_nameFont;
     QFont m_captionFont;
@@ -87,6 +97,10 @@ private:
     QList<int> m_found;
     QList<QuestMap::Step> m_path;
     QList<QGraphicsItem *> m_pathItems; // the marks of the way
+    QList<QGraphicsItem *> m_topItems;  // in the order they were added
+    // The next slice of deleting: a timer, not a posted call, so that the
+    // window handles all else that waits between two.
+    QTimer m_nextDiscard;
     std::shared_ptr<const QuestMap> m_map;
     std::shared_ptr<const MapPicture> m_picture;
     bool m_pictureShown = false;
