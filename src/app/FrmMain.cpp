@@ -135,7 +135,10 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_questMap = new MapController(m_buffer, m_txt1, *m_context.dialogs, this);
     m_questMap->setPlayer(m_player);
     m_questMap->setInsertionHost(this);
-    connect(m_questMap, &MapController::dockChanged, this, &FrmMain::saveDocks);
+    connect(m_questMap, &MapController::dockChanged, this, [this] {
+        ReSiZeR();
+        saveDocks();
+    });
     m_game = new GameController(m_document, *m_context.dialogs, this);
     buildMenus();
     buildPanels();

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGraphicsPathItem>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,13 +67,16 @@ FrmMap::FrmMap(QWidget *parent)
     connect(m_cmdPlayTo, &QPushButton::clicked, this, &FrmMap::playToRequested);
     connect(m_cmdCreate, &QPushButton::clicked, this, &FrmMap::createRequested);
 
+    // Two rows, so that a dock beside the editor can be narrow.
     auto *strip = new QHBoxLayout;
-    strip->setContentsMargins(6, 4, 6, 4);
-    strip->addWidget(m_edtFind);
+    strip->setContentsMargins(6, 4, 6, 0);
+    strip->addWidget(m_edtFind, 1);
     strip->addWidget(m_chkNear);
-    strip->addWidget(m_lblState, 1);
-    strip->addWidget(m_cmdNear);
-    strip->addWidget(m_cmdSave);
+    auto *state = new QHBoxLayout;
+    state->setContentsMargins(6, 2, 6, 4);
+    state->addWidget(m_lblState, 1);
+    state->addWidget(m_cmdNear);
+    state->addWidget(m_cmdSave);
 
     auto *selection = new QWidget(this);
     auto *buttons = new QHBoxLayout;
@@ -97,6 +101,7 @@ FrmMap::FrmMap(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(strip);
+    layout->addLayout(state);
     layout->addWidget(split, 1);
 
     // The map's keys work wherever the focus is inside it (docked, the main
@@ -111,10 +116,35 @@ FrmMap::FrmMap(QWidget *parent)
     shortcut("scZoomInPlus", QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { m_view->zoomIn(); });
     shortcut("scZoomOut", QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { m_view->zoomOut(); });
     shortcut("scFit", QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_view->fitMap(); });
-    shortcut("scFindLocation", QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+}
+
+namespace {
+bool isFindKey(const QEvent *event)
+{
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_F);
+}
+} // namespace
+
+bool FrmMap::event(QEvent *event)
+{
+    // Ctrl+F inside the map is the map's search, not the editor's "Найти и заменить".
+    if (event->type() == QEvent::ShortcutOverride && isFindKey(event)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void FrmMap::keyPressEvent(QKeyEvent *event)
+{
+    if (isFindKey(event)) {
         m_edtFind->setFocus(Qt::ShortcutFocusReason);
         m_edtFind->selectAll();
-    });
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FrmMap::setScene(MapScene *scene)

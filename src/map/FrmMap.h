@@ -61,6 +61,10 @@ Q_SIGNALS:
     void playToRequested();
     void createRequested();
 
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void markFound();
 

@@ -4,6 +4,7 @@
 #include "core/EditorBuffer.h"
 #include "core/EditorJump.h"
 #include "core/OnWorker.h"
+#include "core/ScreenPlace.h"
 #include "insert/LocationWriter.h"
 #include "map/FrmMap.h"
 #include "map/MapDrawing.h"
@@ -157,9 +158,17 @@ void MapController::show()
         m_dock->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
         m_dock->setWidget(m_window);
         // Where the user left it last time, else at the right of the editor.
-        if (!m_mainWindow->restoreDockWidget(m_dock))
+        if (!m_mainWindow->restoreDockWidget(m_dock)) {
             m_mainWindow->addDockWidget(Qt::RightDockWidgetArea, m_dock);
-        connect(m_dock, &QDockWidget::topLevelChanged, this, &MapController::dockChanged);
+            m_mainWindow->resizeDocks({m_dock}, {m_mainWindow->width() * 2 / 5}, Qt::Horizontal);
+        }
+        connect(m_dock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+            // Floated off a main window that reaches past the screen's edge,
+            // it comes back wholly on the screen.
+            if (floating)
+                ScreenPlace::placeWithin(m_dock, m_dock->frameGeometry().topLeft(), m_mainWindow);
+            Q_EMIT dockChanged();
+        });
         connect(m_dock, &QDockWidget::dockLocationChanged, this, &MapController::dockChanged);
     }
     if (!isOpen()) {
@@ -349,12 +358,14 @@ void MapController::showDrawing(MapScene *scene)
     m_window->setState(QString());
 
     if (m_firstDrawing || m_fitNext) {
-        m_firstDrawing = false;
-        m_fitNext = false;
         view->fitMap();
-        if (m_window->neighbourhoodOnly() && view->zoom() < 1)
+        // A large quest first shows the caret's part readable; the switch
+        // shows all it has.
+        if (m_firstDrawing && m_window->neighbourhoodOnly() && view->zoom() < 1)
             view->setZoom(1);
         view->reveal(caret);
+        m_firstDrawing = false;
+        m_fitNext = false;
     } else if (m_neighbourhoodOf >= 0) {
         if (const QGraphicsPathItem *item = scene->nodeItem(m_neighbourhoodOf))
             view->centerOn(item);
