@@ -153,6 +153,7 @@ void FrmMap::setScene(MapScene *scene)
     m_scene = scene;
     m_view->setScene(scene);
     old->discardInSlices();
+    m_view->updateGrouping();
     m_lastFound = -1;
     markFound();
 }

@@ -314,6 +314,8 @@ void MapController::buildSome()
     MapScene *scene = m_building;
     m_building = nullptr;
     m_drawing.reset();
+    if (locationCount(*scene->map()) >= MapScene::kGroupFrom)
+        scene->addGroups(scene->map()->groups());
     showDrawing(scene);
 }
 

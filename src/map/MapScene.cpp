@@ -22,6 +22,11 @@ constexpr int kDiscardSliceMs = 2;
 // The way from the start, drawn over the map.
 const QColor kPathInk(20, 110, 220);
 constexpr qreal kPathWidth = 4;
+// A group's box over a map zoomed out.
+const QColor kGroupInk(30, 60, 140);
+const QColor kGroupPaper(200, 215, 250, 150);
+constexpr qreal kGroupMargin = 12;
+
 // A node whose name holds the search text.
 const QColor kFoundPaper(255, 170, 60);
 
@@ -261,8 +266,62 @@ bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTim
     return true;
 }
 
+void MapScene::addGroups(const QList<QuestMap::Group> &groups)
+{
+    m_groups = groups;
+    QFont font = m_nameFont;
+    font.setBold(true);
+    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+        QRectF around;
+        for (int node : std::as_const(m_groups[g].nodes)) {
+            if (const QGraphicsPathItem *item = nodeItem(node))
+                around |= item->sceneBoundingRect();
+        }
+        if (around.isEmpty())
+            continue;
+        around.adjust(-kGroupMargin, -kGroupMargin, kGroupMargin, kGroupMargin);
+        QPainterPath outline;
+        outline.addRoundedRect(around, kGroupMargin, kGroupMargin);
+        QPen pen(kGroupInk, 2);
+        pen.setCosmetic(true);
+        auto *box = addPath(outline, pen, QBrush(kGroupPaper));
+        box->setData(kGroupKey, int(g));
+        box->setZValue(3);
+        box->setCursor(Qt::PointingHandCursor);
+        box->setToolTip(m_groups[g].name);
+        // Its caption stays one size at every zoom: the box is there to be read.
+        auto *caption = new QGraphicsSimpleTextItem(
+            QStringLiteral("%1 (%2)").arg(m_groups[g].name).arg(m_groups[g].nodes.size()), box);
+        caption->setFont(font);
+        caption->setBrush(kGroupInk);
+        caption->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+        caption->setPos(around.topLeft());
+        box->setVisible(m_grouped);
+        m_groupItems.append(box);
+    }
+}
+
+void MapScene::setGrouped(bool grouped)
+{
+    m_grouped = grouped;
+    for (QGraphicsItem *box : std::as_const(m_groupItems))
+        box->setVisible(grouped);
+}
+
+int MapScene::groupOf(const QGraphicsItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        const QVariant group = item->data(kGroupKey);
+        if (group.isValid())
+            return group.toInt();
+    }
+    return -1;
+}
+
 void MapScene::discardInSlices()
 {
+    qDeleteAll(std::exchange(m_groupItems, {}));
+    m_groups.clear();
     m_nodeItems.clear();
     m_lineItems.clear();
     m_found.clear();

@@ -36,6 +36,9 @@ class MapScene : public QGraphicsScene
 public:
     static constexpr int kNameKey = 0;
     static constexpr int kNodeKey = 1;
+    static constexpr int kGroupKey = 2; // a group's box: its index in groups()
+    // Locations from which a map zoomed out shows its groups as boxes.
+    static constexpr int kGroupFrom = 200;
 
     explicit MapScene(QObject *parent = nullptr);
     ~MapScene() override;
@@ -78,6 +81,14 @@ public:
     // Draws this way through the map marked over the rest ({}: none).
     void markPath(const QList<QuestMap::Step> &path);
     const QList<QuestMap::Step> &markedPath() const { return m_path; }
+    // Boxes around the groups of the map's locations (QuestMap::groups()),
+    // once all its items are in; hidden until setGrouped(true).
+    void addGroups(const QList<QuestMap::Group> &groups);
+    const QList<QuestMap::Group> &groups() const { return m_groups; }
+    void setGrouped(bool grouped);
+    bool isGrouped() const { return m_grouped; }
+    // The group a box (or its caption) stands for, or -1.
+    static int groupOf(const QGraphicsItem *item);
     // The line of an edge, or null when it is not drawn.
     QGraphicsPathItem *lineItem(int edge) const { return m_lineItems.value(edge); }
 
@@ -97,7 +108,10 @@ private:
     QList<int> m_found;
     QList<QuestMap::Step> m_path;
     QList<QGraphicsItem *> m_pathItems; // the marks of the way
-    QList<QGraphicsItem *> m_topItems;  // in the order they were added
+    QList<QuestMap::Group> m_groups;
+    QList<QGraphicsItem *> m_groupItems; // their boxes
+    bool m_grouped = false;
+    QList<QGraphicsItem *> m_topItems; // in the order they were added
     // The next slice of deleting: a timer, not a posted call, so that the
     // window handles all else that waits between two.
     QTimer m_nextDiscard;

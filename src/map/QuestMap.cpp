@@ -114,7 +114,8 @@ QuestMap::QuestMap(const QuestOutline &outline)
         node.location = int(i);
         node.repeated = location.firstOf >= 0;
         node.start = i == 0 && !node.repeated;
-        node.unreachable = reachability.groupOf(int(i)) >= 0;
+        node.apart = reachability.groupOf(int(i));
+        node.unreachable = node.apart >= 0;
         node.label = location.label;
         if (!location.empty)
             node.lastCommand = location.lastCommand;
@@ -321,6 +322,50 @@ QStringList QuestMap::choicesOf(const QList<Step> &path) const
             choices.append(m_jumps[step.jump].choice);
     }
     return choices;
+}
+
+QString QuestMap::namePrefix(const QString &name)
+{
+    const QString key = name.trimmed().toLower();
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        const QChar c = key[i];
+        if (c == u'_' || c == u'-' || c == u'.' || c == u' ')
+            return key.left(i);
+    }
+    qsizetype end = key.size();
+    while (end > 0 && key[end - 1].isDigit())
+        --end;
+    return end == key.size() ? QString() : key.left(end);
+}
+
+QList<QuestMap::Group> QuestMap::groups(int smallest) const
+{
+    QList<Group> found;
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype i = 0; i < m_nodes.size(); ++i) {
+        const Node &node = m_nodes[i];
+        if (node.kind != NodeKind::Location)
+            continue;
+        QString key;
+        QString name;
+        if (node.apart >= 0) {
+            key = QStringLiteral("#%1").arg(node.apart);
+            name = QStringLiteral("недостижимые %1").arg(node.apart + 1);
+        } else {
+            key = namePrefix(node.name);
+            if (key.isEmpty())
+                continue;
+            name = key + u'*';
+        }
+        auto it = byKey.constFind(key);
+        if (it == byKey.constEnd()) {
+            it = byKey.insert(key, found.size());
+            found.append(Group{name, {}});
+        }
+        found[*it].nodes.append(int(i));
+    }
+    found.removeIf([smallest](const Group &group) { return group.nodes.size() < smallest; });
+    return found;
 }
 
 QList<int> QuestMap::neighbourhood(int node, int steps) const

@@ -32,6 +32,7 @@ public:
         bool start = false;       // the location the game starts in
         bool repeated = false;    // a second label line of a name already used
         bool unreachable = false; // the game never gets there from its start
+        int apart = -1;           // the checker's group of locations apart from the start
         TextSpan label;           // a location's label line from its colon; where a target
                                   // that names no location is first written
         TextSpan lastCommand;     // a location's last command (empty: none)
@@ -95,6 +96,21 @@ public:
     QList<Step> pathFromStart(int node) const;
     // The choices that make those steps, in order.
     QStringList choicesOf(const QList<Step> &path) const;
+
+    // Locations seen together on a large map: each group of locations the
+    // game cannot reach from its start (by the checker's groups), then the
+    // others by the prefix their names share ("area3" for area3_1, area3_2;
+    // "vietnam" for vietnam1, vietnam_jungle), in the order of their first
+    // location; only groups of at least `smallest`.
+    struct Group
+    {
+        QString name; // "area3*", "недостижимые 1"
+        QList<int> nodes;
+    };
+    QList<Group> groups(int smallest = 3) const;
+    // The prefix a name is grouped by: up to its first `_`, `-`, `.` or
+    // space, else without its closing digits; "" when nothing is left.
+    static QString namePrefix(const QString &name);
 
     // Nodes within `steps` edges of `node`, either way, `node` first.
     QList<int> neighbourhood(int node, int steps) const;

@@ -764,6 +764,62 @@ private Q_SLOTS:
         QVERIFY(view->zoom() > 0.05);
     }
 
+    void aLargeQuestZoomedOutShowsItsGroupsAsBoxesThatOpenOnAClick()
+    {
+        START_MAP(m);
+        // 2 000 locations in groups of twenty sharing a prefix, as area7_3.
+        QString quest;
+        const auto name = [](int i) {
+            return u"area%1_%2"_s.arg(i / 20).arg(i % 20);
+        };
+        for (int i = 0; i < 2000; ++i)
+            quest += u":%1\nbtn %2, Дальше\nbtn %3, Рядом\nend\n"_s.arg(
+                name(i), name((i + 1) % 2000), name(i / 20 * 20 + (i * 7) % 20));
+        QVERIFY(m.open(quest));
+        QVERIFY(!m.window()->neighbourhoodOnly());
+        QCOMPARE(drawnNodes(m.scene()), 2000);
+        MapView *view = m.window()->view();
+        view->fitMap();
+        QVERIFY(view->zoom() < MapScene::unreadableBelow());
+
+        // One box for each prefix, captioned with it and its size, shown.
+        QHash<QString, QGraphicsItem *> boxes;
+        for (QGraphicsItem *item : m.scene()->items()) {
+            if (item->parentItem() || !item->data(MapScene::kGroupKey).isValid())
+                continue;
+            QVERIFY(item->isVisible());
+            for (QGraphicsItem *child : item->childItems()) {
+                if (auto *text = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(child))
+                    boxes.insert(text->text(), item);
+            }
+        }
+        QCOMPARE(boxes.size(), 100);
+        QVERIFY(boxes.contains(u"area7* (20)"_s));
+
+        // A click on a box opens it: its locations in view, names readable, boxes gone.
+        QGraphicsItem *box = boxes[u"area7* (20)"_s];
+        const QRectF around = box->sceneBoundingRect();
+        QPoint at;
+        for (const QPoint &p : {view->mapFromScene(around.center()),
+                                view->mapFromScene(around.topLeft() + QPointF(3, 3))}) {
+            if (MapScene::groupOf(view->itemAt(p)) == MapScene::groupOf(box)) {
+                at = p;
+                break;
+            }
+        }
+        QVERIFY(!at.isNull());
+        const int before = m.w->buffer().selStart();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(view->zoom() >= MapScene::unreadableBelow());
+        QVERIFY(!box->isVisible());
+        QCOMPARE(m.w->buffer().selStart(), before);
+        const QPointF middle = view->mapToScene(view->viewport()->rect().center());
+        QVERIFY(QLineF(middle, around.center()).length() < 2 / view->zoom() + 1);
+        // Zoomed out again, the boxes come back.
+        view->fitMap();
+        QVERIFY(box->isVisible());
+    }
+
     void theMapIsSavedAsPngAndSvg()
     {
         START_MAP(m);

@@ -254,6 +254,50 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{u":a\nend\n:b\nend\n", u"a", u"", u""},
         PathCase{u":a\nend\n:b\nend\n", u"b", u"", u""}));
 
+TEST(QuestMap, NamesAreGroupedByTheirPrefix)
+{
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *prefix;
+    } cases[] = {
+        {u"area3_17", u"area3"},
+        {u"vietnam12", u"vietnam"},
+        {u"Vietnam_jungle", u"vietnam"},
+        {u"лес-2", u"лес"},
+        {u"start", u""},
+        {u"42", u""},
+        {u"_x", u""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuestMap::namePrefix(QString::fromUtf16(c.name)), QString::fromUtf16(c.prefix))
+            << QString::fromUtf16(c.name).toStdString();
+}
+
+TEST(QuestMap, LocationsApartFromTheStartAndOfOnePrefixAreGrouped)
+{
+    QString quest = u":start\nbtn area1_1, А\nbtn vietnam1, В\nend\n"_s;
+    for (int i = 1; i <= 4; ++i)
+        quest += u":area1_%1\nbtn area1_%2, Дальше\nend\n"_s.arg(i).arg(i + 1);
+    quest += u":area1_5\nend\n:vietnam1\nbtn vietnam2, В\nend\n:vietnam2\nend\n"_s;
+    // Three locations nothing leads to, one group of the checker.
+    quest += u":остров1\ngoto остров2\n:остров2\ngoto остров3\n:остров3\ngoto остров1\n"_s;
+    const QuestOutline outline(normalizeLineEnds(quest));
+    const QuestMap map(outline);
+    QStringList described;
+    for (const QuestMap::Group &group : map.groups()) {
+        QStringList names;
+        for (int node : group.nodes)
+            names.append(map.nodes()[node].name);
+        described.append(group.name + u": "_s + names.join(u' '));
+    }
+    EXPECT_EQ(described,
+              (QStringList{u"area1*: area1_1 area1_2 area1_3 area1_4 area1_5"_s,
+                           u"недостижимые 1: остров1 остров2 остров3"_s}));
+    // Two of a prefix are a group when asked for.
+    EXPECT_EQ(map.groups(2).size(), 3);
+}
+
 TEST(QuestReachability, GroupsAreJoinedByJumpsEitherWay)
 {
     // Reached: s, a (run on), b; not: c and d (c -> d), e and f (f -> e), g alone.
