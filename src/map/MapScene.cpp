@@ -140,6 +140,17 @@ private:
     QTextLayout m_layout;
 };
 
+// The number an item or the nearest of its parents holds under `key`, or -1.
+int numberUp(const QGraphicsItem *item, int key)
+{
+    for (; item; item = item->parentItem()) {
+        const QVariant number = item->data(key);
+        if (number.isValid())
+            return number.toInt();
+    }
+    return -1;
+}
+
 QFont mapFont(qreal pointSize)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -310,12 +321,7 @@ void MapScene::setGrouped(bool grouped)
 
 int MapScene::groupOf(const QGraphicsItem *item)
 {
-    for (; item; item = item->parentItem()) {
-        const QVariant group = item->data(kGroupKey);
-        if (group.isValid())
-            return group.toInt();
-    }
-    return -1;
+    return numberUp(item, kGroupKey);
 }
 
 void MapScene::discardInSlices()
@@ -349,12 +355,7 @@ void MapScene::discardSome()
 
 int MapScene::nodeOf(const QGraphicsItem *item)
 {
-    for (; item; item = item->parentItem()) {
-        const QVariant node = item->data(kNodeKey);
-        if (node.isValid())
-            return node.toInt();
-    }
-    return -1;
+    return numberUp(item, kNodeKey);
 }
 
 void MapScene::highlight(int node)
