@@ -211,9 +211,8 @@ BENCHMARK(BM_MapOf2000LocationsAfterAnEdit)
 // from the whole map to its own size and out again. Each step is timed from
 // the zoom to the end of the view's drawing (the events it leaves waiting
 // handled); the window is left to itself for a while between two steps.
-void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
+void mapZoomed(benchmark::State &state, const QString &quest)
 {
-    static const QString quest = largestRealQuest();
     MapBench bench;
     if (!bench.open(quest))
         state.SkipWithError("the map was not drawn");
@@ -241,7 +240,22 @@ void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
     }
     countBlocks(state, watch);
 }
+void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
+{
+    static const QString quest = largestRealQuest();
+    mapZoomed(state, quest);
+}
 BENCHMARK(BM_MapOfTheLargestRealQuestZoomed)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MapOf2000LocationsZoomed(benchmark::State &state)
+{
+    static const QString quest = generatedQuest(2000);
+    mapZoomed(state, quest);
+}
+BENCHMARK(BM_MapOf2000LocationsZoomed)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

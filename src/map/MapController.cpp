@@ -8,7 +8,6 @@
 #include "insert/LocationWriter.h"
 #include "map/FrmMap.h"
 #include "map/MapDrawing.h"
-#include "map/MapPicture.h"
 #include "map/MapScene.h"
 #include "map/MapView.h"
 #include "map/QuestMap.h"
@@ -280,11 +279,9 @@ void MapController::draw(const MapLayout &layout)
     // time; the drawing shown stays until the new one is whole.
     stopBuilding();
     const quint64 generation = ++m_drawingGeneration;
-    const qreal finest = MapScene::unreadableBelow();
-    runOnWorker(m_preparing, [generation, map = m_map, layout, finest] {
+    runOnWorker(m_preparing, [generation, map = m_map, layout] {
         auto drawing = std::make_shared<const MapDrawing>(MapDrawing::of(*map, layout));
-        auto picture = std::make_shared<const MapPicture>(MapPicture::of(*drawing, finest));
-        return Preparing{generation, map, std::move(drawing), std::move(picture)};
+        return Preparing{generation, map, std::move(drawing)};
     });
 }
 
@@ -298,7 +295,6 @@ void MapController::takeDrawing()
     m_drawing = std::move(prepared.drawing);
     m_building = new MapScene(m_window);
     m_building->begin(std::move(prepared.map), *m_drawing);
-    m_building->setPicture(std::move(prepared.picture));
     m_nextItem = 0;
     buildSome();
 }
