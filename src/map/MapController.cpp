@@ -8,6 +8,7 @@
 #include "insert/LocationWriter.h"
 #include "map/FrmMap.h"
 #include "map/MapDrawing.h"
+#include "map/MapPicture.h"
 #include "map/MapScene.h"
 #include "map/MapView.h"
 #include "map/QuestMap.h"
@@ -279,9 +280,11 @@ void MapController::draw(const MapLayout &layout)
     // time; the drawing shown stays until the new one is whole.
     stopBuilding();
     const quint64 generation = ++m_drawingGeneration;
-    runOnWorker(m_preparing, [generation, map = m_map, layout] {
+    const qreal finest = MapScene::unreadableBelow();
+    runOnWorker(m_preparing, [generation, map = m_map, layout, finest] {
         auto drawing = std::make_shared<const MapDrawing>(MapDrawing::of(*map, layout));
-        return Preparing{generation, map, std::move(drawing)};
+        auto picture = std::make_shared<const MapPicture>(MapPicture::of(*drawing, finest));
+        return Preparing{generation, map, std::move(drawing), std::move(picture)};
     });
 }
 
@@ -295,6 +298,7 @@ void MapController::takeDrawing()
     m_drawing = std::move(prepared.drawing);
     m_building = new MapScene(m_window);
     m_building->begin(std::move(prepared.map), *m_drawing);
+    m_building->setPicture(std::move(prepared.picture));
     m_nextItem = 0;
     buildSome();
 }

@@ -14,6 +14,7 @@ class Dialogs;
 class EditorBuffer;
 class FrmMap;
 class InsertionHost;
+class MapPicture;
 class MapScene;
 class PlayerController;
 class QDockWidget;
@@ -105,6 +106,7 @@ private:
         quint64 generation = 0;
         std::shared_ptr<const QuestMap> map;
         std::shared_ptr<const MapDrawing> drawing;
+        std::shared_ptr<const MapPicture> picture;
     };
 
     void showDock();

@@ -1,6 +1,7 @@
 #include "map/MapScene.h"
 
 #include "map/MapDrawing.h"
+#include "map/MapPicture.h"
 
 #include <QCursor>
 #include <QFont>
@@ -34,13 +35,34 @@ constexpr qreal kLegibleHeight = 4;
 // The size of the names in the frames; captions are smaller.
 constexpr qreal kNamePoints = 10;
 
+bool paintedByPicture(const QGraphicsItem *item)
+{
+    const auto *scene = static_cast<const MapScene *>(item->scene());
+    return scene && scene->paintedByPicture(item);
+}
+
+// A frame or line of the map, left to the scene's picture while the view
+// paints from it.
+template<class Shape>
+class MapShape : public Shape
+{
+public:
+    using Shape::Shape;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        if (!paintedByPicture(this))
+            Shape::paint(painter, option, widget);
+    }
+};
+
 // An edge's line with its arrow head, one item for both: a large map has
 // thousands, and a view spends time on every item it goes through.
-class MapLine : public QGraphicsPathItem
+class MapLine : public MapShape<QGraphicsPathItem>
 {
 public:
     MapLine(const QPainterPath &path, const std::optional<QPolygonF> &arrow, const QColor &ink)
-        : QGraphicsPathItem(path)
+        : MapShape<QGraphicsPathItem>(path)
         , m_arrow(arrow.value_or(QPolygonF()))
         , m_arrowInk(ink)
         // The head's outline is drawn one unit wide.
@@ -55,6 +77,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
+        if (paintedByPicture(this))
+            return;
         QGraphicsPathItem::paint(painter, option, widget);
         if (m_arrow.isEmpty())
             return;
@@ -102,7 +126,7 @@ public:
     {
         const qreal scale
             = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
-        if (scale * boundingRect().height() < kLegibleHeight)
+        if (scale * boundingRect().height() < kLegibleHeight || paintedByPicture(this))
             return;
         painter->setFont(font());
         QPen ink;
@@ -165,6 +189,25 @@ MapScene::MapScene(QObject *parent)
 
 MapScene::~MapScene() = default;
 
+void MapScene::setPicture(std::shared_ptr<const MapPicture> picture)
+{
+    m_picture = std::move(picture);
+    update();
+}
+
+bool MapScene::paintedByPicture(const QGraphicsItem *item) const
+{
+    if (!m_pictureShown)
+        return false;
+    // The marked nodes, the start and the found ones stay drawn over the
+    // picture at every zoom.
+    const QGraphicsItem *top = item->topLevelItem();
+    if (top->isSelected() || top == nodeItem(m_highlighted))
+        return false;
+    const int node = top->data(kNodeKey).isValid() ? top->data(kNodeKey).toInt() : -1;
+    return node < 0 || !(m_map->nodes()[node].start || m_found.contains(node));
+}
+
 qreal MapScene::unreadableBelow()
 {
     // Names are the largest text on the map; no text is smaller than its box.
@@ -201,7 +244,7 @@ bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTim
         if (*next < frames) {
             const MapDrawing::Frame &shape = drawing.frames[*next];
             const QuestMap::Node &node = m_map->nodes()[shape.node];
-            auto *frame = new QGraphicsPathItem(shape.outline);
+            auto *frame = new MapShape<QGraphicsPathItem>(shape.outline);
             frame->setPen(shape.pen);
             frame->setBrush(shape.brush);
             frame->setData(kNameKey, node.name);
@@ -212,7 +255,7 @@ bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTim
             frame->setZValue(1);
             frame->setCursor(Qt::PointingHandCursor);
             if (!shape.inner.isEmpty()) {
-                auto *second = new QGraphicsPathItem(shape.inner, frame);
+                auto *second = new MapShape<QGraphicsPathItem>(shape.inner, frame);
                 second->setPen(QPen(shape.ink, 1.0));
             }
             textItem(shape.name, m_nameFont, frame);

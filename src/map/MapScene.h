@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class MapPicture;
 class QGraphicsPathItem;
 struct MapDrawing;
 
@@ -21,6 +22,10 @@ struct MapDrawing;
 // a second frame within the first. Edges are paths with arrow heads and their
 // captions. Missing targets and repeated labels are red, computed targets
 // grey and dashed, locations the game never reaches grey.
+//
+// A scene may hold a picture of the whole map (MapPicture): while the view
+// paints from it, zoomed out too far for any name to be read, the items leave
+// their painting to it, all but the marked node and the selected one.
 //
 // Nodes whose names hold the search text are marked; so is the way from the
 // start to the selected location, drawn over the rest.
@@ -56,6 +61,13 @@ public:
     // The node a frame (or its name) stands for, or -1.
     static int nodeOf(const QGraphicsItem *item);
 
+    // The picture of the whole map a view may paint from (null: none).
+    void setPicture(std::shared_ptr<const MapPicture> picture);
+    const std::shared_ptr<const MapPicture> &picture() const { return m_picture; }
+    // The view paints from the picture in this painting (set while it paints).
+    void setPictureShown(bool shown) { m_pictureShown = shown; }
+    // Whether the picture painted this item already: then it paints nothing.
+    bool paintedByPicture(const QGraphicsItem *item) const;
     // The largest zoom at which no name or caption can be read.
     static qreal unreadableBelow();
 
@@ -104,5 +116,7 @@ private:
     // window handles all else that waits between two.
     QTimer m_nextDiscard;
     std::shared_ptr<const QuestMap> m_map;
+    std::shared_ptr<const MapPicture> m_picture;
+    bool m_pictureShown = false;
     int m_highlighted = -1;
 };

@@ -1,5 +1,6 @@
 #include "map/MapView.h"
 
+#include "map/MapPicture.h"
 #include "map/MapScene.h"
 
 #include <QApplication>
@@ -99,6 +100,25 @@ void MapView::reveal(int node)
 {
     if (const QGraphicsPathItem *item = mapScene()->nodeItem(node))
         ensureVisible(item, 40, 40);
+}
+
+void MapView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    MapScene *scene = mapScene();
+    const MapPicture *picture = scene->picture().get();
+    // The painter's own scale, which a rendering elsewhere than on screen sets too.
+    const qreal scale
+        = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+    m_fromPicture = picture && picture->paint(painter, rect, scale);
+    scene->setPictureShown(m_fromPicture);
+}
+
+void MapView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    // Pictures are the view's: a rendering of the scene elsewhere draws its items.
+    mapScene()->setPictureShown(false);
+    QGraphicsView::drawForeground(painter, rect);
 }
 
 void MapView::wheelEvent(QWheelEvent *event)

@@ -7,6 +7,7 @@
 #include "WindowHarness.h"
 #include "map/FrmMap.h"
 #include "map/MapController.h"
+#include "map/MapPicture.h"
 #include "map/MapScene.h"
 #include "map/MapView.h"
 #include "map/QuestMap.h"
@@ -428,7 +429,7 @@ private Q_SLOTS:
         }
     }
 
-    void aMapZoomedOutFarIsDrawnWithItsMarksAndWithoutNames()
+    void aMapZoomedOutFarIsPaintedFromItsPictureAsItsItemsWouldBe()
     {
         START_MAP(m);
         // Forty locations, each with a button on and one back.
@@ -441,39 +442,61 @@ private Q_SLOTS:
         QVERIFY(m.open(quest));
         MapScene *scene = m.scene();
         MapView *view = m.window()->view();
-        view->setZoom(MapScene::unreadableBelow() / 2);
+        const MapPicture *picture = scene->picture().get();
+        QVERIFY(picture && !picture->isEmpty());
+        // Only where no name can be read: names are the painting's costliest part.
+        QVERIFY(picture->finest() <= MapScene::unreadableBelow());
+        const qreal zoom = picture->finest() / 2;
+        view->setZoom(zoom);
         view->centerOn(scene->sceneRect().center());
 
-        // The frames and lines are drawn, square by square.
-        const QImage far = view->viewport()->grab().toImage();
-        const QList<int> squares = darknessBySquare(far);
-        const auto inked
-            = std::count_if(squares.begin(), squares.end(), [](int d) { return d > 2; });
+        // As the items would draw it, square by square.
+        const QImage fromPicture = view->viewport()->grab().toImage();
+        QVERIFY(view->paintedFromPicture());
+        const std::shared_ptr<const MapPicture> kept = scene->picture();
+        scene->setPicture(nullptr);
+        const QImage fromItems = view->viewport()->grab().toImage();
+        QVERIFY(!view->paintedFromPicture());
+        const QList<int> pictured = darknessBySquare(fromPicture);
+        const QList<int> drawn = darknessBySquare(fromItems);
+        QCOMPARE(pictured.size(), drawn.size());
+        int inked = 0;
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            inked += drawn[i] > 2;
+            QVERIFY2(
+                qAbs(pictured[i] - drawn[i]) <= 8,
+                qPrintable(u"square %1: %2 against %3"_s.arg(i).arg(pictured[i]).arg(drawn[i])));
+        }
         QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
 
-        // The caret's location is marked, the others are not.
+        // The caret's location is marked over the picture.
         const QHash<QString, QGraphicsPathItem *> nodes = nodesByName(scene);
         const auto centreOf = [&](const QString &name) {
             return view->mapFromScene(nodes[name]->boundingRect().center());
         };
         m.w->buffer().setSelStart(m.offsetOf(u":место7"_s) + 3);
         QCOMPARE(scene->highlighted(), MapScene::nodeOf(nodes[u"место7"_s]));
+        scene->setPicture(kept);
         const QImage marked = view->viewport()->grab().toImage();
+        QVERIFY(view->paintedFromPicture());
         const QColor paper = marked.pixelColor(centreOf(u"место7"_s));
         QVERIFY2(paper.red() > 200 && paper.green() > 180 && paper.blue() < 190,
                  qPrintable(paper.name()));
         QCOMPARE(marked.pixelColor(centreOf(u"место8"_s)), QColor(Qt::white));
 
-        // No name is drawn that small: its frame's middle is paper. Zoomed in,
-        // the name's ink is there.
-        const QRect frame = view->mapFromScene(nodes[u"место9"_s]->boundingRect()).boundingRect();
-        QCOMPARE(darknessBySquare(marked.copy(frame.adjusted(2, 2, -2, -2))).value(0, 0), 0);
+        // Drawn elsewhere than in the view, the scene draws its items.
+        const QRectF frame = nodes[u"место8"_s]->boundingRect();
+        QImage elsewhere(frame.size().toSize() + QSize(2, 2), QImage::Format_RGB32);
+        elsewhere.fill(Qt::white);
+        QPainter painter(&elsewhere);
+        scene->render(&painter, QRectF(QPointF(1, 1), frame.size()), frame);
+        painter.end();
+        QVERIFY(darknessBySquare(elsewhere).constFirst() > 8);
+
+        // Zoomed in where names can be read, the items draw themselves.
         view->setZoom(1);
-        view->centerOn(nodes[u"место9"_s]);
-        const QImage near = view->viewport()->grab().toImage();
-        const QRect named = view->mapFromScene(nodes[u"место9"_s]->boundingRect()).boundingRect();
-        const QList<int> inside = darknessBySquare(near.copy(named.adjusted(3, 3, -3, -3)));
-        QVERIFY(*std::max_element(inside.begin(), inside.end()) > 8);
+        view->viewport()->grab();
+        QVERIFY(!view->paintedFromPicture());
     }
 
     void theMapIsADockShownFloatedAndHiddenWithTheEditorGivingItRoom()
