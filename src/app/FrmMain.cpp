@@ -135,6 +135,9 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_questMap = new MapController(m_buffer, m_txt1, *m_context.dialogs, this);
     m_questMap->setPlayer(m_player);
     m_questMap->setInsertionHost(this);
+    connect(m_randomTest, &RandomTestController::finished, m_questMap, [this] {
+        m_questMap->setEndings(m_randomTest->endings());
+    });
     connect(m_questMap, &MapController::dockChanged, this, [this] {
         ReSiZeR();
         saveDocks();

@@ -179,6 +179,13 @@ void MapController::show()
     showDock();
 }
 
+void MapController::setEndings(const QStringList &names)
+{
+    m_endings = names;
+    if (m_window)
+        m_window->scene()->markEndings(names);
+}
+
 void MapController::showDock()
 {
     m_window->show();
@@ -381,6 +388,7 @@ void MapController::showDrawing(MapScene *scene)
             break;
         }
     }
+    scene->markEndings(m_endings);
     showSelection();
     Q_EMIT mapDrawn();
 }

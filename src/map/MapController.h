@@ -72,6 +72,8 @@ public:
     // Where "Играть до сюда" plays and "Создать локацию" writes.
     void setPlayer(PlayerController *player) { m_player = player; }
     void setInsertionHost(InsertionHost *host) { m_host = host; }
+    // The locations where random games ended, marked on every drawing.
+    void setEndings(const QStringList &names);
     // The Graphviz run (tests choose its program and time limit).
     MapLayoutJob &layoutJob() { return m_job; }
     // The map drawn or being drawn (null before the first).
@@ -175,4 +177,5 @@ private:
     QString m_selectedName;
     int m_selectedKind = -1;
     QList<int> m_incoming; // the jumps listed, in the drawing shown
+    QStringList m_endings;
 };

@@ -27,6 +27,10 @@ const QColor kGroupInk(30, 60, 140);
 const QColor kGroupPaper(200, 215, 250, 150);
 constexpr qreal kGroupMargin = 12;
 
+// A location where random games ended.
+const QColor kEndingInk(0, 120, 60);
+constexpr qreal kEndingWidth = 3;
+
 // A node whose name holds the search text.
 const QColor kFoundPaper(255, 170, 60);
 
@@ -199,13 +203,14 @@ bool MapScene::paintedByPicture(const QGraphicsItem *item) const
 {
     if (!m_pictureShown)
         return false;
-    // The marked nodes, the start and the found ones stay drawn over the
+    // The marked nodes, the start, the endings and the found ones stay drawn over the
     // picture at every zoom.
     const QGraphicsItem *top = item->topLevelItem();
     if (top->isSelected() || top == nodeItem(m_highlighted))
         return false;
     const int node = top->data(kNodeKey).isValid() ? top->data(kNodeKey).toInt() : -1;
-    return node < 0 || !(m_map->nodes()[node].start || m_found.contains(node));
+    return node < 0
+           || !(m_map->nodes()[node].start || m_found.contains(node) || m_endings.contains(node));
 }
 
 qreal MapScene::unreadableBelow()
@@ -331,6 +336,7 @@ void MapScene::discardInSlices()
     m_nodeItems.clear();
     m_lineItems.clear();
     m_found.clear();
+    m_endings.clear();
     m_path.clear();
     qDeleteAll(std::exchange(m_pathItems, {}));
     m_highlighted = -1;
@@ -384,6 +390,23 @@ void MapScene::markFound(const QString &text)
         paintNode(node);
 }
 
+void MapScene::markEndings(const QStringList &names)
+{
+    const QList<int> old = std::exchange(m_endings, {});
+    if (m_map) {
+        const QList<QuestMap::Node> &nodes = m_map->nodes();
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].kind == QuestMap::NodeKind::Location && names.contains(nodes[i].name)
+                && m_nodeItems.contains(int(i)))
+                m_endings.append(int(i));
+        }
+    }
+    for (int node : old)
+        paintNode(node);
+    for (int node : std::as_const(m_endings))
+        paintNode(node);
+}
+
 void MapScene::markPath(const QList<QuestMap::Step> &path)
 {
     qDeleteAll(std::exchange(m_pathItems, {}));
@@ -414,7 +437,12 @@ void MapScene::paintNode(int node)
         return;
     const QuestMap::Node &shown = m_map->nodes()[node];
     const bool marked = node == m_highlighted;
-    item->setPen(nodePen(shown, marked));
+    QPen pen = nodePen(shown, marked);
+    if (!marked && m_endings.contains(node)) {
+        pen.setColor(kEndingInk);
+        pen.setWidthF(kEndingWidth);
+    }
+    item->setPen(pen);
     QBrush brush = nodeBrush(shown, marked);
     if (!marked && m_found.contains(node))
         brush = QBrush(kFoundPaper);

@@ -78,6 +78,9 @@ public:
     // lists them in the map's order.
     void markFound(const QString &text);
     const QList<int> &found() const { return m_found; }
+    // Marks the locations of these names (as written) as endings.
+    void markEndings(const QStringList &names);
+    bool isEnding(int node) const { return m_endings.contains(node); }
     // Draws this way through the map marked over the rest ({}: none).
     void markPath(const QList<QuestMap::Step> &path);
     const QList<QuestMap::Step> &markedPath() const { return m_path; }
@@ -106,6 +109,7 @@ private:
     QHash<int, QGraphicsPathItem *> m_nodeItems;
     QHash<int, QGraphicsPathItem *> m_lineItems;
     QList<int> m_found;
+    QList<int> m_endings;
     QList<QuestMap::Step> m_path;
     QList<QGraphicsItem *> m_pathItems; // the marks of the way
     QList<QuestMap::Group> m_groups;

@@ -12,6 +12,7 @@
 #include "map/MapView.h"
 #include "map/QuestMap.h"
 #include "player/FrmPlayer.h"
+#include "playtest/RandomTestController.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -818,6 +819,31 @@ private Q_SLOTS:
         // Zoomed out again, the boxes come back.
         view->fitMap();
         QVERIFY(box->isVisible());
+    }
+
+    void theEndingsTheRandomGamesFoundStayMarked()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(u":start\nbtn a, Туда\nbtn b, Сюда\nend\n:a\npln Конец.\nend\n"
+                       u":b\nbtn start, Назад\nend\n"_s));
+        auto *games = m.w->findChild<RandomTestController *>();
+        games->options().runs = 40;
+        QSignalSpy finished(games, &RandomTestController::finished);
+        m.h.action("mRandomTest")->trigger();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(games->endings(), QStringList{u"a"_s});
+        const auto ending = [&](const QString &name) {
+            QGraphicsPathItem *node = nodesByName(m.scene())[name];
+            return m.scene()->isEnding(MapScene::nodeOf(node)) ? node->pen().color() : QColor();
+        };
+        QCOMPARE(ending(u"a"_s), QColor(0, 120, 60));
+        QVERIFY(!ending(u"b"_s).isValid());
+        // Drawn again after an edit, still marked.
+        QSignalSpy drawn(m.command, &MapController::mapDrawn);
+        m.w->buffer().setSelStart(m.w->buffer().length());
+        m.w->buffer().setSelText(u":c\r\nend\r\n"_s);
+        QVERIFY(drawn.wait(kLayoutWait));
+        QCOMPARE(ending(u"a"_s), QColor(0, 120, 60));
     }
 
     void theMapIsSavedAsPngAndSvg()
