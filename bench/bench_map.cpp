@@ -97,9 +97,30 @@ QString largestRealQuest()
     return largest;
 }
 
-void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
+// A generated quest of `count` locations in groups of twenty sharing a name
+// prefix, each location with buttons to the next, to one of its group and to
+// one anywhere: the size of a large real quest and beyond.
+QString generatedQuest(int count)
 {
-    static const QString quest = largestRealQuest();
+    QRandomGenerator rng{quint32(count)};
+    QString quest;
+    const auto name = [](int i) {
+        return QStringLiteral("area%1_%2").arg(i / 20).arg(i % 20);
+    };
+    for (int i = 0; i < count; ++i) {
+        quest += QStringLiteral(":%1\r\npln Вы в месте %1.\r\nbtn %2, Дальше\r\n"
+                                "btn %3, Рядом\r\nbtn %4, Далеко\r\nend\r\n")
+                     .arg(name(i),
+                          name((i + 1) % count),
+                          name(i / 20 * 20 + int(rng.bounded(20)) % count),
+                          name(int(rng.bounded(count))));
+    }
+    return quest;
+}
+
+// The map of `quest` asked for (Ctrl+M) with the map closed, to its drawing.
+void mapShown(benchmark::State &state, const QString &quest)
+{
     MapBench bench;
     bench.window->buffer().setText(quest);
     // The editor's own work on the new text (its drawing, the panels, the
@@ -107,7 +128,8 @@ void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
     MapBench::settle();
     BlockWatch watch;
     for (auto _ : state) {
-        bench.command->window() ? bench.command->window()->hide() : void();
+        bench.command->isShown() ? bench.trigger() : void();
+        MapBench::settle();
         bool ok = false;
         state.SetIterationTime(bench.timed([&] { bench.trigger(); }, &ok));
         if (!ok)
@@ -115,17 +137,13 @@ void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
         // The next round starts as a user would, not within the last drawing's turn.
         MapBench::settle();
     }
-    state.counters["locations"] = double(quest.count(QStringLiteral("\r\n:")));
+    state.counters["locations"] = double(quest.count(QStringLiteral("\r\n:")) + 1);
     countBlocks(state, watch);
 }
-BENCHMARK(BM_MapOfTheLargestRealQuestShown)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
 
-void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
+// The map of `quest` laid out again after an edit, from the end of the pause in typing.
+void mapAfterAnEdit(benchmark::State &state, const QString &quest)
 {
-    static const QString quest = largestRealQuest();
     MapBench bench;
     bool ok = bench.open(quest);
     BlockWatch watch;
@@ -141,13 +159,50 @@ void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
             &ok);
         if (!ok)
             state.SkipWithError("the map was not drawn");
-        // From the end of the pause in typing.
         state.SetIterationTime(took - MapController::kTypingPause / 1000.0);
         MapBench::settle();
     }
+    state.counters["locations"] = double(quest.count(QStringLiteral("\r\n:")) + 1);
     countBlocks(state, watch);
 }
+
+void BM_MapOfTheLargestRealQuestShown(benchmark::State &state)
+{
+    static const QString quest = largestRealQuest();
+    mapShown(state, quest);
+}
+BENCHMARK(BM_MapOfTheLargestRealQuestShown)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MapOfTheLargestRealQuestAfterAnEdit(benchmark::State &state)
+{
+    static const QString quest = largestRealQuest();
+    mapAfterAnEdit(state, quest);
+}
 BENCHMARK(BM_MapOfTheLargestRealQuestAfterAnEdit)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// 2 000 locations: beyond the largest real quest, below the neighbourhood view.
+void BM_MapOf2000LocationsShown(benchmark::State &state)
+{
+    static const QString quest = generatedQuest(2000);
+    mapShown(state, quest);
+}
+BENCHMARK(BM_MapOf2000LocationsShown)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MapOf2000LocationsAfterAnEdit(benchmark::State &state)
+{
+    static const QString quest = generatedQuest(2000);
+    mapAfterAnEdit(state, quest);
+}
+BENCHMARK(BM_MapOf2000LocationsAfterAnEdit)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -156,9 +211,8 @@ BENCHMARK(BM_MapOfTheLargestRealQuestAfterAnEdit)
 // from the whole map to its own size and out again. Each step is timed from
 // the zoom to the end of the view's drawing (the events it leaves waiting
 // handled); the window is left to itself for a while between two steps.
-void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
+void mapZoomed(benchmark::State &state, const QString &quest)
 {
-    static const QString quest = largestRealQuest();
     MapBench bench;
     if (!bench.open(quest))
         state.SkipWithError("the map was not drawn");
@@ -186,7 +240,22 @@ void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
     }
     countBlocks(state, watch);
 }
+void BM_MapOfTheLargestRealQuestZoomed(benchmark::State &state)
+{
+    static const QString quest = largestRealQuest();
+    mapZoomed(state, quest);
+}
 BENCHMARK(BM_MapOfTheLargestRealQuestZoomed)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MapOf2000LocationsZoomed(benchmark::State &state)
+{
+    static const QString quest = generatedQuest(2000);
+    mapZoomed(state, quest);
+}
+BENCHMARK(BM_MapOf2000LocationsZoomed)
     ->UseManualTime()
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

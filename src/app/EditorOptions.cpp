@@ -9,6 +9,7 @@ const QString kLineNumbers = QStringLiteral("View/lineNumbers");
 const QString kWrapLines = QStringLiteral("View/wrapLines");
 const QString kSpelling = QStringLiteral("View/spelling");
 const QString kZoom = QStringLiteral("Editor/zoom");
+const QString kDocks = QStringLiteral("Map/docks");
 } // namespace
 
 EditorOptions EditorOptions::read(const QString &path)
@@ -23,6 +24,7 @@ EditorOptions EditorOptions::read(const QString &path)
     bool ok = false;
     const int zoom = file.value(kZoom, 0).toInt(&ok);
     options.zoom = ok ? zoom : 0;
+    options.docks = file.value(kDocks).toByteArray();
     return options;
 }
 
@@ -35,6 +37,8 @@ bool EditorOptions::write(const QString &path) const
     file.setValue(kWrapLines, wrapLines);
     file.setValue(kSpelling, spelling);
     file.setValue(kZoom, zoom);
+    if (!docks.isEmpty())
+        file.setValue(kDocks, docks);
     file.sync();
     return file.status() == QSettings::NoError;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The editor's own switches, kept in tarvel.conf beside tarvel.ini (Qt's INI
@@ -15,6 +16,7 @@ struct EditorOptions
     bool wrapLines = true;        // "Переносить длинные строки"
     bool spelling = true;         // "Проверять орфографию"
     int zoom = 0;                 // points added to the chosen editor font
+    QByteArray docks;             // the main window's docks (the map): place, size, shown
 
     bool operator==(const EditorOptions &other) const = default;
 

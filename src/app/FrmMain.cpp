@@ -50,6 +50,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFrame>
@@ -138,6 +139,15 @@ FrmMain::FrmMain(Context context, QWidget *parent)
     m_labelRename = new LabelRenameController(m_buffer, *m_context.dialogs, this);
     m_randomTest = new RandomTestController(m_buffer, *m_player, m_lLab, this);
     m_questMap = new MapController(m_buffer, m_txt1, *m_context.dialogs, this);
+    m_questMap->setPlayer(m_player);
+    m_questMap->setInsertionHost(this);
+    connect(m_randomTest, &RandomTestController::finished, m_questMap, [this] {
+        m_questMap->setEndings(m_randomTest->endings());
+    });
+    connect(m_questMap, &MapController::dockChanged, this, [this] {
+        ReSiZeR();
+        saveDocks();
+    });
     m_game = new GameController(m_document, *m_context.dialogs, this);
     // A game of several files is played whole, the open file among the others.
     m_player->setGameText([this](const QString &text) { return m_game->gameText(text); });
@@ -194,6 +204,8 @@ void FrmMain::buildControls()
 {
     auto *client = new QWidget(this);
     setCentralWidget(client);
+    // A dock shown, moved or resized beside it changes the client's size.
+    client->installEventFilter(this);
 
     for (int i = 0; i < 3; ++i) {
         m_rmk[i] = new QFrame(client);
@@ -472,7 +484,7 @@ void FrmMain::buildMenus()
         item(mService, "mMap", QStringLiteral("Карта квеста"), QKeySequence(Qt::CTRL | Qt::Key_M)),
         &QAction::triggered,
         m_questMap,
-        &MapController::show);
+        &MapController::toggle);
     auto *walks = new WalkSuiteController(
         m_buffer, [this] { return m_document.curFile(); }, this);
     walks->setObjectName(QStringLiteral("walkSuite"));
@@ -792,6 +804,9 @@ void FrmMain::readSettings()
     m_mWrap->setChecked(m_editorOptions.wrapLines);
     m_mSpelling->setChecked(m_editorOptions.spelling);
     applyEditorOptions();
+    // The map's dock, made at its first use, goes back where it was.
+    if (!m_editorOptions.docks.isEmpty())
+        restoreState(m_editorOptions.docks);
 }
 
 void FrmMain::buildEditingAids()
@@ -864,6 +879,18 @@ void FrmMain::saveEditorOptions()
         QDir().mkpath(folder);
     // Like tarvel.ini, a file that cannot be written leaves the program as it is.
     m_editorOptions.write(folder + u'/' + EditorOptions::FileName.toString());
+}
+
+void FrmMain::saveDocks()
+{
+    // A window being closed or taken apart hides its docks: nothing to keep.
+    if (!m_questMap->dock() || !isVisible())
+        return;
+    const QByteArray docks = saveState();
+    if (docks == m_editorOptions.docks)
+        return;
+    m_editorOptions.docks = docks;
+    saveEditorOptions();
 }
 
 void FrmMain::applyEditorFont()
@@ -989,6 +1016,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
     if (!m_sessionAnswered)
         m_recovery->discard();
     SaveTarvelSettings();
+    saveDocks();
     event->accept();
 }
 
@@ -1037,7 +1065,15 @@ void FrmMain::ReSiZeR()
 {
     if (isMinimized())
         return;
-    const QSize outer = frameGeometry().size();
+    QSize outer = frameGeometry().size();
+    // With the map docked, the editor and its panels are laid out as in a
+    // window smaller by the room the dock takes; hidden or floating, it takes none.
+    const QDockWidget *dock = m_questMap ? m_questMap->dock() : nullptr;
+    if (dock && dock->isVisible() && !dock->isFloating()) {
+        const int menu = menuWidget() ? menuWidget()->height() : 0;
+        const QSize whole(width(), height() - menu);
+        outer -= (whole - centralWidget()->size()).expandedTo(QSize(0, 0));
+    }
     const MainLayout l
         = MainLayout::compute(Twips::fromPixels(outer.width()),
                               Twips::fromPixels(outer.height()),
@@ -1075,6 +1111,8 @@ void FrmMain::changeEvent(QEvent *event)
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        ReSiZeR();
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (auto *list = qobject_cast<QListWidget *>(watched)) {
             Colours::paint(list,

@@ -178,6 +178,8 @@ private:
     void buildEditingAids();
     void applyEditorOptions();
     void saveEditorOptions();
+    // Keeps the docks' places in tarvel.conf, once the map's dock is made.
+    void saveDocks();
 
     Context m_context;
     CommonDialog m_dlgCD;

@@ -1,22 +1,28 @@
 #include "map/MapController.h"
-#include "core/ScreenPlace.h"
 
 #include "core/Dialogs.h"
 #include "core/EditorBuffer.h"
 #include "core/EditorJump.h"
 #include "core/OnWorker.h"
+#include "core/ScreenPlace.h"
+#include "insert/LocationWriter.h"
 #include "map/FrmMap.h"
 #include "map/MapDrawing.h"
 #include "map/MapPicture.h"
 #include "map/MapScene.h"
 #include "map/MapView.h"
 #include "map/QuestMap.h"
+#include "player/PlayerController.h"
 #include "urq/QuestOutline.h"
 
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QGraphicsPathItem>
 #include <QImage>
+#include <QLineEdit>
 #include <QLineF>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSvgGenerator>
@@ -87,7 +93,7 @@ bool writePicture(QGraphicsScene &scene, const QString &path)
 MapController::MapController(EditorBuffer &buffer,
                              QPlainTextEdit *editor,
                              Dialogs &dialogs,
-                             QWidget *mainWindow)
+                             QMainWindow *mainWindow)
     : QObject(mainWindow)
     , m_buffer(buffer)
     , m_editor(editor)
@@ -106,9 +112,6 @@ MapController::MapController(EditorBuffer &buffer,
     m_slice.setSingleShot(true);
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &MapController::buildSome);
-    m_showing.setSingleShot(true);
-    m_showing.setInterval(0);
-    connect(&m_showing, &QTimer::timeout, this, &MapController::showWindow);
     connect(&m_job, &MapLayoutJob::laidOut, this, &MapController::draw);
     connect(&m_job, &MapLayoutJob::failed, this, &MapController::fail);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &MapController::textEdited);
@@ -124,48 +127,71 @@ FrmMap *MapController::window() const
 
 bool MapController::isOpen() const
 {
-    return m_window && (m_window->isVisible() || m_showing.isActive());
+    return m_dock && m_dock->isVisible() && m_window->isVisible();
+}
+
+void MapController::toggle()
+{
+    if (isOpen()) {
+        m_dock->hide();
+        Q_EMIT dockChanged();
+    } else {
+        show();
+    }
 }
 
 void MapController::show()
 {
-    const bool made = !m_window;
-    if (made) {
-        m_window = new FrmMap(m_mainWindow);
+    if (!m_dock) {
+        m_window = new FrmMap;
         connect(m_window, &FrmMap::nodeChosen, this, &MapController::choose);
         connect(
             m_window, &FrmMap::neighbourhoodToggled, this, &MapController::setNeighbourhoodOnly);
         connect(m_window, &FrmMap::saveRequested, this, &MapController::saveMap);
-        // First shown over the middle of the editor; later where the user left it.
-        ScreenPlace::centreOver(m_window, m_mainWindow);
+        connect(m_window, &FrmMap::incomingChosen, this, &MapController::chooseIncoming);
+        connect(m_window, &FrmMap::pathRequested, this, &MapController::drawPath);
+        connect(m_window, &FrmMap::playToRequested, this, &MapController::playTo);
+        connect(m_window, &FrmMap::createRequested, this, &MapController::createLocation);
+        connect(m_window->view(), &MapView::nodeDragged, this, &MapController::addButton);
+        m_dock = new QDockWidget(m_window->windowTitle(), m_mainWindow);
+        m_dock->setObjectName(QStringLiteral("dockMap"));
+        m_dock->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+        m_dock->setWidget(m_window);
+        // Where the user left it last time, else at the right of the editor.
+        if (!m_mainWindow->restoreDockWidget(m_dock)) {
+            m_mainWindow->addDockWidget(Qt::RightDockWidgetArea, m_dock);
+            m_mainWindow->resizeDocks({m_dock}, {m_mainWindow->width() * 2 / 5}, Qt::Horizontal);
+        }
+        connect(m_dock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+            // Floated off a main window that reaches past the screen's edge,
+            // it comes back wholly on the screen.
+            if (floating)
+                ScreenPlace::placeWithin(m_dock, m_dock->frameGeometry().topLeft(), m_mainWindow);
+            Q_EMIT dockChanged();
+        });
+        connect(m_dock, &QDockWidget::dockLocationChanged, this, &MapController::dockChanged);
     }
     if (!isOpen()) {
         m_defaultView = true;
         m_firstDrawing = true;
     }
     rebuild();
-    // A new window is readied for showing in the turns that follow, while
-    // the map is read.
-    if (made)
-        m_showing.start();
-    else if (!m_showing.isActive())
-        showWindow();
+    showDock();
 }
 
-void MapController::showWindow()
+void MapController::setEndings(const QStringList &names)
 {
-    if (!m_window)
-        return;
-    // Showing is a turn of its own: the window's first drawing and the main
-    // window's, which goes inactive, take long enough.
-    if (!m_window->readyToShow()) {
-        m_window->prepareToShow(QDeadlineTimer(kSliceMs));
-        m_showing.start();
-        return;
-    }
+    m_endings = names;
+    if (m_window)
+        m_window->scene()->markEndings(names);
+}
+
+void MapController::showDock()
+{
     m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    m_dock->show();
+    m_dock->raise();
+    Q_EMIT dockChanged();
 }
 
 void MapController::rebuild()
@@ -292,7 +318,12 @@ void MapController::buildSome()
         m_slice.start();
         return;
     }
-    showDrawing();
+    MapScene *scene = m_building;
+    m_building = nullptr;
+    m_drawing.reset();
+    if (locationCount(*scene->map()) >= MapScene::kGroupFrom)
+        scene->addGroups(scene->map()->groups());
+    showDrawing(scene);
 }
 
 void MapController::stopBuilding()
@@ -304,8 +335,9 @@ void MapController::stopBuilding()
     m_building = nullptr;
 }
 
-void MapController::showDrawing()
+void MapController::showDrawing(MapScene *scene)
 {
+
     MapView *view = m_window->view();
     MapScene *shown = m_window->scene();
 
@@ -327,9 +359,6 @@ void MapController::showDrawing()
         }
     }
 
-    MapScene *scene = m_building;
-    m_building = nullptr;
-    m_drawing.reset();
     m_window->setScene(scene);
     // A drawing of a map older than the one read last marks no caret: the
     // next drawing does.
@@ -337,12 +366,15 @@ void MapController::showDrawing()
     scene->highlight(caret);
     m_window->setState(QString());
 
-    if (m_firstDrawing) {
-        m_firstDrawing = false;
+    if (m_firstDrawing || m_fitNext) {
         view->fitMap();
-        if (m_window->neighbourhoodOnly() && view->zoom() < 1)
+        // A large quest first shows the caret's part readable; the switch
+        // shows all it has.
+        if (m_firstDrawing && m_window->neighbourhoodOnly() && view->zoom() < 1)
             view->setZoom(1);
         view->reveal(caret);
+        m_firstDrawing = false;
+        m_fitNext = false;
     } else if (m_neighbourhoodOf >= 0) {
         if (const QGraphicsPathItem *item = scene->nodeItem(m_neighbourhoodOf))
             view->centerOn(item);
@@ -356,10 +388,9 @@ void MapController::showDrawing()
             break;
         }
     }
-    // The items are in place and the view where it should be; they are
-    // shown over the next few turns of the event loop.
-    connect(scene, &MapScene::revealed, this, &MapController::mapDrawn);
-    scene->revealInSlices();
+    scene->markEndings(m_endings);
+    showSelection();
+    Q_EMIT mapDrawn();
 }
 
 void MapController::fail(MapLayoutJob::Failure failure)
@@ -407,6 +438,8 @@ void MapController::caretMoved()
 void MapController::setNeighbourhoodOnly(bool on)
 {
     Q_UNUSED(on);
+    // The view shows all of what the switch shows now.
+    m_fitNext = true;
     m_window->offerNeighbourhood(false);
     if (m_textChanged)
         rebuild();
@@ -414,36 +447,217 @@ void MapController::setNeighbourhoodOnly(bool on)
         layOut();
 }
 
-void MapController::choose(int node)
+int MapController::currentNode(int node)
 {
     // The node is one of the drawing shown.
     const QuestMap *drawn = m_window ? m_window->scene()->map() : nullptr;
     if (!drawn || !m_map || node < 0 || node >= drawn->nodes().size())
-        return;
-    if (m_textChanged || drawn != m_map.get()) {
-        // The drawing is older than the text: find its node in the map of
-        // the text as it stands, read again first when the text changed.
-        const QString name = drawn->nodes()[node].name;
-        const QuestMap::NodeKind kind = drawn->nodes()[node].kind;
-        if (m_textChanged) {
-            const QuestOutline outline(m_buffer.text());
-            m_map = std::make_shared<const QuestMap>(outline);
-            m_fullDot.clear();
-            m_textChanged = false;
-            m_pause.start();
-        }
-        node = -1;
-        for (qsizetype i = 0; i < m_map->nodes().size(); ++i) {
-            if (m_map->nodes()[i].kind == kind && m_map->nodes()[i].name == name) {
-                node = int(i);
-                break;
-            }
-        }
-        if (node < 0)
-            return;
+        return -1;
+    if (!m_textChanged && drawn == m_map.get())
+        return node;
+    // The drawing is older than the text: find its node in the map of the
+    // text as it stands, read again first when the text changed.
+    const QString name = drawn->nodes()[node].name;
+    const QuestMap::NodeKind kind = drawn->nodes()[node].kind;
+    if (m_textChanged) {
+        const QuestOutline outline(m_buffer.text());
+        m_map = std::make_shared<const QuestMap>(outline);
+        m_fullDot.clear();
+        m_textChanged = false;
+        m_pause.start();
     }
+    for (qsizetype i = 0; i < m_map->nodes().size(); ++i) {
+        if (m_map->nodes()[i].kind == kind && m_map->nodes()[i].name == name)
+            return int(i);
+    }
+    return -1;
+}
+
+void MapController::choose(int drawnNode)
+{
+    const int node = currentNode(drawnNode);
+    if (node < 0)
+        return;
     const QuestMap::Node &chosen = m_map->nodes()[node];
     jumpToSpan(m_buffer, m_mainWindow, chosen.label.start, chosen.label.length);
+    select(drawnNode);
+}
+
+void MapController::select(int drawnNode)
+{
+    const QuestMap::Node &node = m_window->scene()->map()->nodes()[drawnNode];
+    m_selectedName = node.name;
+    m_selectedKind = int(node.kind);
+    showSelection();
+}
+
+namespace {
+
+// The node of the drawing with this name and kind, or -1.
+int findNode(const QuestMap *map, const QString &name, int kind)
+{
+    if (!map || kind < 0)
+        return -1;
+    for (qsizetype i = 0; i < map->nodes().size(); ++i) {
+        if (int(map->nodes()[i].kind) == kind && map->nodes()[i].name == name)
+            return int(i);
+    }
+    return -1;
+}
+
+QString jumpWord(const QuestMap::Jump &jump)
+{
+    if (jump.inCode)
+        return QStringLiteral("btn");
+    switch (jump.kind) {
+    case QuestOutline::JumpKind::Goto:
+        return QStringLiteral("goto");
+    case QuestOutline::JumpKind::Proc:
+        return QStringLiteral("proc");
+    case QuestOutline::JumpKind::Button:
+        return QStringLiteral("btn");
+    case QuestOutline::JumpKind::Link:
+        break;
+    }
+    return QStringLiteral("ссылка");
+}
+
+} // namespace
+
+void MapController::showSelection()
+{
+    MapScene *scene = m_window->scene();
+    const QuestMap *drawn = scene->map();
+    const int node = findNode(drawn, m_selectedName, m_selectedKind);
+    QListWidget *list = m_window->incomingList();
+    list->clear();
+    m_incoming.clear();
+    if (node < 0) {
+        m_window->offerForSelection(false, false);
+        return;
+    }
+    // Line numbers of the text the drawing was read from: its offsets.
+    const QString text = m_buffer.text();
+    m_incoming = drawn->jumpsInto(node);
+    int line = 1;
+    int counted = 0;
+    for (int i : std::as_const(m_incoming)) {
+        const QuestMap::Jump &jump = drawn->jumps()[i];
+        const int at = qMin(jump.span.start, int(text.size()));
+        if (at < counted) {
+            line = 1;
+            counted = 0;
+        }
+        line += int(QStringView(text).mid(counted, at - counted).count(u'\n'));
+        counted = at;
+        QString entry = QStringLiteral("%1, строка %2: %3")
+                            .arg(jumpWord(jump))
+                            .arg(line)
+                            .arg(drawn->nodes()[jump.from].name);
+        if (!jump.caption.isEmpty())
+            entry += QStringLiteral(" — «%1»").arg(jump.caption);
+        list->addItem(entry);
+    }
+    const QuestMap::NodeKind kind = drawn->nodes()[node].kind;
+    m_window->offerForSelection(kind == QuestMap::NodeKind::Location,
+                                kind == QuestMap::NodeKind::Missing);
+}
+
+void MapController::chooseIncoming(int row)
+{
+    const QuestMap *drawn = m_window->scene()->map();
+    if (!drawn || row < 0 || row >= m_incoming.size())
+        return;
+    const TextSpan span = drawn->jumps()[m_incoming[row]].span;
+    jumpToSpan(m_buffer, m_mainWindow, m_buffer.validOffset(span.start), span.length);
+}
+
+void MapController::drawPath()
+{
+    MapScene *scene = m_window->scene();
+    const int node = findNode(scene->map(), m_selectedName, m_selectedKind);
+    if (node < 0)
+        return;
+    const QList<QuestMap::Step> path = scene->map()->pathFromStart(node);
+    scene->markPath(path);
+    if (path.isEmpty() && node != scene->map()->startNode())
+        m_window->setState(QStringLiteral("Сюда не ведёт ни один путь от начала."));
+}
+
+void MapController::playTo()
+{
+    MapScene *scene = m_window->scene();
+    const int node = findNode(scene->map(), m_selectedName, m_selectedKind);
+    if (node < 0 || !m_player)
+        return;
+    const QList<QuestMap::Step> path = scene->map()->pathFromStart(node);
+    if (path.isEmpty() && node != scene->map()->startNode())
+        return;
+    scene->markPath(path);
+    FrmPlayer::Replay moves;
+    moves.choices = scene->map()->choicesOf(path);
+    m_player->replay(m_buffer.text(), moves);
+}
+
+void MapController::createLocation()
+{
+    MapScene *scene = m_window->scene();
+    const int node = findNode(scene->map(), m_selectedName, m_selectedKind);
+    if (node < 0 || !m_host || scene->map()->nodes()[node].kind != QuestMap::NodeKind::Missing)
+        return;
+    // At the end of the text, as the location editor writes it.
+    m_buffer.setSelStart(m_buffer.length());
+    m_buffer.setSelLength(0);
+    LocationWriter::write(
+        m_buffer, *m_host, m_selectedName, LocationWriter::body(true, true), true);
+    m_selectedKind = int(QuestMap::NodeKind::Location);
+    rebuild();
+}
+
+void MapController::addButton(int fromDrawn, int toDrawn)
+{
+    const QuestMap *drawn = m_window->scene()->map();
+    if (!drawn || fromDrawn == toDrawn)
+        return;
+    const QString target = drawn->nodes()[toDrawn].name;
+    const int from = currentNode(fromDrawn);
+    if (from < 0 || m_map->nodes()[from].kind != QuestMap::NodeKind::Location)
+        return;
+    const std::optional<QString> caption
+        = m_dialogs.input(QStringLiteral("Надпись на кнопке к «%1»:").arg(target),
+                          QStringLiteral("Новая кнопка"),
+                          target);
+    if (!caption || caption->trimmed().isEmpty())
+        return;
+    const QString line = QStringLiteral("btn %1, %2").arg(target, caption->trimmed());
+    const QuestMap::Node &source = m_map->nodes()[from];
+    const QString text = m_buffer.text();
+    const auto lineStart = [&](int offset) {
+        const qsizetype at = text.lastIndexOf(u'\n', qMax(offset - 1, 0));
+        return offset == 0 || at < 0 ? 0 : int(at + 1);
+    };
+    const auto lineEnd = [&](int offset) {
+        const qsizetype at = text.indexOf(QStringLiteral("\r\n"), offset);
+        return at < 0 ? int(text.size()) : int(at);
+    };
+    const TextSpan last = source.lastCommand.length > 0 ? source.lastCommand : source.label;
+    const bool endsWithEnd = source.lastCommand.length > 0
+                             && text.mid(last.start, last.length)
+                                        .trimmed()
+                                        .compare(QLatin1String("end"), Qt::CaseInsensitive)
+                                    == 0;
+    // One edit, one undo step: the button before the location's last line
+    // when that is `end`, else behind its last command.
+    if (endsWithEnd) {
+        m_buffer.setSelStart(lineStart(last.start));
+        m_buffer.setSelLength(0);
+        m_buffer.setSelText(line + QStringLiteral("\r\n"));
+    } else {
+        m_buffer.setSelStart(lineEnd(last.start + last.length));
+        m_buffer.setSelLength(0);
+        m_buffer.setSelText(QStringLiteral("\r\n") + line);
+    }
+    rebuild();
 }
 
 void MapController::saveMap()

@@ -200,6 +200,7 @@ MapDrawing MapDrawing::of(const QuestMap &map, const MapLayout &layout)
         if (!route.labelAt)
             route.labelAt = route.path.pointAtPercent(0.5);
         Line line;
+        line.edge = int(i);
         line.ink = inkOf(edge, nodes[edge.from]);
         line.pen = QPen(line.ink, 1.0, penStyleOf(edge.style));
         if (route.arrowTip)

@@ -45,6 +45,7 @@ struct MapDrawing
         std::optional<QPolygonF> arrow;
         QColor ink;
         Caption caption; // empty text: none
+        int edge = -1;   // in the map
     };
 
     QList<Frame> frames;

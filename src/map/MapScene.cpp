@@ -11,20 +11,28 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTextLayout>
-#include <QThreadPool>
-#include <QTimer>
 
 namespace {
 
 // Items added or deleted between two looks at the clock.
 constexpr int kItemsBetweenLooks = 16;
-// The longest the window's thread spends deleting an old drawing at a time:
-// the new drawing is being shown meanwhile, and a slice of each may fall in
-// one turn of the event loop.
+// The longest the window's thread spends deleting an old drawing at a time.
 constexpr int kDiscardSliceMs = 2;
-// Items (children counted) shown at each turn of the event loop: the view's
-// first painting of an item costs several times its later ones.
-constexpr qsizetype kItemsPerReveal = 300;
+
+// The way from the start, drawn over the map.
+const QColor kPathInk(20, 110, 220);
+constexpr qreal kPathWidth = 4;
+// A group's box over a map zoomed out.
+const QColor kGroupInk(30, 60, 140);
+const QColor kGroupPaper(200, 215, 250, 150);
+constexpr qreal kGroupMargin = 12;
+
+// A location where random games ended.
+const QColor kEndingInk(0, 120, 60);
+constexpr qreal kEndingWidth = 3;
+
+// A node whose name holds the search text.
+const QColor kFoundPaper(255, 170, 60);
 
 // Text under this many pixels high cannot be read.
 constexpr qreal kLegibleHeight = 4;
@@ -136,6 +144,17 @@ private:
     QTextLayout m_layout;
 };
 
+// The number an item or the nearest of its parents holds under `key`, or -1.
+int numberUp(const QGraphicsItem *item, int key)
+{
+    for (; item; item = item->parentItem()) {
+        const QVariant number = item->data(key);
+        if (number.isValid())
+            return number.toInt();
+    }
+    return -1;
+}
+
 QFont mapFont(qreal pointSize)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -167,22 +186,12 @@ MapScene::MapScene(QObject *parent)
     // Thousands of static items: a linear index is quicker to build than
     // the tree, and lookups happen only on clicks.
     setItemIndexMethod(QGraphicsScene::NoIndex);
-    for (QTimer *timer : {&m_nextReveal, &m_nextDiscard}) {
-        timer->setSingleShot(true);
-        timer->setInterval(0);
-    }
-    connect(&m_nextReveal, &QTimer::timeout, this, &MapScene::revealSlice);
+    m_nextDiscard.setSingleShot(true);
+    m_nextDiscard.setInterval(0);
     connect(&m_nextDiscard, &QTimer::timeout, this, &MapScene::discardSome);
 }
 
-MapScene::~MapScene()
-{
-    // The system takes a few milliseconds to take back a picture's tens of
-    // megabytes: a worker gives them back.
-    if (m_picture.use_count() == 1)
-        QThreadPool::globalInstance()->start(
-            [picture = std::move(m_picture)]() mutable { picture.reset(); });
-}
+MapScene::~MapScene() = default;
 
 void MapScene::setPicture(std::shared_ptr<const MapPicture> picture)
 {
@@ -194,8 +203,14 @@ bool MapScene::paintedByPicture(const QGraphicsItem *item) const
 {
     if (!m_pictureShown)
         return false;
+    // The marked nodes, the start, the endings and the found ones stay drawn over the
+    // picture at every zoom.
     const QGraphicsItem *top = item->topLevelItem();
-    return !top->isSelected() && top != nodeItem(m_highlighted);
+    if (top->isSelected() || top == nodeItem(m_highlighted))
+        return false;
+    const int node = top->data(kNodeKey).isValid() ? top->data(kNodeKey).toInt() : -1;
+    return node < 0
+           || !(m_map->nodes()[node].start || m_found.contains(node) || m_endings.contains(node));
 }
 
 qreal MapScene::unreadableBelow()
@@ -218,7 +233,6 @@ void MapScene::begin(std::shared_ptr<const QuestMap> map, const MapDrawing &draw
 {
     m_map = std::move(map);
     m_highlighted = -1;
-    m_nextHidden = 0;
     setSceneRect(drawing.box);
 }
 
@@ -250,7 +264,6 @@ bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTim
                 second->setPen(QPen(shape.ink, 1.0));
             }
             textItem(shape.name, m_nameFont, frame);
-            frame->setVisible(false);
             addItem(frame);
             m_topItems.append(frame);
             m_nodeItems.insert(shape.node, frame);
@@ -261,46 +274,72 @@ bool MapScene::addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTim
             line->setZValue(0);
             if (!shape.caption.text.isEmpty())
                 textItem(shape.caption, m_captionFont, line);
-            line->setVisible(false);
             addItem(line);
             m_topItems.append(line);
+            m_lineItems.insert(shape.edge, line);
         }
     }
     return true;
 }
 
-void MapScene::revealInSlices()
+void MapScene::addGroups(const QList<QuestMap::Group> &groups)
 {
-    if (m_nextHidden >= 0)
-        m_nextReveal.start();
-}
-
-void MapScene::revealSlice()
-{
-    if (m_nextHidden < 0)
-        return;
-    if (revealSome(kItemsPerReveal))
-        Q_EMIT revealed();
-    else
-        m_nextReveal.start();
-}
-
-bool MapScene::revealSome(qsizetype items)
-{
-    for (qsizetype shown = 0; shown < items && m_nextHidden < m_topItems.size(); ++m_nextHidden) {
-        QGraphicsItem *item = m_topItems[m_nextHidden];
-        item->setVisible(true);
-        shown += 1 + item->childItems().size();
+    m_groups = groups;
+    QFont font = m_nameFont;
+    font.setBold(true);
+    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+        QRectF around;
+        for (int node : std::as_const(m_groups[g].nodes)) {
+            if (const QGraphicsPathItem *item = nodeItem(node))
+                around |= item->sceneBoundingRect();
+        }
+        if (around.isEmpty())
+            continue;
+        around.adjust(-kGroupMargin, -kGroupMargin, kGroupMargin, kGroupMargin);
+        QPainterPath outline;
+        outline.addRoundedRect(around, kGroupMargin, kGroupMargin);
+        QPen pen(kGroupInk, 2);
+        pen.setCosmetic(true);
+        auto *box = addPath(outline, pen, QBrush(kGroupPaper));
+        box->setData(kGroupKey, int(g));
+        box->setZValue(3);
+        box->setCursor(Qt::PointingHandCursor);
+        box->setToolTip(m_groups[g].name);
+        // Its caption stays one size at every zoom: the box is there to be read.
+        auto *caption = new QGraphicsSimpleTextItem(
+            QStringLiteral("%1 (%2)").arg(m_groups[g].name).arg(m_groups[g].nodes.size()), box);
+        caption->setFont(font);
+        caption->setBrush(kGroupInk);
+        caption->setFlag(QGraphicsItem::ItemIgnoresTransformations);
+        caption->setPos(around.topLeft());
+        box->setVisible(m_grouped);
+        m_groupItems.append(box);
     }
-    return m_nextHidden == m_topItems.size();
+}
+
+void MapScene::setGrouped(bool grouped)
+{
+    m_grouped = grouped;
+    for (QGraphicsItem *box : std::as_const(m_groupItems))
+        box->setVisible(grouped);
+}
+
+int MapScene::groupOf(const QGraphicsItem *item)
+{
+    return numberUp(item, kGroupKey);
 }
 
 void MapScene::discardInSlices()
 {
+    qDeleteAll(std::exchange(m_groupItems, {}));
+    m_groups.clear();
     m_nodeItems.clear();
+    m_lineItems.clear();
+    m_found.clear();
+    m_endings.clear();
+    m_path.clear();
+    qDeleteAll(std::exchange(m_pathItems, {}));
     m_highlighted = -1;
-    m_nextHidden = -1;
-    m_nextReveal.stop();
     m_nextDiscard.start();
 }
 
@@ -322,26 +361,90 @@ void MapScene::discardSome()
 
 int MapScene::nodeOf(const QGraphicsItem *item)
 {
-    for (; item; item = item->parentItem()) {
-        const QVariant node = item->data(kNodeKey);
-        if (node.isValid())
-            return node.toInt();
-    }
-    return -1;
+    return numberUp(item, kNodeKey);
 }
 
 void MapScene::highlight(int node)
 {
     if (node == m_highlighted || !m_map)
         return;
-    const QList<QuestMap::Node> &nodes = m_map->nodes();
-    if (QGraphicsPathItem *old = nodeItem(m_highlighted)) {
-        old->setPen(nodePen(nodes[m_highlighted], false));
-        old->setBrush(nodeBrush(nodes[m_highlighted], false));
-    }
+    const int old = m_highlighted;
     m_highlighted = node;
-    if (QGraphicsPathItem *item = nodeItem(node)) {
-        item->setPen(nodePen(nodes[node], true));
-        item->setBrush(nodeBrush(nodes[node], true));
+    paintNode(old);
+    paintNode(node);
+}
+
+void MapScene::markFound(const QString &text)
+{
+    const QList<int> old = std::exchange(m_found, {});
+    if (m_map && !text.isEmpty()) {
+        const QList<QuestMap::Node> &nodes = m_map->nodes();
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].name.contains(text, Qt::CaseInsensitive) && m_nodeItems.contains(int(i)))
+                m_found.append(int(i));
+        }
     }
+    for (int node : old)
+        paintNode(node);
+    for (int node : std::as_const(m_found))
+        paintNode(node);
+}
+
+void MapScene::markEndings(const QStringList &names)
+{
+    const QList<int> old = std::exchange(m_endings, {});
+    if (m_map) {
+        const QList<QuestMap::Node> &nodes = m_map->nodes();
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].kind == QuestMap::NodeKind::Location && names.contains(nodes[i].name)
+                && m_nodeItems.contains(int(i)))
+                m_endings.append(int(i));
+        }
+    }
+    for (int node : old)
+        paintNode(node);
+    for (int node : std::as_const(m_endings))
+        paintNode(node);
+}
+
+void MapScene::markPath(const QList<QuestMap::Step> &path)
+{
+    qDeleteAll(std::exchange(m_pathItems, {}));
+    m_path = path;
+    const QPen pen(kPathInk, kPathWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Marks of their own over the map's items: a frame and a line stay as
+    // the map draws them, and the marks go with the next drawing.
+    const auto mark = [&](const QGraphicsPathItem *item) {
+        if (!item)
+            return;
+        auto *over = addPath(item->path(), pen);
+        over->setZValue(2);
+        over->setAcceptedMouseButtons(Qt::NoButton);
+        m_pathItems.append(over);
+    };
+    for (const QuestMap::Step &step : path) {
+        if (m_pathItems.isEmpty())
+            mark(nodeItem(step.from));
+        mark(lineItem(step.edge));
+        mark(nodeItem(step.to));
+    }
+}
+
+void MapScene::paintNode(int node)
+{
+    QGraphicsPathItem *item = nodeItem(node);
+    if (!item)
+        return;
+    const QuestMap::Node &shown = m_map->nodes()[node];
+    const bool marked = node == m_highlighted;
+    QPen pen = nodePen(shown, marked);
+    if (!marked && m_endings.contains(node)) {
+        pen.setColor(kEndingInk);
+        pen.setWidthF(kEndingWidth);
+    }
+    item->setPen(pen);
+    QBrush brush = nodeBrush(shown, marked);
+    if (!marked && m_found.contains(node))
+        brush = QBrush(kFoundPaper);
+    item->setBrush(brush);
 }

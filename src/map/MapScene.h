@@ -27,11 +27,8 @@ struct MapDrawing;
 // paints from it, zoomed out too far for any name to be read, the items leave
 // their painting to it, all but the marked node and the selected one.
 //
-// A large map is put in a few items at a time (begin(), then addItems() until
-// it says all are in), hidden, and once the scene is in view shown a few
-// hundred items at a time (revealInSlices()), so that the window keeps
-// handling events meanwhile: a view spends longest on the first painting of
-// each item.
+// Nodes whose names hold the search text are marked; so is the way from the
+// start to the selected location, drawn over the rest.
 class MapScene : public QGraphicsScene
 {
     Q_OBJECT
@@ -39,18 +36,19 @@ class MapScene : public QGraphicsScene
 public:
     static constexpr int kNameKey = 0;
     static constexpr int kNodeKey = 1;
+    static constexpr int kGroupKey = 2; // a group's box: its index in groups()
+    // Locations from which a map zoomed out shows its groups as boxes.
+    static constexpr int kGroupFrom = 200;
 
     explicit MapScene(QObject *parent = nullptr);
     ~MapScene() override;
 
     // Starts drawing `map` on this empty scene, over the drawing's box.
     void begin(std::shared_ptr<const QuestMap> map, const MapDrawing &drawing);
-    // Adds the drawing's items from *next on (the frames, then the lines),
-    // hidden, until they are all in or the deadline passes; true once all are in.
+    // Adds the drawing's items from *next on (the frames, then the lines)
+    // until they are all in or the deadline passes; true once all are in. A
+    // map of thousands of locations takes longer than the window may wait.
     bool addItems(const MapDrawing &drawing, qsizetype *next, QDeadlineTimer deadline);
-    // Shows the items added, a few hundred at each turn of the event loop
-    // from the next on; revealed() says when all are shown.
-    void revealInSlices();
     // Deletes this scene, which no view shows any more, a few items at a
     // time from the event loop.
     void discardInSlices();
@@ -76,28 +74,50 @@ public:
     // Marks the node the editor's caret stands in (-1: none).
     void highlight(int node);
     int highlighted() const { return m_highlighted; }
+    // Marks the nodes whose names hold `text`, any case ("": none); found()
+    // lists them in the map's order.
+    void markFound(const QString &text);
+    const QList<int> &found() const { return m_found; }
+    // Marks the locations of these names (as written) as endings.
+    void markEndings(const QStringList &names);
+    bool isEnding(int node) const { return m_endings.contains(node); }
+    // Draws this way through the map marked over the rest ({}: none).
+    void markPath(const QList<QuestMap::Step> &path);
+    const QList<QuestMap::Step> &markedPath() const { return m_path; }
+    // Boxes around the groups of the map's locations (QuestMap::groups()),
+    // once all its items are in; hidden until setGrouped(true).
+    void addGroups(const QList<QuestMap::Group> &groups);
+    const QList<QuestMap::Group> &groups() const { return m_groups; }
+    void setGrouped(bool grouped);
+    bool isGrouped() const { return m_grouped; }
+    // The group a box (or its caption) stands for, or -1.
+    static int groupOf(const QGraphicsItem *item);
+    // The line of an edge, or null when it is not drawn.
+    QGraphicsPathItem *lineItem(int edge) const { return m_lineItems.value(edge); }
 
     // The pens and brushes the map draws nodes with.
     static QBrush nodeBrush(const QuestMap::Node &node, bool highlighted);
     static QPen nodePen(const QuestMap::Node &node, bool highlighted);
 
-Q_SIGNALS:
-    void revealed();
-
 private:
-    // Shows the next items; true once all are shown.
-    bool revealSome(qsizetype items);
-    void revealSlice();
+    // Gives a node the pen and brush of its marks.
+    void paintNode(int node);
     void discardSome();
 
     QFont m_nameFont;
     QFont m_captionFont;
     QHash<int, QGraphicsPathItem *> m_nodeItems;
+    QHash<int, QGraphicsPathItem *> m_lineItems;
+    QList<int> m_found;
+    QList<int> m_endings;
+    QList<QuestMap::Step> m_path;
+    QList<QGraphicsItem *> m_pathItems; // the marks of the way
+    QList<QuestMap::Group> m_groups;
+    QList<QGraphicsItem *> m_groupItems; // their boxes
+    bool m_grouped = false;
     QList<QGraphicsItem *> m_topItems; // in the order they were added
-    qsizetype m_nextHidden = 0;        // in m_topItems; -1 once discarded
-    // The next slice of showing or deleting items: a timer, not a posted
-    // call, so that the window handles all else that waits between two.
-    QTimer m_nextReveal;
+    // The next slice of deleting: a timer, not a posted call, so that the
+    // window handles all else that waits between two.
     QTimer m_nextDiscard;
     std::shared_ptr<const QuestMap> m_map;
     std::shared_ptr<const MapPicture> m_picture;

@@ -40,12 +40,14 @@ void MapView::setZoom(qreal zoom)
 {
     zoom = qBound(kMinZoom, zoom, kMaxZoom);
     setTransform(QTransform::fromScale(zoom, zoom));
+    updateGrouping();
 }
 
 void MapView::zoomBy(qreal factor)
 {
     const qreal target = qBound(kMinZoom, zoom() * factor, kMaxZoom);
     scale(target / zoom(), target / zoom());
+    updateGrouping();
 }
 
 void MapView::zoomIn()
@@ -67,6 +69,31 @@ void MapView::fitMap()
     if (zoom() > 1)
         setZoom(1);
     centerOn(map.center());
+    updateGrouping();
+}
+
+void MapView::updateGrouping()
+{
+    MapScene *scene = mapScene();
+    const bool grouped = zoom() < MapScene::unreadableBelow() && !scene->groups().isEmpty();
+    if (grouped != scene->isGrouped())
+        scene->setGrouped(grouped);
+}
+
+void MapView::openGroup(int group)
+{
+    const QList<QuestMap::Group> &groups = mapScene()->groups();
+    if (group < 0 || group >= groups.size())
+        return;
+    QRectF around;
+    for (int node : groups[group].nodes) {
+        if (const QGraphicsPathItem *item = mapScene()->nodeItem(node))
+            around |= item->sceneBoundingRect();
+    }
+    fitInView(around, Qt::KeepAspectRatio);
+    // Opened, its names can be read, however far apart its locations lie.
+    setZoom(qBound(MapScene::unreadableBelow() * 1.25, zoom(), 1.0));
+    centerOn(around.center());
 }
 
 void MapView::reveal(int node)
@@ -108,18 +135,27 @@ void MapView::wheelEvent(QWheelEvent *event)
 void MapView::mousePressEvent(QMouseEvent *event)
 {
     m_pressedAt = event->position().toPoint();
+    m_pressedNode = event->button() == Qt::LeftButton ? MapScene::nodeOf(itemAt(m_pressedAt)) : -1;
     QGraphicsView::mousePressEvent(event);
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent *event)
 {
     QGraphicsView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton
-        || (event->position().toPoint() - m_pressedAt).manhattanLength()
-               >= QApplication::startDragDistance())
+    if (event->button() != Qt::LeftButton)
         return;
+    const int pressed = std::exchange(m_pressedNode, -1);
     const int node = MapScene::nodeOf(itemAt(event->position().toPoint()));
-    if (node >= 0)
+    if ((event->position().toPoint() - m_pressedAt).manhattanLength()
+        >= QApplication::startDragDistance()) {
+        if (pressed >= 0 && node >= 0 && node != pressed)
+            Q_EMIT nodeDragged(pressed, node);
+        return;
+    }
+    const int group = MapScene::groupOf(itemAt(event->position().toPoint()));
+    if (group >= 0)
+        openGroup(group);
+    else if (node >= 0)
         Q_EMIT nodeChosen(node);
 }
 

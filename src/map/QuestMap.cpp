@@ -1,14 +1,16 @@
 #include "map/QuestMap.h"
 
 #include "analysis/QuestReachability.h"
-#include "urq/QuestOutline.h"
 
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <queue>
+#include <vector>
 
 namespace {
 
@@ -112,8 +114,11 @@ QuestMap::QuestMap(const QuestOutline &outline)
         node.location = int(i);
         node.repeated = location.firstOf >= 0;
         node.start = i == 0 && !node.repeated;
-        node.unreachable = reachability.groupOf(int(i)) >= 0;
+        node.apart = reachability.groupOf(int(i));
+        node.unreachable = node.apart >= 0;
         node.label = location.label;
+        if (!location.empty)
+            node.lastCommand = location.lastCommand;
         m_nodes.append(node);
         m_labelStarts.append(location.label.start);
     }
@@ -145,7 +150,7 @@ QuestMap::QuestMap(const QuestOutline &outline)
     };
 
     // One jump written many times is drawn once.
-    QSet<QString> drawn;
+    QHash<QString, int> drawn;
     auto addEdge
         = [&](int from, int to, EdgeStyle style, QString label, bool missing, bool computed) {
               const QString key = QStringLiteral("%1>%2>%3>%4")
@@ -153,11 +158,18 @@ QuestMap::QuestMap(const QuestOutline &outline)
                                       .arg(to)
                                       .arg(int(style) * 4 + int(missing) * 2 + int(computed))
                                       .arg(label);
-              if (drawn.contains(key))
-                  return;
-              drawn.insert(key);
+              const auto it = drawn.constFind(key);
+              if (it != drawn.constEnd())
+                  return *it;
+              drawn.insert(key, int(m_edges.size()));
               m_edges.append(Edge{from, to, style, std::move(label), missing, computed});
+              return int(m_edges.size() - 1);
           };
+    // The player numbers a location's buttons, and apart from them its
+    // links, in the order they are written; the code of one button may hold
+    // several jumps.
+    QHash<int, QStringList> buttonsOf;
+    QHash<int, int> linksOf;
     for (const QuestOutline::Jump &jump : outline.jumps()) {
         const int from = jump.from < 0 ? preamble : jump.from;
         const int to = jump.location >= 0 ? jump.location : otherNode(jump);
@@ -168,12 +180,34 @@ QuestMap::QuestMap(const QuestOutline &outline)
             label = jump.caption.toString();
         else if (jump.kind == QuestOutline::JumpKind::Proc)
             label = QStringLiteral("proc");
-        addEdge(from,
-                to,
-                chosen ? EdgeStyle::Solid : EdgeStyle::Dashed,
-                label,
-                !jump.dynamic && jump.location < 0,
-                jump.dynamic);
+        Jump written;
+        written.from = from;
+        written.to = to;
+        written.kind = jump.kind;
+        written.inCode = jump.inCode;
+        written.caption = jump.caption.toString();
+        written.span = jump.span;
+        written.edge = addEdge(from,
+                               to,
+                               chosen ? EdgeStyle::Solid : EdgeStyle::Dashed,
+                               label,
+                               !jump.dynamic && jump.location < 0,
+                               jump.dynamic);
+        if (jump.kind == QuestOutline::JumpKind::Link) {
+            written.choice = QStringLiteral("L%1").arg(++linksOf[from]);
+        } else if (jump.kind == QuestOutline::JumpKind::Button || jump.inCode) {
+            QStringList &buttons = buttonsOf[from];
+            // Jumps in one button's code share its caption and its number.
+            const QString key
+                = jump.inCode ? u'C' + written.caption : QString::number(buttons.size());
+            qsizetype number = jump.inCode ? buttons.indexOf(key) : -1;
+            if (number < 0) {
+                buttons.append(key);
+                number = buttons.size() - 1;
+            }
+            written.choice = QString::number(number + 1);
+        }
+        m_jumps.append(written);
     }
     // A location without end or goto runs on into the next one.
     if (preamble >= 0 && !outline.preambleLeaves() && !locations.isEmpty())
@@ -208,6 +242,130 @@ int QuestMap::nodeAt(int offset) const
                                                                                          : -1;
     }
     return int(after - m_labelStarts.begin()) - 1;
+}
+
+QList<int> QuestMap::jumpsInto(int node) const
+{
+    QList<int> into;
+    for (qsizetype i = 0; i < m_jumps.size(); ++i) {
+        if (m_jumps[i].to == node)
+            into.append(int(i));
+    }
+    return into;
+}
+
+int QuestMap::startNode() const
+{
+    const int preamble = int(m_labelStarts.size());
+    if (preamble < m_nodes.size() && m_nodes[preamble].kind == NodeKind::Preamble)
+        return preamble;
+    return m_labelStarts.isEmpty() ? -1 : 0;
+}
+
+QList<QuestMap::Step> QuestMap::pathFromStart(int node) const
+{
+    const int start = startNode();
+    if (start < 0 || node < 0 || node >= m_nodes.size() || node == start)
+        return {};
+    // The ways out of each node: its jumps, and running on into the next
+    // location (a dotted edge).
+    QList<QList<Step>> out(m_nodes.size());
+    for (qsizetype i = 0; i < m_jumps.size(); ++i) {
+        const Jump &jump = m_jumps[i];
+        if (jump.from >= 0)
+            out[jump.from].append(Step{jump.from, jump.to, int(i), jump.edge});
+    }
+    for (qsizetype i = 0; i < m_edges.size(); ++i) {
+        if (m_edges[i].style == EdgeStyle::Dotted)
+            out[m_edges[i].from].append(Step{m_edges[i].from, m_edges[i].to, -1, int(i)});
+    }
+    // Fewest choices first, then fewest steps: a search by cost, where a
+    // step the game makes by itself costs one step and a choice more than
+    // any number of those.
+    const qint64 kChoice = qint64(m_nodes.size()) + 1;
+    QList<qint64> cost(m_nodes.size(), std::numeric_limits<qint64>::max());
+    QList<Step> reachedBy(m_nodes.size());
+    using Entry = std::pair<qint64, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    cost[start] = 0;
+    queue.push({0, start});
+    while (!queue.empty()) {
+        const auto [at, from] = queue.top();
+        queue.pop();
+        if (at != cost[from])
+            continue;
+        if (from == node)
+            break;
+        for (const Step &step : std::as_const(out[from])) {
+            const bool choice = step.jump >= 0 && !m_jumps[step.jump].choice.isEmpty();
+            const qint64 next = at + 1 + (choice ? kChoice : 0);
+            if (next < cost[step.to]) {
+                cost[step.to] = next;
+                reachedBy[step.to] = step;
+                queue.push({next, step.to});
+            }
+        }
+    }
+    if (cost[node] == std::numeric_limits<qint64>::max())
+        return {};
+    QList<Step> path;
+    for (int at = node; at != start; at = reachedBy[at].from)
+        path.prepend(reachedBy[at]);
+    return path;
+}
+
+QStringList QuestMap::choicesOf(const QList<Step> &path) const
+{
+    QStringList choices;
+    for (const Step &step : path) {
+        if (step.jump >= 0 && !m_jumps[step.jump].choice.isEmpty())
+            choices.append(m_jumps[step.jump].choice);
+    }
+    return choices;
+}
+
+QString QuestMap::namePrefix(const QString &name)
+{
+    const QString key = name.trimmed().toLower();
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        const QChar c = key[i];
+        if (c == u'_' || c == u'-' || c == u'.' || c == u' ')
+            return key.left(i);
+    }
+    qsizetype end = key.size();
+    while (end > 0 && key[end - 1].isDigit())
+        --end;
+    return end == key.size() ? QString() : key.left(end);
+}
+
+QList<QuestMap::Group> QuestMap::groups(int smallest) const
+{
+    QList<Group> found;
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype i = 0; i < m_nodes.size(); ++i) {
+        const Node &node = m_nodes[i];
+        if (node.kind != NodeKind::Location)
+            continue;
+        QString key;
+        QString name;
+        if (node.apart >= 0) {
+            key = QStringLiteral("#%1").arg(node.apart);
+            name = QStringLiteral("недостижимые %1").arg(node.apart + 1);
+        } else {
+            key = namePrefix(node.name);
+            if (key.isEmpty())
+                continue;
+            name = key + u'*';
+        }
+        auto it = byKey.constFind(key);
+        if (it == byKey.constEnd()) {
+            it = byKey.insert(key, found.size());
+            found.append(Group{name, {}});
+        }
+        found[*it].nodes.append(int(i));
+    }
+    found.removeIf([smallest](const Group &group) { return group.nodes.size() < smallest; });
+    return found;
 }
 
 QList<int> QuestMap::neighbourhood(int node, int steps) const

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/TextSpan.h"
+#include "urq/QuestOutline.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
-
-class QuestOutline;
 
 // The map of a quest as nodes and edges: a node for every location (in text
 // order), one for the commands before the first label when there are any, and
@@ -33,8 +32,10 @@ public:
         bool start = false;       // the location the game starts in
         bool repeated = false;    // a second label line of a name already used
         bool unreachable = false; // the game never gets there from its start
+        int apart = -1;           // the checker's group of locations apart from the start
         TextSpan label;           // a location's label line from its colon; where a target
                                   // that names no location is first written
+        TextSpan lastCommand;     // a location's last command (empty: none)
     };
 
     enum class EdgeStyle : quint8 { Solid, Dashed, Dotted };
@@ -48,6 +49,31 @@ public:
         bool computed = false; // to a computed target
     };
 
+    // A jump as written, every time it is written (edges() draws each once).
+    struct Jump
+    {
+        int from = -1; // node indices
+        int to = -1;
+        QuestOutline::JumpKind kind = QuestOutline::JumpKind::Goto;
+        bool inCode = false; // inside the code of a button or link
+        QString caption;     // a button's caption or a link's text
+        TextSpan span;       // where the target is written
+        int edge = -1;       // the edge that draws it
+        // The choice that makes it in the player, as `tarvel-cli play
+        // --choices` names it ("2": the location's second button, "L1": its
+        // first link); empty for a jump the game makes by itself.
+        QString choice;
+    };
+    // A step of a way through the map: a jump, or running on from a location
+    // into the next one (jump -1).
+    struct Step
+    {
+        int from = -1;
+        int to = -1;
+        int jump = -1;
+        int edge = -1;
+    };
+
     explicit QuestMap(const QuestOutline &outline);
 
     const QList<Node> &nodes() const { return m_nodes; }
@@ -57,6 +83,34 @@ public:
     // The node of the location whose label line or lines below it hold this
     // text offset (the one above the first label when it lies before), or -1.
     int nodeAt(int offset) const;
+
+    const QList<Jump> &jumps() const { return m_jumps; }
+    // The jumps that lead into `node`, in text order.
+    QList<int> jumpsInto(int node) const;
+    // The node the game starts in: the commands before the first label when
+    // there are any, else the first location; -1 for an empty map.
+    int startNode() const;
+    // The way from the start to `node` with the fewest choices (jumps the game
+    // makes by itself cost none), and of two as short the fewer steps; empty
+    // when `node` is the start or cannot be reached.
+    QList<Step> pathFromStart(int node) const;
+    // The choices that make those steps, in order.
+    QStringList choicesOf(const QList<Step> &path) const;
+
+    // Locations seen together on a large map: each group of locations the
+    // game cannot reach from its start (by the checker's groups), then the
+    // others by the prefix their names share ("area3" for area3_1, area3_2;
+    // "vietnam" for vietnam1, vietnam_jungle), in the order of their first
+    // location; only groups of at least `smallest`.
+    struct Group
+    {
+        QString name; // "area3*", "недостижимые 1"
+        QList<int> nodes;
+    };
+    QList<Group> groups(int smallest = 3) const;
+    // The prefix a name is grouped by: up to its first `_`, `-`, `.` or
+    // space, else without its closing digits; "" when nothing is left.
+    static QString namePrefix(const QString &name);
 
     // Nodes within `steps` edges of `node`, either way, `node` first.
     QList<int> neighbourhood(int node, int steps) const;
@@ -87,6 +141,7 @@ private:
 
     QList<Node> m_nodes;
     QList<Edge> m_edges;
+    QList<Jump> m_jumps;
     QList<int> m_labelStarts; // the locations' label offsets, in text order
     // Edges side by side by node, both ways, for neighbourhoods.
     QList<int> m_firstLink;

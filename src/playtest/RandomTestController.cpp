@@ -102,6 +102,11 @@ void RandomTestController::takeReport()
     for (const RandomTest::LabelCoverage &label : report.unreachedLabels())
         m_unreached.insert(QuestScript::labelKey(label.name));
     markUnreachedLabels();
+    m_endings.clear();
+    for (const RandomTest::Ending &ending : report.endings) {
+        if (!ending.location.isEmpty() && !m_endings.contains(ending.location))
+            m_endings.append(ending.location);
+    }
     m_window->showReport(report, &m_runGame);
     // The margin marks the open file's lines: in a game of several files,
     // the lines of the other files are left out.

@@ -51,6 +51,8 @@ public:
     // Marks the labels the last run never entered in the label panel: grey,
     // italic, with a tooltip. Called again whenever the panel is refilled.
     void markUnreachedLabels();
+    // The locations where the games of the last run ended, as written.
+    const QStringList &endings() const { return m_endings; }
 
 Q_SIGNALS:
     // A run's report is shown.
@@ -67,6 +69,7 @@ private:
     PlayerController &m_player;
     QListWidget *m_lLab;
     QSet<QString> m_unreached; // label keys of the last run
+    QStringList m_endings;
     bool m_marksShown = false; // some entry of the label panel is marked unreached
     QWidget *m_mainWindow;
     RandomTest::Options m_options;

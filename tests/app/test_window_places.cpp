@@ -4,6 +4,7 @@
 #include "ModalDialog.h"
 #include "WindowHarness.h"
 
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -69,6 +70,11 @@ private:
             h.action(c.action)->trigger();
             QWidget *window = w.findChild<QWidget *>(c.window);
             QVERIFY2(window, c.action);
+            // The map is a dock of the main window: floated, it is a window of its own.
+            if (auto *dock = qobject_cast<QDockWidget *>(window->parentWidget())) {
+                dock->setFloating(true);
+                window = dock;
+            }
             QTRY_VERIFY2_WITH_TIMEOUT(window->isVisible(), c.action, 20000);
             QVERIFY(QTest::qWaitForWindowExposed(window));
             check(c.window, window->frameGeometry());

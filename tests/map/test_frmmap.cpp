@@ -11,17 +11,24 @@
 #include "map/MapScene.h"
 #include "map/MapView.h"
 #include "map/QuestMap.h"
+#include "player/FrmPlayer.h"
+#include "playtest/RandomTestController.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -119,6 +126,29 @@ struct MapHarness
         return true;
     }
     FrmMap *window() const { return w->findChild<FrmMap *>(u"frmMap"_s); }
+    QDockWidget *dock() const { return w->findChild<QDockWidget *>(u"dockMap"_s); }
+    QWidget *editor() const { return w->findChild<QWidget *>(u"txt1"_s); }
+    // Clicks the node of that name on the map, brought into view first.
+    void click(const QString &name) const
+    {
+        MapView *view = window()->view();
+        QGraphicsPathItem *node = nodesByName(scene()).value(name);
+        QVERIFY(node);
+        view->centerOn(node);
+        QTest::mouseClick(view->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          view->mapFromScene(node->boundingRect().center()));
+    }
+    // The list of jumps in, as shown.
+    QStringList incoming() const
+    {
+        QStringList rows;
+        QListWidget *list = window()->findChild<QListWidget *>(u"lstIncoming"_s);
+        for (int i = 0; i < list->count(); ++i)
+            rows.append(list->item(i)->text());
+        return rows;
+    }
     MapScene *scene() const { return window()->scene(); }
 
     // Opens the map (Ctrl+M) on this text and waits for its drawing.
@@ -468,6 +498,352 @@ private Q_SLOTS:
         view->setZoom(1);
         view->viewport()->grab();
         QVERIFY(!view->paintedFromPicture());
+    }
+
+    void theMapIsADockShownFloatedAndHiddenWithTheEditorGivingItRoom()
+    {
+        START_MAP(m);
+        const QRect alone = m.editor()->geometry();
+        QVERIFY(m.open(kQuest));
+        QDockWidget *dock = m.dock();
+        QVERIFY(dock);
+        QCOMPARE(dock->windowTitle(), u"Карта квеста"_s);
+        QCOMPARE(dock->widget(), m.window());
+        QVERIFY(dock->isVisible() && !dock->isFloating());
+        QCOMPARE(m.w->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+        // Beside the editor, which is narrower by the dock's room and keeps its height.
+        qWarning() << "DBG" << alone << m.editor()->geometry() << m.w->centralWidget()->geometry()
+                   << m.w->size() << dock->geometry();
+        QTRY_VERIFY(m.editor()->width() < alone.width());
+        QCOMPARE(m.editor()->height(), alone.height());
+        const QRect editor = m.editor()->geometry().translated(
+            m.editor()->parentWidget()->mapTo(m.w, QPoint(0, 0)));
+        QVERIFY(!editor.intersects(dock->geometry()));
+
+        // Floating it stays shown, and the editor has its whole place again.
+        dock->setFloating(true);
+        QTRY_COMPARE(m.editor()->geometry(), alone);
+        QVERIFY(dock->isVisible() && dock->isWindow());
+        dock->setFloating(false);
+        QTRY_VERIFY(m.editor()->width() < alone.width());
+
+        // Ctrl+M hides it; the editor's place is as before the map.
+        m.h.action("mMap")->trigger();
+        QVERIFY(!dock->isVisible());
+        QTRY_COMPARE(m.editor()->geometry(), alone);
+        // Its place is kept in tarvel.conf, not in tarvel.ini.
+        const QSettings conf(m.h.path(u"tarvel.conf"_s), QSettings::IniFormat);
+        QVERIFY(!conf.value(u"Map/docks"_s).toByteArray().isEmpty());
+        QVERIFY(!m.h.read(m.h.iniPath()).contains("docks"));
+
+        // Moved below the editor, it is shown there again after a restart.
+        QSignalSpy drawn(m.command, &MapController::mapDrawn);
+        m.h.action("mMap")->trigger();
+        QVERIFY(dock->isVisible());
+        m.w->addDockWidget(Qt::BottomDockWidgetArea, dock);
+        m.w->close();
+        WindowHarness again;
+        again.dir.setAutoRemove(true);
+        QFile::copy(m.h.path(u"tarvel.conf"_s), again.path(u"tarvel.conf"_s));
+        FrmMain &w = again.start();
+        w.resize(900, 700);
+        w.show();
+        w.buffer().setText(kQuest);
+        again.action("mMap")->trigger();
+        auto *reopened = w.findChild<QDockWidget *>(u"dockMap"_s);
+        QVERIFY(reopened && reopened->isVisible());
+        QCOMPARE(w.dockWidgetArea(reopened), Qt::BottomDockWidgetArea);
+    }
+
+    void aClickMovesTheCaretWhileTheMapStaysInView()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(kQuest));
+        QDockWidget *dock = m.dock();
+        const QRect place = dock->geometry();
+        m.click(u"кухня"_s);
+        QCOMPARE(m.w->buffer().selText(), u":кухня"_s);
+        QVERIFY(dock->isVisible());
+        QVERIFY(m.window()->isVisible());
+        QCOMPARE(dock->geometry(), place);
+        QVERIFY(m.editor()->hasFocus());
+
+        // Floating, the same: the map stays where it was, over the editor.
+        dock->setFloating(true);
+        QTRY_VERIFY(dock->isWindow() && dock->isVisible());
+        const QRect floating = dock->frameGeometry();
+        m.click(u"зал"_s);
+        QCOMPARE(m.w->buffer().selText(), u":зал"_s);
+        QVERIFY(dock->isVisible());
+        QCOMPARE(dock->frameGeometry(), floating);
+    }
+
+    void searchMarksTheMatchingNamesAndEnterCentresTheNext()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(kQuest));
+        MapView *view = m.window()->view();
+        view->setZoom(2);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+        auto *find = m.window()->findChild<QLineEdit *>(u"edtFindLocation"_s);
+        QVERIFY(find->hasFocus());
+        const QHash<QString, QGraphicsPathItem *> nodes = nodesByName(m.scene());
+        const QBrush plain = nodes[u"кухня"_s]->brush();
+        for (const QChar c : u"ОСТР"_s) {
+            QTest::sendKeyEvent(QTest::Press, find, Qt::Key_unknown, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, find, Qt::Key_unknown, QString(c), {});
+        }
+        QCOMPARE(find->text(), u"ОСТР"_s);
+        // Both islands as typed, any case; nothing else.
+        QCOMPARE(m.scene()->found().size(), 2);
+        const QColor found(255, 170, 60);
+        for (const QString &name : {u"остров"_s, u"остров2"_s})
+            QCOMPARE(nodes[name]->brush().color(), found);
+        QCOMPARE(nodes[u"кухня"_s]->brush(), plain);
+
+        const auto centred = [&](const QString &name) {
+            const QPointF middle = view->mapToScene(view->viewport()->rect().center());
+            return QLineF(middle, nodes[name]->boundingRect().center()).length() < 2;
+        };
+        QTest::keyClick(find, Qt::Key_Return);
+        QVERIFY(centred(u"остров"_s));
+        QTest::keyClick(find, Qt::Key_Return);
+        QVERIFY(centred(u"остров2"_s));
+        QTest::keyClick(find, Qt::Key_Return);
+        QVERIFY(centred(u"остров"_s));
+
+        // Cleared, nothing is marked.
+        find->clear();
+        QVERIFY(m.scene()->found().isEmpty());
+        for (const QString &name : {u"остров"_s, u"остров2"_s})
+            QVERIFY(nodes[name]->brush().color() != found);
+    }
+
+    void theJumpsIntoTheChosenLocationAreListedAndLeadToTheirLines()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(kQuest));
+        m.click(u"Начало"_s);
+        QCOMPARE(m.incoming(), (QStringList{u"btn, строка 10: кухня — «Назад»"_s}));
+        m.click(u"зал"_s);
+        QCOMPARE(m.incoming(), (QStringList{u"btn, строка 3: Начало — «В \"зал\"»"_s}));
+        m.click(u"кухня"_s);
+        QCOMPARE(m.incoming(), (QStringList{u"goto, строка 8: зал"_s}));
+
+        auto *list = m.window()->findChild<QListWidget *>(u"lstIncoming"_s);
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(m.w->buffer().selText(), u"кухня"_s);
+        QCOMPARE(m.w->buffer().selStart(), m.offsetOf(u"goto кухня"_s) + 5);
+        // The list stays that of the chosen location.
+        QCOMPARE(m.incoming().size(), 1);
+    }
+
+    void theWayFromTheStartIsDrawnAndReplayedInThePlayer()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(kQuest));
+        auto *path = m.window()->findChild<QPushButton *>(u"cmdPath"_s);
+        auto *play = m.window()->findChild<QPushButton *>(u"cmdPlayTo"_s);
+        QCOMPARE(path->text(), u"Путь от начала"_s);
+        QCOMPARE(play->text(), u"Играть до сюда"_s);
+        QVERIFY(!path->isEnabled());
+        m.click(u"кухня"_s);
+        QVERIFY(path->isEnabled());
+        path->click();
+        QStringList way;
+        const QList<QuestMap::Step> steps = m.scene()->markedPath();
+        for (const QuestMap::Step &step : steps)
+            way.append(m.scene()->map()->nodes()[step.to].name);
+        QCOMPARE(way, (QStringList{u"зал"_s, u"кухня"_s}));
+        // Drawn over the map: marks over the two frames passed, the start's and their lines.
+        const QList<QGraphicsItem *> items = m.scene()->items();
+        const auto marks = std::count_if(
+            items.begin(), items.end(), [](QGraphicsItem *item) { return item->zValue() == 2; });
+        QCOMPARE(marks, 5);
+
+        // Replayed: the player stands in the kitchen, its button "Назад" offered.
+        play->click();
+        auto *player = m.w->findChild<FrmPlayer *>(u"frmPlayer"_s);
+        QVERIFY(player);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isReplaying() && !player->isBusy(), 30000);
+        QStringList buttons;
+        for (QPushButton *button : player->findChildren<QPushButton *>()) {
+            if (button->isVisible())
+                buttons.append(button->text());
+        }
+        QVERIFY2(buttons.contains(u"Назад"_s), qPrintable(buttons.join(u'|')));
+        QVERIFY(!buttons.contains(u"Никуда"_s));
+    }
+
+    void aMissingTargetIsMadeALocationOnTheMap()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(kQuest));
+        auto *create = m.window()->findChild<QPushButton *>(u"cmdCreateLocation"_s);
+        m.click(u"кухня"_s);
+        QVERIFY(!create->isVisible());
+        m.click(u"нигде"_s);
+        QVERIFY(create->isVisible());
+        QCOMPARE(create->text(), u"Создать локацию"_s);
+        const QString before = m.w->buffer().text();
+        QSignalSpy drawn(m.command, &MapController::mapDrawn);
+        create->click();
+        QCOMPARE(m.w->buffer().text(), before + u":нигде\r\npln \r\nend"_s);
+        QVERIFY(drawn.wait(kLayoutWait));
+        const QuestMap *map = m.scene()->map();
+        const int node = MapScene::nodeOf(nodesByName(m.scene())[u"нигде"_s]);
+        QCOMPARE(map->nodes()[node].kind, QuestMap::NodeKind::Location);
+        QVERIFY(nodesByName(m.scene())[u"нигде"_s]->pen().color() != QColor(Qt::red));
+    }
+
+    void aDragBetweenTwoLocationsAddsAButtonInOneUndoStep()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(kQuest));
+        MapView *view = m.window()->view();
+        view->setZoom(0.5);
+        view->centerOn(m.scene()->sceneRect().center());
+        QHash<QString, QGraphicsPathItem *> nodes = nodesByName(m.scene());
+        const auto at = [&](const QString &name) {
+            return view->mapFromScene(nodes[name]->boundingRect().center());
+        };
+        const QString before = m.w->buffer().text();
+        m.h.dialogs.answerInput(u"На кухню"_s);
+        QSignalSpy drawn(m.command, &MapController::mapDrawn);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(u"Начало"_s));
+        QTest::mouseMove(view->viewport(), at(u"кухня"_s));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(u"кухня"_s));
+        // Before the location's last line, its end.
+        QString expected = before;
+        expected.insert(before.indexOf(u"end\r\n:зал"_s), u"btn кухня, На кухню\r\n"_s);
+        QCOMPARE(m.w->buffer().text(), expected);
+        QVERIFY(drawn.wait(kLayoutWait));
+        nodes = nodesByName(m.scene());
+
+        // Into a location without end: behind its last line.
+        m.h.dialogs.answerInput(u"Прыжок"_s);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(u"остров2"_s));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(u"зал"_s));
+        QVERIFY(m.w->buffer().text().contains(u"goto остров\r\nbtn зал, Прыжок\r\n:зал"_s));
+        QVERIFY(drawn.wait(kLayoutWait));
+        nodes = nodesByName(m.scene());
+
+        // Each one undo step.
+        auto *editor = m.w->findChild<QPlainTextEdit *>(u"txt1"_s);
+        editor->undo();
+        QCOMPARE(m.w->buffer().text(), expected);
+        editor->undo();
+        QCOMPARE(m.w->buffer().text(), before);
+
+        // Cancelled, nothing is written.
+        m.h.dialogs.answerInput(std::nullopt);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(u"Начало"_s));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(u"зал"_s));
+        QCOMPARE(m.w->buffer().text(), before);
+    }
+
+    void theNeighbourhoodSwitchFitsTheViewToWhatItShows()
+    {
+        START_MAP(m);
+        QString quest;
+        for (int i = 0; i < 60; ++i)
+            quest += u":л%1\nbtn л%2, Дальше\nend\n"_s.arg(i).arg(i + 1);
+        quest += u":л60\nend\n"_s;
+        QVERIFY(m.open(quest));
+        MapView *view = m.window()->view();
+        m.w->buffer().setSelStart(m.offsetOf(u":л30\r\n"_s) + 2);
+        view->setZoom(0.05);
+        QSignalSpy drawn(m.command, &MapController::mapDrawn);
+        m.window()->findChild<QCheckBox *>(u"chkNear"_s)->setChecked(true);
+        QVERIFY(drawn.wait(kLayoutWait));
+        QCOMPARE(drawnNodes(m.scene()), 5);
+        // All of it in view, no longer the whole map's zoom.
+        const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+        QVERIFY(shown.contains(m.scene()->sceneRect().adjusted(10, 10, -10, -10)));
+        QVERIFY(view->zoom() > 0.05);
+    }
+
+    void aLargeQuestZoomedOutShowsItsGroupsAsBoxesThatOpenOnAClick()
+    {
+        START_MAP(m);
+        // 2 000 locations in groups of twenty sharing a prefix, as area7_3.
+        QString quest;
+        const auto name = [](int i) {
+            return u"area%1_%2"_s.arg(i / 20).arg(i % 20);
+        };
+        for (int i = 0; i < 2000; ++i)
+            quest += u":%1\nbtn %2, Дальше\nbtn %3, Рядом\nend\n"_s.arg(
+                name(i), name((i + 1) % 2000), name(i / 20 * 20 + (i * 7) % 20));
+        QVERIFY(m.open(quest));
+        QVERIFY(!m.window()->neighbourhoodOnly());
+        QCOMPARE(drawnNodes(m.scene()), 2000);
+        MapView *view = m.window()->view();
+        view->fitMap();
+        QVERIFY(view->zoom() < MapScene::unreadableBelow());
+
+        // One box for each prefix, captioned with it and its size, shown.
+        QHash<QString, QGraphicsItem *> boxes;
+        for (QGraphicsItem *item : m.scene()->items()) {
+            if (item->parentItem() || !item->data(MapScene::kGroupKey).isValid())
+                continue;
+            QVERIFY(item->isVisible());
+            for (QGraphicsItem *child : item->childItems()) {
+                if (auto *text = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(child))
+                    boxes.insert(text->text(), item);
+            }
+        }
+        QCOMPARE(boxes.size(), 100);
+        QVERIFY(boxes.contains(u"area7* (20)"_s));
+
+        // A click on a box opens it: its locations in view, names readable, boxes gone.
+        QGraphicsItem *box = boxes[u"area7* (20)"_s];
+        const QRectF around = box->sceneBoundingRect();
+        QPoint at;
+        for (const QPoint &p : {view->mapFromScene(around.center()),
+                                view->mapFromScene(around.topLeft() + QPointF(3, 3))}) {
+            if (MapScene::groupOf(view->itemAt(p)) == MapScene::groupOf(box)) {
+                at = p;
+                break;
+            }
+        }
+        QVERIFY(!at.isNull());
+        const int before = m.w->buffer().selStart();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(view->zoom() >= MapScene::unreadableBelow());
+        QVERIFY(!box->isVisible());
+        QCOMPARE(m.w->buffer().selStart(), before);
+        const QPointF middle = view->mapToScene(view->viewport()->rect().center());
+        QVERIFY(QLineF(middle, around.center()).length() < 2 / view->zoom() + 1);
+        // Zoomed out again, the boxes come back.
+        view->fitMap();
+        QVERIFY(box->isVisible());
+    }
+
+    void theEndingsTheRandomGamesFoundStayMarked()
+    {
+        START_MAP(m);
+        QVERIFY(m.open(u":start\nbtn a, Туда\nbtn b, Сюда\nend\n:a\npln Конец.\nend\n"
+                       u":b\nbtn start, Назад\nend\n"_s));
+        auto *games = m.w->findChild<RandomTestController *>();
+        games->options().runs = 40;
+        QSignalSpy finished(games, &RandomTestController::finished);
+        m.h.action("mRandomTest")->trigger();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(games->endings(), QStringList{u"a"_s});
+        const auto ending = [&](const QString &name) {
+            QGraphicsPathItem *node = nodesByName(m.scene())[name];
+            return m.scene()->isEnding(MapScene::nodeOf(node)) ? node->pen().color() : QColor();
+        };
+        QCOMPARE(ending(u"a"_s), QColor(0, 120, 60));
+        QVERIFY(!ending(u"b"_s).isValid());
+        // Drawn again after an edit, still marked.
+        QSignalSpy drawn(m.command, &MapController::mapDrawn);
+        m.w->buffer().setSelStart(m.w->buffer().length());
+        m.w->buffer().setSelText(u":c\r\nend\r\n"_s);
+        QVERIFY(drawn.wait(kLayoutWait));
+        QCOMPARE(ending(u"a"_s), QColor(0, 120, 60));
     }
 
     void theMapIsSavedAsPngAndSvg()

@@ -167,6 +167,137 @@ TEST(QuestMap, TheLayoutGraphKeepsShortEdgesOfALargeMap)
     EXPECT_FALSE(whole.contains(u"В начало"_s));
 }
 
+// Each jump into a location as written, with the choice that makes it.
+TEST(QuestMap, TheJumpsIntoALocationAreListedWithTheirChoices)
+{
+    const QuestOutline outline(normalizeLineEnds(u":старт\n"
+                                                 u"btn лес, В лес\n"
+                                                 u"btn поле, В поле\n"
+                                                 u"end\n"
+                                                 u":поле\n"
+                                                 u"pln [[Лес|лес]] и [[Домой|старт]]\n"
+                                                 u"goto лес\n"
+                                                 u":лес\n"
+                                                 u"end\n"_s));
+    const QuestMap map(outline);
+    QStringList described;
+    for (int i : map.jumpsInto(2)) {
+        const QuestMap::Jump &jump = map.jumps()[i];
+        described.append(u"%1 %2 %3 «%4»"_s.arg(map.nodes()[jump.from].name)
+                             .arg(int(jump.kind))
+                             .arg(jump.choice, jump.caption));
+    }
+    const QString button = QString::number(int(QuestOutline::JumpKind::Button));
+    const QString link = QString::number(int(QuestOutline::JumpKind::Link));
+    const QString jump = QString::number(int(QuestOutline::JumpKind::Goto));
+    EXPECT_EQ(described,
+              (QStringList{u"старт %1 1 «В лес»"_s.arg(button),
+                           u"поле %1 L1 «Лес»"_s.arg(link),
+                           u"поле %1  «»"_s.arg(jump)}));
+    EXPECT_TRUE(map.jumpsInto(0).size() == 1);
+}
+
+struct PathCase
+{
+    const char16_t *quest;
+    const char16_t *target;
+    const char16_t *way;     // the nodes passed, the start first
+    const char16_t *choices; // as the player takes them
+};
+
+class PathFromStart : public testing::TestWithParam<PathCase>
+{
+};
+
+TEST_P(PathFromStart, TakesTheFewestChoices)
+{
+    const PathCase &c = GetParam();
+    const QuestOutline outline(normalizeLineEnds(QString::fromUtf16(c.quest)));
+    const QuestMap map(outline);
+    int target = -1;
+    for (qsizetype i = 0; i < map.nodes().size(); ++i) {
+        if (map.nodes()[i].name == QString::fromUtf16(c.target))
+            target = int(i);
+    }
+    ASSERT_GE(target, 0);
+    const QList<QuestMap::Step> path = map.pathFromStart(target);
+    QStringList way;
+    if (!path.isEmpty())
+        way.append(map.nodes()[path.first().from].name);
+    for (const QuestMap::Step &step : path)
+        way.append(map.nodes()[step.to].name);
+    EXPECT_EQ(way.join(u' '), QString::fromUtf16(c.way));
+    EXPECT_EQ(map.choicesOf(path).join(u' '), QString::fromUtf16(c.choices));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuestMap,
+    PathFromStart,
+    testing::Values(
+        // Two buttons straight there against one: the third button wins.
+        PathCase{u":a\nbtn b, Б\nbtn c, Ц\nbtn d, Д\nend\n:b\nbtn c, Ц\nend\n:c\nend\n:d\nend\n",
+                 u"c",
+                 u"a c",
+                 u"2"},
+        // A goto and running on into the next location cost no choice.
+        PathCase{
+            u":a\nbtn x, Икс\nbtn b, Б\nend\n:b\ngoto c\n:c\npln\n:d\nend\n:x\nbtn d, Д\nend\n",
+            u"d",
+            u"a b c d",
+            u"2"},
+        // A link is named by its number among the location's links.
+        PathCase{u":a\npln [[Первая|b]] [[Вторая|c]]\nend\n:b\nend\n:c\nbtn d, Д\nend\n:d\nend\n",
+                 u"d",
+                 u"a c d",
+                 u"L2 1"},
+        // The start itself and a location nothing leads to have no way.
+        PathCase{u":a\nend\n:b\nend\n", u"a", u"", u""},
+        PathCase{u":a\nend\n:b\nend\n", u"b", u"", u""}));
+
+TEST(QuestMap, NamesAreGroupedByTheirPrefix)
+{
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *prefix;
+    } cases[] = {
+        {u"area3_17", u"area3"},
+        {u"vietnam12", u"vietnam"},
+        {u"Vietnam_jungle", u"vietnam"},
+        {u"лес-2", u"лес"},
+        {u"start", u""},
+        {u"42", u""},
+        {u"_x", u""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuestMap::namePrefix(QString::fromUtf16(c.name)), QString::fromUtf16(c.prefix))
+            << QString::fromUtf16(c.name).toStdString();
+}
+
+TEST(QuestMap, LocationsApartFromTheStartAndOfOnePrefixAreGrouped)
+{
+    QString quest = u":start\nbtn area1_1, А\nbtn vietnam1, В\nend\n"_s;
+    for (int i = 1; i <= 4; ++i)
+        quest += u":area1_%1\nbtn area1_%2, Дальше\nend\n"_s.arg(i).arg(i + 1);
+    quest += u":area1_5\nend\n:vietnam1\nbtn vietnam2, В\nend\n:vietnam2\nend\n"_s;
+    // Three locations nothing leads to, one group of the checker.
+    quest += u":остров1\ngoto остров2\n:остров2\ngoto остров3\n:остров3\ngoto остров1\n"_s;
+    const QuestOutline outline(normalizeLineEnds(quest));
+    const QuestMap map(outline);
+    QStringList described;
+    for (const QuestMap::Group &group : map.groups()) {
+        QStringList names;
+        for (int node : group.nodes)
+            names.append(map.nodes()[node].name);
+        described.append(group.name + u": "_s + names.join(u' '));
+    }
+    EXPECT_EQ(described,
+              (QStringList{u"area1*: area1_1 area1_2 area1_3 area1_4 area1_5"_s,
+                           u"недостижимые 1: остров1 остров2 остров3"_s}));
+    // Two of a prefix are a group when asked for.
+    EXPECT_EQ(map.groups(2).size(), 3);
+}
+
 TEST(QuestReachability, GroupsAreJoinedByJumpsEitherWay)
 {
     // Reached: s, a (run on), b; not: c and d (c -> d), e and f (f -> e), g alone.
