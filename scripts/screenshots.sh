@@ -83,16 +83,8 @@ xdotool windowmove "$check" 60 40 windowsize "$check" 900 480
 shoot "$check" "$TARVEL_ROOT/docs/check-window.png"
 xdotool windowunmap "$check"
 
-# The map window's title is Cyrillic alone: it is the window shown last.
-known="$(xdotool search --onlyvisible --class tarvel | sort)"
+# The map is a dock of the main window, beside the editor.
 press ctrl+m
-map=""
-for _ in $(seq 100); do
-    map="$(comm -13 <(echo "$known") <(xdotool search --onlyvisible --class tarvel | sort) | head -1)"
-    [ -n "$map" ] && break
-    sleep 0.1
-done
-xdotool windowmove "$map" 0 0 windowsize "$map" 1100 760
 # The layout comes from dot in a process of its own.
-sleep 3
-shoot "$map" "$TARVEL_ROOT/docs/map.png"
+sleep 4
+shoot "$main" "$TARVEL_ROOT/docs/map.png"

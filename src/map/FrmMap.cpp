@@ -96,6 +96,8 @@ FrmMap::FrmMap(QWidget *parent)
     split->setStretchFactor(0, 4);
     split->setStretchFactor(1, 1);
     split->setChildrenCollapsible(false);
+    // The map takes most of the height at first, whatever the list would ask.
+    split->setSizes({800, 200});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
