@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/ExploreCommand.h"
 #include "cli/PlayCommand.h"
 #include "cli/PublishCommands.h"
 #include "cli/QuestArguments.h"
@@ -162,6 +163,10 @@ const QList<Command> &commands()
          QStringLiteral("сыграть много случайных игр: покрытие, концовки, ошибки"),
          RandomTestCommand::helpText(),
          &RandomTestCommand::run},
+        {QStringLiteral("explore"),
+         QStringLiteral("пройти все пути игры: недостижимое, ловушки, ошибки"),
+         ExploreCommand::helpText(),
+         &ExploreCommand::run},
     };
     return table;
 }
