@@ -34,6 +34,7 @@
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
 #include "player/PlayerController.h"
+#include "playtest/ExploreController.h"
 #include "playtest/RandomTestController.h"
 #include "playtest/WalkSuiteController.h"
 #include "publish/GameController.h"
@@ -461,6 +462,12 @@ void FrmMain::buildMenus()
             &QAction::triggered,
             m_randomTest,
             &RandomTestController::start);
+    auto *explore = new ExploreController(m_buffer, this);
+    explore->setObjectName(QStringLiteral("explore"));
+    connect(item(mService, "mExplore", QStringLiteral("Все пути")),
+            &QAction::triggered,
+            explore,
+            &ExploreController::start);
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",

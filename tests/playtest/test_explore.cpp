@@ -1,7 +1,9 @@
 // The search over every path of a game: small quests whose answer is known,
 // and the same answers whatever the number of threads.
 #include "PrintQString.h"
+#include "analysis/QuestChecker.h"
 #include "playtest/Explore.h"
+#include "playtest/ExploreFindings.h"
 #include "playtest/WalkReplay.h"
 #include "urq/QuestScript.h"
 
@@ -242,6 +244,40 @@ TEST(Explore, GivesTheSameAnswersWithOneAndEightThreads)
     expectSame(one, eight);
     // Cut at a bound, too.
     expectSame(explore(wideQuest(), 1, 300), explore(wideQuest(), 8, 300));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExploreFindings, ProvesTheCheckersIslandAndDropsAContradictedFinding)
+{
+    const QString text = QStringLiteral(":start\r\nbtn a,Идти\r\nend\r\n:a\r\npln Дошли\r\nend\r\n"
+                                        ":island\r\npln Никогда\r\nend\r\n");
+    const Explore::Report report = explore(text);
+    ASSERT_TRUE(report.complete);
+    QList<CheckFinding> findings = QuestChecker::check(text);
+    ASSERT_EQ(findings.size(), 1);
+    ASSERT_EQ(findings[0].kind, QStringLiteral("unreachable-location"));
+    // A finding the search contradicts: it reached `a`.
+    CheckFinding wrong = findings[0];
+    wrong.line = 4;
+    findings.append(wrong);
+    CheckFinding other;
+    other.kind = QStringLiteral("missing-label");
+    other.line = 4;
+    findings.append(other);
+    using V = ExploreFindings::Verdict;
+    EXPECT_EQ(ExploreFindings::judge(findings, report),
+              (QList<V>{V::Proved, V::Contradicted, V::Untouched}));
+    const QList<CheckFinding> shown = ExploreFindings::apply(findings, report);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].message.endsWith(QStringLiteral("(доказано: ни один путь не ведёт)")));
+    EXPECT_EQ(shown[1].kind, QStringLiteral("missing-label"));
+    // An incomplete search proves nothing; it still contradicts.
+    const Explore::Report cut = explore(text, 1, 1);
+    EXPECT_FALSE(cut.complete);
+    EXPECT_EQ(ExploreFindings::judge(findings, cut)[0], V::Untouched);
 }
 
 } // namespace
