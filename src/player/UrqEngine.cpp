@@ -1568,12 +1568,17 @@ QString UrqEngine::withUrqLinks(const QString &html)
 
 // ---------------------------------------------------------------- snapshots
 
-UrqEngine::Snapshot UrqEngine::snapshot() const
+UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
 {
     Snapshot s;
     s.origin = this;
     s.random = m_random;
-    s.slots = m_slots;
+    s.variables.reserve(m_setVariables);
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        const Variable &v = m_slots[i];
+        if (v.set)
+            s.variables.append(Snapshot::SetVariable{int(i), v.name, v.value, v.line});
+    }
     s.setVariables = m_setVariables;
     s.inventory = m_inventory;
     s.reportedInventory = m_reportedInventory;
@@ -1608,42 +1613,30 @@ UrqEngine::Snapshot UrqEngine::snapshot() const
     s.report = m_report;
     s.dialect = m_dialect;
     s.nextDialect = m_nextDialect;
+    if (!text) {
+        s.pieces.clear();
+        s.reportedPieces = 0;
+        s.cleanPieces = 0;
+        s.report.textLines.clear();
+        s.report.effects.clear();
+        s.effects.clear();
+    }
     return s;
 }
 
 void UrqEngine::restore(const Snapshot &s)
 {
-    if (s.origin == this) {
-        // The same table of names: the slots it had then, and those named
-        // since left unset.
-        const qsizetype now = m_slots.size();
-        if (now == s.slots.size()) {
-            m_slots = s.slots;
-        } else {
-            QList<Variable> slots = s.slots;
-            slots.reserve(now);
-            for (qsizetype i = s.slots.size(); i < now; ++i) {
-                Variable unset = m_slots[i];
-                unset.value = UrqValue();
-                unset.set = false;
-                slots.append(std::move(unset));
-            }
-            m_slots = std::move(slots);
-        }
-    } else {
-        // Another engine numbered its slots in its own order: by name.
-        clearVariables();
-        for (const Variable &v : s.slots) {
-            if (!v.set)
-                continue;
-            const int slot = slotOf(v.name);
-            if (slot < 0)
-                continue;
-            Variable &mine = m_slots[slot];
-            mine.value = v.value;
-            mine.line = v.line;
-            mine.set = true;
-        }
+    // Slots are numbered by each engine in its own order: another engine's
+    // variables go by name.
+    clearVariables();
+    for (const Snapshot::SetVariable &v : s.variables) {
+        const int slot = s.origin == this ? v.slot : slotOf(v.name);
+        if (slot < 0)
+            continue;
+        Variable &mine = m_slots[slot];
+        mine.value = v.value;
+        mine.line = v.line;
+        mine.set = true;
     }
     m_setVariables = s.setVariables;
     m_random = s.random;

@@ -145,8 +145,11 @@ public:
     // The game as it stands: everything start() resets, to come back to with
     // restore(). The parsed commands stay with the engine. A snapshot of one
     // engine may be restored on another engine of the same script.
+    // Without `text`, the text on the screen is left out (a search over the
+    // game's states needs only what decides the game): restored, the game goes
+    // on the same, its earlier text gone from the screen.
     class Snapshot;
-    Snapshot snapshot() const;
+    Snapshot snapshot(bool text = true) const;
     void restore(const Snapshot &snapshot);
     // A hash of what decides the rest of the game: the line and the procedure
     // stack with the chains waiting in it, every variable set (the visit
@@ -330,9 +333,16 @@ public:
     {
     private:
         friend class UrqEngine;
-        const UrqEngine *origin = nullptr; // whose slots `slots` are numbered by
+        struct SetVariable
+        {
+            int slot = 0; // in the table of `origin`
+            QString name;
+            UrqValue value;
+            int line = 0;
+        };
+        const UrqEngine *origin = nullptr;
         Mulberry32 random;
-        QList<Variable> slots;
+        QList<SetVariable> variables; // those set alone
         qsizetype setVariables = 0;
         UrqInventory inventory;
         QList<UrqInventory::Item> reportedInventory;

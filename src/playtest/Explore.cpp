@@ -148,7 +148,11 @@ public:
     }
 
     double next(double range) override;
-    Expansion expand(const UrqEngine::Snapshot &state, Kind kind);
+    // `seen`: the states of the levels before, left unchanged while a level is
+    // walked; a state among them needs no snapshot.
+    Expansion expand(const UrqEngine::Snapshot &state,
+                     Kind kind,
+                     const std::unordered_map<quint64, int> &seen);
 
     bool sampled = false; // a draw took only some values
     const std::vector<quint32> &lines() const { return m_lines; }
@@ -156,7 +160,10 @@ public:
 
 private:
     // Plays `move` from `state` to where the player acts next.
-    Outcome play(const UrqEngine::Snapshot &state, Kind kind, int move);
+    Outcome play(const UrqEngine::Snapshot &state,
+                 Kind kind,
+                 int move,
+                 const std::unordered_map<quint64, int> &seen);
     bool apply(Kind kind, int move, Move *made);
     void settle(Outcome &out);
 
@@ -292,7 +299,10 @@ void Worker::settle(Outcome &out)
     }
 }
 
-Outcome Worker::play(const UrqEngine::Snapshot &state, Kind kind, int move)
+Outcome Worker::play(const UrqEngine::Snapshot &state,
+                     Kind kind,
+                     int move,
+                     const std::unordered_map<quint64, int> &seen)
 {
     m_engine.restore(state);
     m_drawn.clear();
@@ -304,13 +314,15 @@ Outcome Worker::play(const UrqEngine::Snapshot &state, Kind kind, int move)
     }
     settle(out);
     out.hash = m_engine.stateHash();
-    if (out.kind != Kind::Quit && out.kind != Kind::Fault)
-        out.snapshot = m_engine.snapshot();
+    if (out.kind != Kind::Quit && out.kind != Kind::Fault && !seen.count(out.hash))
+        out.snapshot = m_engine.snapshot(false);
     out.draws = m_drawn;
     return out;
 }
 
-Expansion Worker::expand(const UrqEngine::Snapshot &state, Kind kind)
+Expansion Worker::expand(const UrqEngine::Snapshot &state,
+                         Kind kind,
+                         const std::unordered_map<quint64, int> &seen)
 {
     Expansion result;
     int moves = 1;
@@ -333,7 +345,7 @@ Expansion Worker::expand(const UrqEngine::Snapshot &state, Kind kind)
             }
             m_forced = std::move(ways.back());
             ways.pop_back();
-            Outcome out = play(state, kind, move);
+            Outcome out = play(state, kind, move, seen);
             ++outcomes;
             for (size_t j = out.draws.size(); j-- > m_forced.size();) {
                 for (int b = out.draws[j].width - 1; b >= 1; --b) {
@@ -508,7 +520,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                     if (halt.load(std::memory_order_relaxed))
                         return;
                     const Node &node = nodes[size_t(frontier[size_t(i)])];
-                    results[size_t(i)] = worker.expand(states[size_t(i)], node.kind);
+                    results[size_t(i)] = worker.expand(states[size_t(i)], node.kind, seen);
                     done[size_t(i)] = 1;
                 }
                 if (mustStop())
