@@ -31,6 +31,8 @@ QString helpText()
         "\n"
         "  --max-states N       предел числа состояний (по умолчанию 1000000)\n"
         "  --time С             предел времени в секундах (по умолчанию нет)\n"
+        "  --max-memory МБ      остановиться, когда процесс займёт столько памяти\n"
+        "                       (по умолчанию 2048; 0 - без предела)\n"
         "  --jobs N             сколько потоков (по умолчанию - по числу ядер);\n"
         "                       на результат не влияет\n"
         "  --inputs a,b         ответы на input (по умолчанию \"да\", \"1\" и пустой)\n"
@@ -63,6 +65,7 @@ int run(const QStringList &arguments, CliIo &io)
                             {},
                             {QStringLiteral("--max-states"),
                              QStringLiteral("--time"),
+                             QStringLiteral("--max-memory"),
                              QStringLiteral("--jobs"),
                              QStringLiteral("--inputs"),
                              QStringLiteral("--key"),
@@ -85,6 +88,10 @@ int run(const QStringList &arguments, CliIo &io)
             if (!ok || !(seconds > 0))
                 return usage(QStringLiteral("--time ждёт число секунд больше 0"));
             options.seconds = seconds;
+        } else if (arg == QLatin1String("--max-memory")) {
+            if (!readInteger(value, 0, 1 << 24, &number))
+                return usage(QStringLiteral("--max-memory ждёт число мегабайт от 0"));
+            options.maxMemory = number << 20;
         } else if (arg == QLatin1String("--jobs")) {
             if (!readInteger(value, 1, 1024, &number))
                 return usage(QStringLiteral("--jobs ждёт число от 1 до 1024"));

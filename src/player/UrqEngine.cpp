@@ -3,6 +3,7 @@
 #include "player/UrqFaults.h"
 #include "urq/UrqText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -1030,6 +1031,7 @@ void UrqEngine::storeSlot(int slot, UrqValue value)
         fail(UrqReport::Fault::TooManyVariables, QString::number(m_options.maxVariables));
         return;
     }
+    changedSlot(slot);
     Variable &v = m_slots[slot];
     v.value = std::move(value);
     v.line = m_sourceLine;
@@ -1042,6 +1044,7 @@ void UrqEngine::storeSlot(int slot, UrqValue value)
 
 void UrqEngine::clearVariables()
 {
+    std::fill(m_changedRuns.begin(), m_changedRuns.end(), 1);
     for (Variable &v : m_slots) {
         v.set = false;
         v.value = UrqValue();
@@ -1573,12 +1576,24 @@ UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
     Snapshot s;
     s.origin = this;
     s.random = m_random;
-    s.variables.reserve(m_setVariables);
-    for (qsizetype i = 0; i < m_slots.size(); ++i) {
-        const Variable &v = m_slots[i];
-        if (v.set)
-            s.variables.append(Snapshot::SetVariable{int(i), v.name, v.value, v.line});
+    const size_t runs = size_t((m_slots.size() + kRun - 1) / kRun);
+    m_runs.resize(runs);
+    m_changedRuns.resize(runs, 1);
+    for (size_t r = 0; r < runs; ++r) {
+        const qsizetype from = qsizetype(r) * kRun;
+        const qsizetype to = std::min<qsizetype>(from + kRun, m_slots.size());
+        if (!m_changedRuns[r] && m_runs[r] && qsizetype(m_runs[r]->entries.size()) == to - from)
+            continue;
+        auto run = std::make_shared<SlotRun>();
+        run->entries.reserve(size_t(to - from));
+        for (qsizetype i = from; i < to; ++i) {
+            const Variable &v = m_slots[i];
+            run->entries.push_back(SlotRun::Entry{v.name, v.value, v.line, v.set});
+        }
+        m_runs[r] = std::move(run);
+        m_changedRuns[r] = 0;
     }
+    s.runs = m_runs;
     s.setVariables = m_setVariables;
     s.inventory = m_inventory;
     s.reportedInventory = m_reportedInventory;
@@ -1626,17 +1641,51 @@ UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
 
 void UrqEngine::restore(const Snapshot &s)
 {
-    // Slots are numbered by each engine in its own order: another engine's
-    // variables go by name.
-    clearVariables();
-    for (const Snapshot::SetVariable &v : s.variables) {
-        const int slot = s.origin == this ? v.slot : slotOf(v.name);
-        if (slot < 0)
-            continue;
-        Variable &mine = m_slots[slot];
-        mine.value = v.value;
-        mine.line = v.line;
-        mine.set = true;
+    if (s.origin == this) {
+        // Only the runs that differ from what the slots hold are copied.
+        const size_t runs = size_t((m_slots.size() + kRun - 1) / kRun);
+        m_runs.resize(runs);
+        m_changedRuns.resize(runs, 1);
+        for (size_t r = 0; r < runs; ++r) {
+            const std::shared_ptr<const SlotRun> &from
+                = r < s.runs.size() ? s.runs[r] : std::shared_ptr<const SlotRun>();
+            if (!m_changedRuns[r] && m_runs[r] == from && from)
+                continue;
+            const qsizetype first = qsizetype(r) * kRun;
+            const qsizetype last = std::min<qsizetype>(first + kRun, m_slots.size());
+            for (qsizetype i = first; i < last; ++i) {
+                Variable &mine = m_slots[i];
+                const size_t k = size_t(i - first);
+                if (from && k < from->entries.size()) {
+                    const SlotRun::Entry &e = from->entries[k];
+                    mine.value = e.value;
+                    mine.line = e.line;
+                    mine.set = e.set;
+                } else {
+                    mine.value = UrqValue();
+                    mine.set = false;
+                }
+            }
+            m_runs[r] = from;
+            m_changedRuns[r] = from ? 0 : 1;
+        }
+    } else {
+        // Slots are numbered by each engine in its own order: another
+        // engine's variables go by name.
+        clearVariables();
+        for (const std::shared_ptr<const SlotRun> &run : s.runs) {
+            for (const SlotRun::Entry &e : run->entries) {
+                if (!e.set)
+                    continue;
+                const int slot = slotOf(e.name);
+                if (slot < 0)
+                    continue;
+                Variable &mine = m_slots[slot];
+                mine.value = e.value;
+                mine.line = e.line;
+                mine.set = true;
+            }
+        }
     }
     m_setVariables = s.setVariables;
     m_random = s.random;

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The URQ 1.xx interpreter: runs a loaded quest line by line and stops at every
 // point where a player has to show something and wait (a choice, a pause, an
@@ -274,6 +275,28 @@ private:
         bool unhashed = false; // left out of stateHash()
     };
     QSet<QString> m_unhashed; // see leaveOutOfState()
+    // Snapshots hold the variables in runs of kRun slots: a run that did not
+    // change since the last snapshot or restore is shared, not copied.
+    static constexpr int kRun = 32;
+    struct SlotRun
+    {
+        struct Entry
+        {
+            QString name;
+            UrqValue value;
+            int line = 0;
+            bool set = false;
+        };
+        std::vector<Entry> entries;
+    };
+    mutable std::vector<std::shared_ptr<const SlotRun>> m_runs; // as last snapshot or restore
+    mutable std::vector<char> m_changedRuns;
+    void changedSlot(int slot)
+    {
+        const size_t run = size_t(slot / kRun);
+        if (run < m_changedRuns.size())
+            m_changedRuns[run] = 1;
+    }
     QList<Variable> m_slots;
     QHash<QString, int> m_slotIndex;
     qsizetype m_setVariables = 0;
@@ -333,16 +356,11 @@ public:
     {
     private:
         friend class UrqEngine;
-        struct SetVariable
-        {
-            int slot = 0; // in the table of `origin`
-            QString name;
-            UrqValue value;
-            int line = 0;
-        };
         const UrqEngine *origin = nullptr;
         Mulberry32 random;
-        QList<SetVariable> variables; // those set alone
+        // The variables in runs of slots, each run shared with the snapshots
+        // before in which it did not change.
+        std::vector<std::shared_ptr<const SlotRun>> runs;
         qsizetype setVariables = 0;
         UrqInventory inventory;
         QList<UrqInventory::Item> reportedInventory;

@@ -5,8 +5,11 @@
 #include "playtest/WalkReplay.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
 #include <QThread>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +57,17 @@ QString locationOf(const QuestScript &script, int sourceLine)
 {
     const int label = script.labelLineAtSource(sourceLine);
     return label < 0 ? QString() : script.writtenLabelNameOf(label);
+}
+
+// The memory the process holds now (resident), in bytes; 0 where the system
+// does not tell.
+qint64 residentMemory()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() < 2 ? 0 : fields[1].toLongLong() * qint64(sysconf(_SC_PAGESIZE));
 }
 
 bool isWordCharacter(QChar c)
@@ -495,8 +509,11 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     auto outOfTime = [&] {
         return options.seconds > 0 && double(clock.elapsed()) > options.seconds * 1000;
     };
+    auto outOfMemory = [&] {
+        return options.maxMemory > 0 && residentMemory() > options.maxMemory;
+    };
     auto mustStop = [&] {
-        return cancelled() || outOfTime();
+        return cancelled() || outOfTime() || outOfMemory();
     };
 
     std::vector<int> frontier{0};
@@ -537,7 +554,8 @@ Report run(const QuestScript &script, const Options &options, Control *control)
         if (halt || mustStop()) {
             stopped = true;
             report.cancelled = cancelled();
-            report.timeLimit = !report.cancelled;
+            report.memoryLimit = !report.cancelled && outOfMemory();
+            report.timeLimit = !report.cancelled && !report.memoryLimit;
         }
 
         // Merged in the level's order: the same states get the same numbers

@@ -26,7 +26,9 @@ namespace Explore {
 struct Options
 {
     qint64 maxStates = 1000000;
-    double seconds = 0;    // 0: no time limit
+    double seconds = 0; // 0: no time limit
+    // The process's resident memory at which the search stops; 0: no limit.
+    qint64 maxMemory = qint64(2) << 30;
     int jobs = 0;          // threads (0: one per core)
     QStringList inputs;    // the answers tried at each `input`; empty: RandomTest::defaultInputs()
     int key = 13;          // the key every `anykey` gets
@@ -113,9 +115,10 @@ struct Branch
 
 struct Report
 {
-    bool complete = false;   // every state was walked, chance in full
-    bool stateLimit = false; // stopped at maxStates
-    bool timeLimit = false;  // stopped at the time limit
+    bool complete = false;    // every state was walked, chance in full
+    bool stateLimit = false;  // stopped at maxStates
+    bool timeLimit = false;   // stopped at the time limit
+    bool memoryLimit = false; // stopped at the memory limit
     bool cancelled = false;
     bool chanceSampled = false; // some `rnd` or `rndN` took only some values
     qint64 states = 0;          // distinct states found

@@ -14,6 +14,9 @@ ExploreController::ExploreController(EditorBuffer &buffer, QWidget *mainWindow)
     , m_buffer(buffer)
     , m_mainWindow(mainWindow)
 {
+    // A state of a large quest holds a few kilobytes while it waits its turn:
+    // the editor stops at a fifth of the command line's bound.
+    m_options.maxStates = 200000;
     connect(&m_watcher,
             &QFutureWatcher<Explore::Report>::finished,
             this,

@@ -93,6 +93,8 @@ QString incompleteText(const Explore::Report &report)
         why.append(QStringLiteral("достигнут предел состояний"));
     if (report.timeLimit)
         why.append(QStringLiteral("вышло время"));
+    if (report.memoryLimit)
+        why.append(QStringLiteral("не хватило памяти"));
     if (report.cancelled)
         why.append(QStringLiteral("прервано"));
     if (report.chanceSampled)
@@ -110,9 +112,11 @@ QStringList text(const Explore::Report &report, const Explore::Options &options)
     if (report.complete)
         out.append(QStringLiteral("Поиск полный: пройдены все состояния игры."));
     else
-        out.append(QStringLiteral("Поиск неполный: %1 (--max-states %2).")
-                       .arg(incompleteText(report))
-                       .arg(options.maxStates));
+        out.append(QStringLiteral("Поиск неполный: %1%2.")
+                       .arg(incompleteText(report),
+                            report.stateLimit
+                                ? QStringLiteral(" (--max-states %1)").arg(options.maxStates)
+                                : QString()));
 
     const QList<Explore::Label> &labels = report.labels;
     out.append(QStringLiteral("Метки: достигнуто %1 из %2")
@@ -181,6 +185,7 @@ QJsonObject json(const Explore::Report &report)
     o[QStringLiteral("complete")] = report.complete;
     o[QStringLiteral("stateLimit")] = report.stateLimit;
     o[QStringLiteral("timeLimit")] = report.timeLimit;
+    o[QStringLiteral("memoryLimit")] = report.memoryLimit;
     o[QStringLiteral("chanceSampled")] = report.chanceSampled;
     o[QStringLiteral("states")] = report.states;
     o[QStringLiteral("transitions")] = report.transitions;
