@@ -512,8 +512,10 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     auto outOfMemory = [&] {
         return options.maxMemory > 0 && residentMemory() > options.maxMemory;
     };
+    // Why the search stops early, if it does.
+    enum Stop { Goes, Cancelled, Time, Memory };
     auto mustStop = [&] {
-        return cancelled() || outOfTime() || outOfMemory();
+        return cancelled() ? Cancelled : outOfTime() ? Time : outOfMemory() ? Memory : Goes;
     };
 
     std::vector<int> frontier{0};
@@ -527,21 +529,21 @@ Report run(const QuestScript &script, const Options &options, Control *control)
         while (qsizetype(workers.size()) < threads)
             workers.push_back(std::make_unique<Worker>(script, options, inputs, unread));
         std::atomic<qsizetype> next{0};
-        std::atomic<bool> halt{false};
+        std::atomic<int> halt{Goes};
         auto work = [&](Worker &worker) {
             for (;;) {
                 const qsizetype from = next.fetch_add(kBlock);
                 if (from >= count)
                     return;
                 for (qsizetype i = from; i < std::min(from + kBlock, count); ++i) {
-                    if (halt.load(std::memory_order_relaxed))
+                    if (halt.load(std::memory_order_relaxed) != Goes)
                         return;
                     const Node &node = nodes[size_t(frontier[size_t(i)])];
                     results[size_t(i)] = worker.expand(states[size_t(i)], node.kind, seen);
                     done[size_t(i)] = 1;
                 }
-                if (mustStop())
-                    halt = true;
+                if (const Stop stop = mustStop(); stop != Goes)
+                    halt = stop;
             }
         };
         std::vector<std::thread> pool;
@@ -551,11 +553,13 @@ Report run(const QuestScript &script, const Options &options, Control *control)
         for (std::thread &thread : pool)
             thread.join();
         states.clear();
-        if (halt || mustStop()) {
+        if (halt == Goes)
+            halt = mustStop();
+        if (halt != Goes) {
             stopped = true;
-            report.cancelled = cancelled();
-            report.memoryLimit = !report.cancelled && outOfMemory();
-            report.timeLimit = !report.cancelled && !report.memoryLimit;
+            report.cancelled = halt == Cancelled;
+            report.timeLimit = halt == Time;
+            report.memoryLimit = halt == Memory;
         }
 
         // Merged in the level's order: the same states get the same numbers
@@ -636,8 +640,8 @@ Report run(const QuestScript &script, const Options &options, Control *control)
         report.chanceSampled = report.chanceSampled || worker->sampled;
     report.chanceSampled = report.chanceSampled || chanceCut;
     report.states = qint64(nodes.size()) - 1;
-    report.complete
-        = !report.stateLimit && !report.timeLimit && !report.cancelled && !report.chanceSampled;
+    report.complete = !report.stateLimit && !report.timeLimit && !report.memoryLimit
+                      && !report.cancelled && !report.chanceSampled;
 
     // What ran, summed over the threads.
     const int lineCount = script.lineCount();
