@@ -509,8 +509,10 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     auto outOfTime = [&] {
         return options.seconds > 0 && double(clock.elapsed()) > options.seconds * 1000;
     };
+    // What the process held before the search is not the search's.
+    const qint64 memoryBefore = options.maxMemory > 0 ? residentMemory() : 0;
     auto outOfMemory = [&] {
-        return options.maxMemory > 0 && residentMemory() > options.maxMemory;
+        return options.maxMemory > 0 && residentMemory() - memoryBefore > options.maxMemory;
     };
     // Why the search stops early, if it does.
     enum Stop { Goes, Cancelled, Time, Memory };

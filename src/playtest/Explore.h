@@ -27,7 +27,7 @@ struct Options
 {
     qint64 maxStates = 1000000;
     double seconds = 0; // 0: no time limit
-    // The process's resident memory at which the search stops; 0: no limit.
+    // The resident memory the process may gain in the search (0: no limit).
     qint64 maxMemory = qint64(2) << 30;
     int jobs = 0;          // threads (0: one per core)
     QStringList inputs;    // the answers tried at each `input`; empty: RandomTest::defaultInputs()

@@ -287,13 +287,13 @@ namespace {
 TEST(Explore, StopsAtTheMemoryLimitAndSaysSo)
 {
     Explore::Options options;
-    options.maxMemory = 1; // any process holds more
+    options.maxMemory = 1; // the search's first states take more
     const Explore::Report report = Explore::run(
         QuestScript::load(QStringLiteral(":start\nn = n + 1\nbtn start,Ещё\nend\n")), options);
     EXPECT_TRUE(report.memoryLimit);
     EXPECT_FALSE(report.timeLimit);
     EXPECT_FALSE(report.complete);
-    EXPECT_LT(report.states, 10);
+    EXPECT_LT(report.states, 200000); // of the million allowed
 }
 
 } // namespace
