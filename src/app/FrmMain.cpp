@@ -40,6 +40,7 @@
 #include "panels/LinkFollower.h"
 #include "panels/ShadowLine.h"
 #include "player/PlayerController.h"
+#include "playtest/ExploreController.h"
 #include "playtest/RandomTestController.h"
 #include "playtest/WalkSuiteController.h"
 #include "publish/GameController.h"
@@ -506,6 +507,20 @@ void FrmMain::buildMenus()
     connect(
         m_randomTest, &RandomTestController::coverageReady, m_txt1, &EditorWidget::setLineMarks);
     connect(walks, &WalkSuiteController::coverageReady, m_txt1, &EditorWidget::setLineMarks);
+    auto *explore = new ExploreController(m_buffer, this);
+    explore->setObjectName(QStringLiteral("explore"));
+    connect(item(mService, "mExplore", QStringLiteral("Все пути")),
+            &QAction::triggered,
+            explore,
+            &ExploreController::start);
+    // What the search ran, marked in the margin as the random runs' counts are.
+    connect(explore,
+            &ExploreController::coverageReady,
+            m_txt1,
+            [this](const QMap<int, quint64> &lineCounts, bool proved) {
+                m_txt1->setLineMarks(LineMarks{
+                    lineCounts, proved ? QStringLiteral("доказано") : QStringLiteral("все пути")});
+            });
     separator(mService, "s23");
     connect(item(mService,
                  "mRedBtn",

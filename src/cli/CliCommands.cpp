@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/ExploreCommand.h"
 #include "cli/LspCommand.h"
 #include "cli/PlayCommand.h"
 #include "cli/PublishCommands.h"
@@ -184,6 +185,10 @@ const QList<Command> &commands()
          QStringLiteral("сервер языка URQ для редакторов (Language Server Protocol)"),
          LspCommand::helpText(),
          &LspCommand::run},
+        {QStringLiteral("explore"),
+         QStringLiteral("пройти все пути игры: недостижимое, ловушки, ошибки"),
+         ExploreCommand::helpText(),
+         &ExploreCommand::run},
     };
     return table;
 }

@@ -3,8 +3,55 @@
 #include "player/UrqFaults.h"
 #include "urq/UrqText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+namespace {
+
+// Spreads the bits of a 64-bit value (the finalizer of splitmix64).
+quint64 spread(quint64 x)
+{
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+// Texts hash with a fixed seed: the same in every process.
+quint64 textHash(const QString &text)
+{
+    return spread(quint64(qHash(text, size_t(0x5bd1e995))));
+}
+
+quint64 numberHash(double number)
+{
+    if (number == 0)
+        number = 0; // -0 as 0
+    quint64 bits = 0;
+    static_assert(sizeof bits == sizeof number);
+    std::memcpy(&bits, &number, sizeof bits);
+    return spread(bits ^ 0x2545f4914f6cdd1dULL);
+}
+
+quint64 valueHash(const UrqValue &value)
+{
+    if (value.isString())
+        return spread(textHash(value.stringValue()) ^ 0x9e3779b97f4a7c15ULL);
+    if (value.isNothing())
+        return 0x7f4a7c159e3779b9ULL;
+    return numberHash(value.toNumber());
+}
+
+// Folds one more part into an ordered hash.
+void fold(quint64 &hash, quint64 part)
+{
+    hash = spread(hash ^ part) + 0x632be59bd9b4e019ULL;
+}
+
+} // namespace
 
 namespace {
 
@@ -135,6 +182,7 @@ void UrqEngine::reset()
     m_musicLoops = false;
     m_levels = {Level{}};
     m_position = 0;
+    m_lineIndex = 0;
     m_run = Run::Running;
     m_linesThisStep = 0;
     m_workThisStep = 0;
@@ -209,6 +257,7 @@ bool UrqEngine::advance(qint64 lines)
                 }
                 ++used;
                 const int index = m_position++;
+                m_lineIndex = index;
                 if (m_lineCounts)
                     ++m_lineCounts[index];
                 m_sourceLine = m_script.sourceLine(index);
@@ -394,6 +443,8 @@ void UrqEngine::execute(const Compiled *c)
             if (m_run != Run::Running)
                 return;
             const bool taken = value.isTrue();
+            if (m_branchCounts)
+                ++m_branchCounts[2 * m_lineIndex + (taken ? 0 : 1)];
             if (!taken && !c->hasElse)
                 return;
             std::shared_ptr<const Compiled> &branch = taken ? c->thenCommand : c->elseCommand;
@@ -854,7 +905,7 @@ UrqValue UrqEngine::read(const UrqVarRef &ref)
 {
     switch (ref.kind) {
     case UrqVarRef::Kind::Random: {
-        const double draw = m_random.next();
+        const double draw = m_chance ? m_chance->next(ref.ranged ? ref.range : 0) : m_random.next();
         if (!ref.ranged)
             return UrqValue::number(draw);
         return UrqValue::number(std::floor(draw * ref.range) + 1);
@@ -984,7 +1035,9 @@ int UrqEngine::slotOf(const QString &key)
                                      QStringLiteral("urqw_version"),
                                      QStringLiteral("urqw_game_ifid")};
     const int slot = int(m_slots.size());
-    m_slots.append(Variable{key, UrqValue(), false, special.contains(key)});
+    m_slots.append(Variable{key, UrqValue(), false, special.contains(key), 0, 0, false});
+    m_slots.last().nameHash = textHash(key);
+    m_slots.last().unhashed = m_unhashed.contains(key);
     m_slotIndex.insert(key, slot);
     return slot;
 }
@@ -1005,6 +1058,7 @@ void UrqEngine::storeSlot(int slot, UrqValue value)
         fail(UrqReport::Fault::TooManyVariables, QString::number(m_options.maxVariables));
         return;
     }
+    changedSlot(slot);
     Variable &v = m_slots[slot];
     v.value = std::move(value);
     v.line = m_sourceLine;
@@ -1017,6 +1071,7 @@ void UrqEngine::storeSlot(int slot, UrqValue value)
 
 void UrqEngine::clearVariables()
 {
+    std::fill(m_changedRuns.begin(), m_changedRuns.end(), 1);
     for (Variable &v : m_slots) {
         v.set = false;
         v.value = UrqValue();
@@ -1539,4 +1594,213 @@ QString UrqEngine::withUrqLinks(const QString &html)
         return html;
     out += text.mid(copied);
     return out;
+}
+
+// ---------------------------------------------------------------- snapshots
+
+UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
+{
+    Snapshot s;
+    s.origin = this;
+    s.random = m_random;
+    const size_t runs = size_t((m_slots.size() + kRun - 1) / kRun);
+    m_runs.resize(runs);
+    m_changedRuns.resize(runs, 1);
+    for (size_t r = 0; r < runs; ++r) {
+        const qsizetype from = qsizetype(r) * kRun;
+        const qsizetype to = std::min<qsizetype>(from + kRun, m_slots.size());
+        if (!m_changedRuns[r] && m_runs[r] && qsizetype(m_runs[r]->entries.size()) == to - from)
+            continue;
+        auto run = std::make_shared<SlotRun>();
+        run->entries.reserve(size_t(to - from));
+        for (qsizetype i = from; i < to; ++i) {
+            const Variable &v = m_slots[i];
+            run->entries.push_back(SlotRun::Entry{v.name, v.value, v.line, v.set});
+        }
+        m_runs[r] = std::move(run);
+        m_changedRuns[r] = 0;
+    }
+    s.runs = m_runs;
+    s.setVariables = m_setVariables;
+    s.inventory = m_inventory;
+    s.reportedInventory = m_reportedInventory;
+    s.pieces = m_pieces;
+    s.reportedPieces = m_reportedPieces;
+    s.cleanPieces = m_cleanPieces;
+    s.screenChars = m_screenChars;
+    s.clsPending = m_clsPending;
+    s.buttons = m_buttons;
+    s.links = m_links;
+    s.nextLink = m_nextLink;
+    s.effects = m_effects;
+    s.missing = m_missing;
+    s.music = m_music;
+    s.musicLoops = m_musicLoops;
+    s.levels = m_levels;
+    s.position = m_position;
+    s.sourceLine = m_sourceLine;
+    s.lineIndex = m_lineIndex;
+    s.run = m_run;
+    s.linesThisStep = m_linesThisStep;
+    s.workThisStep = m_workThisStep;
+    s.pauseMs = m_pauseMs;
+    s.waitVariable = m_waitVariable;
+    s.fault = m_fault;
+    s.faultDetail = m_faultDetail;
+    s.errorLine = m_errorLine;
+    s.inCommon = m_inCommon;
+    s.savedPosition = m_savedPosition;
+    s.savedLevels = m_savedLevels;
+    s.after = m_after;
+    s.report = m_report;
+    s.dialect = m_dialect;
+    s.nextDialect = m_nextDialect;
+    if (!text) {
+        s.pieces.clear();
+        s.reportedPieces = 0;
+        s.cleanPieces = 0;
+        s.report.textLines.clear();
+        s.report.effects.clear();
+        s.effects.clear();
+    }
+    return s;
+}
+
+void UrqEngine::restore(const Snapshot &s)
+{
+    if (s.origin == this) {
+        // Only the runs that differ from what the slots hold are copied.
+        const size_t runs = size_t((m_slots.size() + kRun - 1) / kRun);
+        m_runs.resize(runs);
+        m_changedRuns.resize(runs, 1);
+        for (size_t r = 0; r < runs; ++r) {
+            const std::shared_ptr<const SlotRun> &from
+                = r < s.runs.size() ? s.runs[r] : std::shared_ptr<const SlotRun>();
+            if (!m_changedRuns[r] && m_runs[r] == from && from)
+                continue;
+            const qsizetype first = qsizetype(r) * kRun;
+            const qsizetype last = std::min<qsizetype>(first + kRun, m_slots.size());
+            for (qsizetype i = first; i < last; ++i) {
+                Variable &mine = m_slots[i];
+                const size_t k = size_t(i - first);
+                if (from && k < from->entries.size()) {
+                    const SlotRun::Entry &e = from->entries[k];
+                    mine.value = e.value;
+                    mine.line = e.line;
+                    mine.set = e.set;
+                } else {
+                    mine.value = UrqValue();
+                    mine.set = false;
+                }
+            }
+            m_runs[r] = from;
+            m_changedRuns[r] = from ? 0 : 1;
+        }
+    } else {
+        // Slots are numbered by each engine in its own order: another
+        // engine's variables go by name.
+        clearVariables();
+        for (const std::shared_ptr<const SlotRun> &run : s.runs) {
+            for (const SlotRun::Entry &e : run->entries) {
+                if (!e.set)
+                    continue;
+                const int slot = slotOf(e.name);
+                if (slot < 0)
+                    continue;
+                Variable &mine = m_slots[slot];
+                mine.value = e.value;
+                mine.line = e.line;
+                mine.set = true;
+            }
+        }
+    }
+    m_setVariables = s.setVariables;
+    m_random = s.random;
+    m_inventory = s.inventory;
+    m_reportedInventory = s.reportedInventory;
+    m_pieces = s.pieces;
+    m_reportedPieces = s.reportedPieces;
+    m_cleanPieces = s.cleanPieces;
+    m_screenChars = s.screenChars;
+    m_clsPending = s.clsPending;
+    m_buttons = s.buttons;
+    m_links = s.links;
+    m_nextLink = s.nextLink;
+    m_effects = s.effects;
+    m_missing = s.missing;
+    m_music = s.music;
+    m_musicLoops = s.musicLoops;
+    m_levels = s.levels;
+    m_position = s.position;
+    m_sourceLine = s.sourceLine;
+    m_lineIndex = s.lineIndex;
+    m_run = s.run;
+    m_linesThisStep = s.linesThisStep;
+    m_workThisStep = s.workThisStep;
+    m_pauseMs = s.pauseMs;
+    m_waitVariable = s.waitVariable;
+    m_fault = s.fault;
+    m_faultDetail = s.faultDetail;
+    m_errorLine = s.errorLine;
+    m_inCommon = s.inCommon;
+    m_savedPosition = s.savedPosition;
+    m_savedLevels = s.savedLevels;
+    m_after = s.after;
+    m_report = s.report;
+    m_dialect = s.dialect;
+    m_nextDialect = s.nextDialect;
+}
+
+void UrqEngine::leaveOutOfState(const QSet<QString> &names)
+{
+    m_unhashed = names;
+    for (Variable &v : m_slots)
+        v.unhashed = m_unhashed.contains(v.name);
+}
+
+quint64 UrqEngine::stateHash() const
+{
+    // The variables in any order (a sum of their hashes), so that engines
+    // that numbered their slots differently agree.
+    quint64 variables = 0;
+    for (const Variable &v : m_slots) {
+        if (v.set && !v.unhashed)
+            variables += spread(v.nameHash ^ valueHash(v.value));
+    }
+    quint64 h = 0x51ed270b27c5a8d3ULL;
+    fold(h, variables);
+    fold(h, quint64(m_position));
+    fold(h, quint64(m_run));
+    fold(h, textHash(m_waitVariable));
+    fold(h, textHash(m_nextDialect.name()));
+    fold(h, quint64(m_levels.size()));
+    for (const Level &level : m_levels) {
+        fold(h, textHash(level.pending));
+        fold(h, quint64(level.returnTo));
+    }
+    fold(h, quint64(m_inCommon));
+    if (m_inCommon) {
+        fold(h, quint64(m_savedPosition));
+        for (const Level &level : m_savedLevels) {
+            fold(h, textHash(level.pending));
+            fold(h, quint64(level.returnTo));
+        }
+    }
+    fold(h, quint64(m_after.kind));
+    fold(h, textHash(m_after.text));
+    for (const UrqInventory::Item &item : m_inventory.items()) {
+        fold(h, textHash(item.name));
+        fold(h, numberHash(item.count));
+    }
+    fold(h, quint64(m_buttons.size()));
+    for (const Button &button : m_buttons) {
+        fold(h, textHash(button.target));
+        fold(h, textHash(button.caption));
+    }
+    fold(h, quint64(m_links.size()));
+    for (const Link &link : m_links) {
+        fold(h, textHash(link.target));
+        fold(h, textHash(link.caption));
+    }
+    return h;
 }

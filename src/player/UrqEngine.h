@@ -11,10 +11,12 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The URQ 1.xx interpreter: runs a loaded quest line by line and stops at every
 // point where a player has to show something and wait (a choice, a pause, an
@@ -133,6 +135,42 @@ public:
     QString buttonTarget(int index) const;
     QString linkTarget(int index) const;
 
+    // For tools that walk every outcome of chance: when set, each `rnd` (range
+    // 0) and `rndN` (range N) takes its number in [0, 1) from here instead of
+    // the seeded generator. nullptr goes back to the generator.
+    class Chance
+    {
+    public:
+        virtual ~Chance() = default;
+        virtual double next(double range) = 0;
+    };
+    void setChance(Chance *chance) { m_chance = chance; }
+    // Counts each `if` run by the script line it stands on: entry 2 * line when
+    // its condition held, 2 * line + 1 when not (an array of 2 * lineCount()
+    // entries the caller owns); nullptr stops counting.
+    void setBranchCounter(quint32 *counts) { m_branchCounts = counts; }
+
+    // The game as it stands: everything start() resets, to come back to with
+    // restore(). The parsed commands stay with the engine. A snapshot of one
+    // engine may be restored on another engine of the same script.
+    // Without `text`, the text on the screen is left out (a search over the
+    // game's states needs only what decides the game): restored, the game goes
+    // on the same, its earlier text gone from the screen.
+    class Snapshot;
+    Snapshot snapshot(bool text = true) const;
+    void restore(const Snapshot &snapshot);
+    // A hash of what decides the rest of the game: the line and the procedure
+    // stack with the chains waiting in it, every variable set (the visit
+    // counters and the location among them), the inventory in its order, the
+    // buttons and live links on offer, what the game waits for and the
+    // dialect. The text on the screen, the pictures and the music are left out;
+    // so is the generator, which a Chance replaces. The same for a restored
+    // snapshot on any engine of the script.
+    quint64 stateHash() const;
+    // Variables (trimmed, lower case) stateHash() leaves out: for a search
+    // that knows the quest never reads them (a visit counter it never names).
+    void leaveOutOfState(const QSet<QString> &names);
+
 private:
     enum class Run : quint8 { Running, Choice, Pause, Input, AnyKey, Quit, Failed };
     struct Level
@@ -238,9 +276,34 @@ private:
         QString name;
         UrqValue value;
         bool set = false;
-        bool special = false; // read by name: its value may come from the player
-        int line = 0;         // the source line of the last assignment
+        bool special = false;  // read by name: its value may come from the player
+        int line = 0;          // the source line of the last assignment
+        quint64 nameHash = 0;  // for stateHash()
+        bool unhashed = false; // left out of stateHash()
     };
+    QSet<QString> m_unhashed; // see leaveOutOfState()
+    // Snapshots hold the variables in runs of kRun slots: a run that did not
+    // change since the last snapshot or restore is shared, not copied.
+    static constexpr int kRun = 32;
+    struct SlotRun
+    {
+        struct Entry
+        {
+            QString name;
+            UrqValue value;
+            int line = 0;
+            bool set = false;
+        };
+        std::vector<Entry> entries;
+    };
+    mutable std::vector<std::shared_ptr<const SlotRun>> m_runs; // as last snapshot or restore
+    mutable std::vector<char> m_changedRuns;
+    void changedSlot(int slot)
+    {
+        const size_t run = size_t(slot / kRun);
+        if (run < m_changedRuns.size())
+            m_changedRuns[run] = 1;
+    }
     QList<Variable> m_slots;
     QHash<QString, int> m_slotIndex;
     qsizetype m_setVariables = 0;
@@ -288,7 +351,56 @@ private:
     // By script line, made on first run: with the `;` comment cut, and whole.
     QList<std::shared_ptr<const Compiled>> m_lineCommands;
     QList<std::shared_ptr<const Compiled>> m_uncutLineCommands;
-    UrqDialect m_dialect;            // the rules of the line running
-    UrqDialect m_nextDialect;        // those of the next line (`urq_mode` switches here)
-    quint32 *m_lineCounts = nullptr; // see setLineCounter()
+    UrqDialect m_dialect;              // the rules of the line running
+    UrqDialect m_nextDialect;          // those of the next line (`urq_mode` switches here)
+    quint32 *m_lineCounts = nullptr;   // see setLineCounter()
+    quint32 *m_branchCounts = nullptr; // see setBranchCounter()
+    Chance *m_chance = nullptr;        // see setChance()
+    int m_lineIndex = 0;               // the script line running
+
+public:
+    class Snapshot
+    {
+    private:
+        friend class UrqEngine;
+        const UrqEngine *origin = nullptr;
+        Mulberry32 random;
+        // The variables in runs of slots, each run shared with the snapshots
+        // before in which it did not change.
+        std::vector<std::shared_ptr<const SlotRun>> runs;
+        qsizetype setVariables = 0;
+        UrqInventory inventory;
+        QList<UrqInventory::Item> reportedInventory;
+        QList<Piece> pieces;
+        qsizetype reportedPieces = 0;
+        qsizetype cleanPieces = 0;
+        qsizetype screenChars = 0;
+        bool clsPending = false;
+        QList<Button> buttons;
+        QList<Link> links;
+        int nextLink = 0;
+        QList<UrqSideEffect> effects;
+        QList<UrqNotice> missing;
+        QString music;
+        bool musicLoops = false;
+        QList<Level> levels;
+        int position = 0;
+        int sourceLine = 0;
+        int lineIndex = 0;
+        Run run = Run::Failed;
+        qint64 linesThisStep = 0;
+        qint64 workThisStep = 0;
+        double pauseMs = 0;
+        QString waitVariable;
+        UrqReport::Fault fault = UrqReport::Fault::None;
+        QString faultDetail;
+        int errorLine = 0;
+        bool inCommon = false;
+        int savedPosition = 0;
+        QList<Level> savedLevels;
+        AfterCommon after;
+        UrqReport report;
+        UrqDialect dialect;
+        UrqDialect nextDialect;
+    };
 };

@@ -2,8 +2,8 @@
 
 #include "playtest/RandomTestOutput.h"
 
-#include <QFileInfo>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>

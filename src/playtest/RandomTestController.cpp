@@ -155,13 +155,7 @@ void RandomTestController::showLine(int gameLine)
     const int sourceLine = PlayerController::editorLine(m_runGame, m_player.questFile(), gameLine);
     if (sourceLine < 1)
         return;
-    const QString text = m_buffer.text();
-    const QList<qsizetype> starts = lineStarts(text);
-    const qsizetype line = std::clamp<qsizetype>(sourceLine, 1, starts.size()) - 1;
-    const qsizetype start = starts[line];
-    qsizetype end = line + 1 < starts.size() ? starts[line + 1] - 2 : text.size();
-    end = std::max(end, start);
-    jumpToSpan(m_buffer, m_mainWindow, int(start), int(end - start));
+    jumpToLine(m_buffer, m_mainWindow, sourceLine);
 }
 
 void RandomTestController::replay(int faultIndex)
