@@ -30,10 +30,16 @@ void QuestCheckController::check()
         ScreenPlace::acrossLowerPart(m_window, m_mainWindow);
     }
     m_checkedText = m_buffer.text();
-    m_window->showFindings(QuestChecker::check(m_checkedText, CheckOptions{m_dialect}));
+    m_window->showFindings(findingsOf(m_checkedText));
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+QList<CheckFinding> QuestCheckController::findingsOf(const QString &text) const
+{
+    QList<CheckFinding> findings = QuestChecker::check(text, CheckOptions{m_dialect});
+    return m_judge ? m_judge(text, std::move(findings)) : findings;
 }
 
 void QuestCheckController::choose(int index)
@@ -47,7 +53,7 @@ void QuestCheckController::choose(int index)
         // nearest to the line it had. Messages may name lines that moved.
         const QString before = m_checkedText.mid(chosen.span.start, chosen.span.length);
         m_checkedText = text;
-        const QList<CheckFinding> findings = QuestChecker::check(text, CheckOptions{m_dialect});
+        const QList<CheckFinding> findings = findingsOf(text);
         m_window->showFindings(findings);
         const CheckFinding *same = nullptr;
         for (const CheckFinding &finding : findings) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "analysis/QuestChecker.h"
 #include "urq/UrqDialect.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class EditorBuffer;
 class FrmCheck;
@@ -30,12 +33,21 @@ public:
     // The window, once a check was made.
     FrmCheck *window() const;
 
+    // What else is known of the text checked: given the text and the
+    // checker's findings, the findings the window shows (a search over every
+    // path drops the unreachable locations it reached and marks the ones it
+    // proved). None: the checker's findings as they are.
+    using Judge = std::function<QList<CheckFinding>(const QString &, QList<CheckFinding>)>;
+    void setJudge(Judge judge) { m_judge = std::move(judge); }
+
 private:
     void choose(int index);
+    QList<CheckFinding> findingsOf(const QString &text) const;
 
     EditorBuffer &m_buffer;
     UrqDialect m_dialect;
     QString m_checkedText; // the text the window's findings belong to
     QWidget *m_mainWindow;
     QPointer<FrmCheck> m_window;
+    Judge m_judge;
 };

@@ -41,6 +41,7 @@
 #include "panels/ShadowLine.h"
 #include "player/PlayerController.h"
 #include "playtest/ExploreController.h"
+#include "playtest/ExploreFindings.h"
 #include "playtest/RandomTestController.h"
 #include "playtest/WalkSuiteController.h"
 #include "publish/GameController.h"
@@ -513,6 +514,12 @@ void FrmMain::buildMenus()
             &QAction::triggered,
             explore,
             &ExploreController::start);
+    // The check window takes what the last search found, while the text is the one searched.
+    m_questCheck->setJudge([explore](const QString &text, QList<CheckFinding> findings) {
+        if (explore->reportText().isNull() || explore->reportText() != text)
+            return findings;
+        return ExploreFindings::apply(findings, explore->report());
+    });
     // What the search ran, marked in the margin as the random runs' counts are.
     connect(explore,
             &ExploreController::coverageReady,

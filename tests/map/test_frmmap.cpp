@@ -606,6 +606,9 @@ private Q_SLOTS:
             const QPointF middle = view->mapToScene(view->viewport()->rect().center());
             return QLineF(middle, nodes[name]->boundingRect().center()).length() < 2;
         };
+        // Zoomed in, so that the view has somewhere to scroll to: the dock
+        // gives the map most of its height, and the whole map fits it.
+        view->scale(4, 4);
         QTest::keyClick(find, Qt::Key_Return);
         QVERIFY(centred(u"остров"_s));
         QTest::keyClick(find, Qt::Key_Return);

@@ -4,6 +4,8 @@
 // line, and the coverage handed on for the editor's margin.
 #include "ListRows.h"
 #include "WindowHarness.h"
+#include "analysis/FrmCheck.h"
+#include "app/EditorWidget.h"
 #include "playtest/ExploreController.h"
 #include "playtest/FrmExplore.h"
 
@@ -88,6 +90,21 @@ private Q_SLOTS:
         QCOMPARE(counts.value(12, 99), 0u);
         QVERIFY(counts.value(6) > 0);
         QCOMPARE(counts.size(), 9);
+        // The editor's margin shows it, as it shows the random runs' counts.
+        auto *edit = h.child<EditorWidget>("txt1");
+        QCOMPARE(edit->lineMark(12), std::optional<quint64>(0));
+        QVERIFY(edit->lineMarkText(12).contains(u"доказано"_s));
+
+        // The check window: the island the search proved says so.
+        h.action("mCheckQ")->trigger();
+        auto *check = w.findChild<FrmCheck *>();
+        QVERIFY(check);
+        bool proved = false;
+        for (const CheckFinding &finding : check->findings())
+            proved = proved
+                     || (finding.kind == u"unreachable-location"_s
+                         && finding.message.contains(u"доказано"_s));
+        QVERIFY(proved);
     }
 
     void cancelStopsTheSearchAndSaysSo()
