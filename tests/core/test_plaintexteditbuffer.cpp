@@ -361,11 +361,6 @@ TEST_F(PlainTextEditBufferTest, ReloadingTheSameTextKeepsTheDocument)
     }
 }
 
-// A text read ahead on a worker: the editor is given the prepared document when
-// it is set from the very bytes and encoding that were read, and it then behaves
-// as a text set there: the caret at 0, no undo, not modified, the editor's font,
-// the kept copy following the edits that come after. Other bytes, another
-// encoding or a text too long to prepare leave the editor as it was.
 // Several stretches replaced at once: the widget and the string buffer agree on
 // the text and the caret, and one undo of the widget brings the text back.
 TEST_F(PlainTextEditBufferTest, ReplacesStretchesAsOneEdit)
