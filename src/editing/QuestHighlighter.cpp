@@ -116,8 +116,13 @@ void QuestHighlighter::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    if (!enabled)
-        clearAll();
+    if (enabled) {
+        // Lines painted while the colours were off may hold the spelling's
+        // marks alone: every line is coloured anew.
+        recheckAll();
+        return;
+    }
+    clearAll();
     m_edit->viewport()->update();
 }
 

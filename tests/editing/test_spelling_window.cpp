@@ -136,6 +136,18 @@ private Q_SLOTS:
         mSpelling->trigger();
         edit->viewport()->repaint();
         QCOMPARE(underlinedIn(edit, 2), QStringList{QStringLiteral("Пайти")});
+        // Colours on again: the lines painted meanwhile get their colours back.
+        h.action("mHighlight")->trigger();
+        edit->viewport()->repaint();
+        bool labelColoured = false;
+        for (const auto &range : edit->document()->firstBlock().layout()->formats()) {
+            labelColoured |= range.format.foreground().color()
+                             == QuestHighlighter::format(int(QuestColouring::Kind::Label))
+                                    .foreground()
+                                    .color();
+        }
+        QVERIFY(labelColoured);
+        QCOMPARE(underlinedIn(edit, 2), QStringList{QStringLiteral("Пайти")});
     }
 
     void suggestionsSkipAndTheWordListsThroughThePopupMenu()
