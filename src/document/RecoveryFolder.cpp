@@ -1,9 +1,12 @@
 #include "document/RecoveryFolder.h"
 
+#include "document/RecoveryCopy.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +71,26 @@ QString RecoveryFolder::copyPathOf(const ProcessIdentity &writer) const
 QStringList RecoveryFolder::copies() const
 {
     const QDir dir(m_path);
+    // A whole new copy an editor ended with before it took the old copy's
+    // place (between the two steps of placing it) holds the newest text: it
+    // takes that place now. Anything else of the kind goes.
+    for (const QString &name :
+         dir.entryList({QStringLiteral("*") + kSuffix + QStringLiteral(".new")},
+                       QDir::Files | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<RecoveryCopy> copy = RecoveryCopy::fromBytes(file.readAll());
+        file.close();
+        if (copy && copy->writer.isRunning())
+            continue;
+        if (!copy
+            || ::rename(QFile::encodeName(path).constData(),
+                        QFile::encodeName(path.chopped(4)).constData())
+                   != 0)
+            QFile::remove(path);
+    }
     QStringList paths;
     for (const QString &name :
          dir.entryList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::Hidden, QDir::Name))

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,17 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A display number no X server holds here.
-int freeDisplay()
-{
-    for (int n = 140; n < 200; ++n) {
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-            && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return n;
-    }
-    return -1;
-}
 
 // Runs xdotool on `display` and gives what it printed.
 QByteArray xdotool(const QString &program, const QString &display, const QStringList &arguments)
@@ -59,11 +49,6 @@ TEST(DisplayLoss, WhatWasTypedIsInTheRecoveryCopyWhenTheDisplayGoes)
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xvfb.isEmpty() || tool.isEmpty())
         GTEST_SKIP() << "Xvfb (xvfb) and xdotool are needed for a real display";
-    const int number = freeDisplay();
-    if (number < 0)
-        GTEST_SKIP() << "no free display number";
-    const QString display = QStringLiteral(":%1").arg(number);
-
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // A portable copy: its settings stay beside it.
@@ -77,17 +62,33 @@ TEST(DisplayLoss, WhatWasTypedIsInTheRecoveryCopyWhenTheDisplayGoes)
         file.write(":start\r\npln hello\r\nend\r\n");
     }
 
+    // The server picks a display no other holds and says which.
     QProcess server;
     server.start(xvfb,
-                 {display,
+                 {QStringLiteral("-displayfd"),
+                  QStringLiteral("1"),
                   QStringLiteral("-screen"),
                   QStringLiteral("0"),
                   QStringLiteral("1024x768x24"),
                   QStringLiteral("-nolisten"),
                   QStringLiteral("tcp")});
     ASSERT_TRUE(server.waitForStarted(10000));
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket); }, 10000)) << "Xvfb did not start";
+    QByteArray said;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            server.waitForReadyRead(50);
+            said += server.readAllStandardOutput();
+            return said.contains('\n');
+        },
+        20000))
+        << "Xvfb did not start: " << server.readAllStandardError().toStdString();
+    const int number = said.trimmed().toInt();
+    const QString display = QStringLiteral(":%1").arg(number);
+    // A server killed leaves its socket and lock behind: they go with the test.
+    const auto forget = qScopeGuard([number] {
+        QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
+        QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(number));
+    });
 
     QProcess editor;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -111,7 +112,7 @@ TEST(DisplayLoss, WhatWasTypedIsInTheRecoveryCopyWhenTheDisplayGoes)
                         .isEmpty();
         },
         30000))
-        << "the editor's window did not show";
+        << "the editor's window did not show: " << editor.readAll().toStdString();
     QThread::msleep(500);
 
     // A click into the editor, the text typed, and the display gone at once.

@@ -10,6 +10,7 @@
 #include "app/TerminationSignals.h"
 #include "core/Cp1251.h"
 #include "document/RecoveryCopy.h"
+#include "document/RecoveryFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -339,6 +340,9 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("round %1: the quest is no saved text").arg(round)));
             savesSeen += onDisk.size() > base.size();
 
+            // What the next editor finds: a whole new copy killed between
+            // being written and taking the old one's place takes it then.
+            RecoveryFolder(recovery).copies();
             const QStringList left = QDir(recovery).entryList(QDir::Files | QDir::Hidden);
             QVERIFY2(left.size() <= 1, qPrintable(left.join(QLatin1Char(' '))));
             if (left.isEmpty())

@@ -138,6 +138,39 @@ TEST(RecoveryFolder, IsMadePrivateAndRefusedWhenALinkOrAFile)
     EXPECT_FALSE(RecoveryFolder(file + QStringLiteral("/recovery")).prepare());
 }
 
+// An editor ended between writing a whole new copy and putting it in the old
+// one's place: the next look at the folder puts it there; a torn one goes.
+TEST(RecoveryFolder, AWholeNewCopyLeftBehindTakesTheOldOnesPlace)
+{
+    QTemporaryDir dir;
+    const RecoveryFolder folder(dir.filePath(QStringLiteral("recovery")));
+    ASSERT_TRUE(folder.prepare());
+    ProcessIdentity ended = ProcessIdentity::current();
+    ended.pid = 999999; // no such process
+    const QString copyPath = folder.copyPathOf(ended);
+    RecoveryCopy old;
+    old.writer = ended;
+    old.text = QStringLiteral("old text");
+    ASSERT_TRUE(writeWholeFile(copyPath, old.toBytes()));
+    RecoveryCopy newer = old;
+    newer.text = QStringLiteral("newer text");
+    ASSERT_TRUE(writeWholeFile(copyPath + QStringLiteral(".new"), newer.toBytes()));
+
+    EXPECT_EQ(folder.copies(), QStringList{copyPath});
+    EXPECT_FALSE(QFileInfo::exists(copyPath + QStringLiteral(".new")));
+    const auto taken = RecoveryCopy::fromBytes(readWholeFile(copyPath).value_or(QByteArray()));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->text, QStringLiteral("newer text"));
+
+    // Half a new copy is no copy: it goes, and the old one stays.
+    const QByteArray whole = newer.toBytes();
+    ASSERT_TRUE(writeWholeFile(copyPath + QStringLiteral(".new"), whole.left(whole.size() - 3)));
+    EXPECT_EQ(folder.copies(), QStringList{copyPath});
+    EXPECT_FALSE(QFileInfo::exists(copyPath + QStringLiteral(".new")));
+    EXPECT_EQ(RecoveryCopy::fromBytes(readWholeFile(copyPath).value_or(QByteArray()))->text,
+              QStringLiteral("newer text"));
+}
+
 TEST(RecoveryFolder, FollowsXdgStateHome)
 {
     const QByteArray saved = qgetenv("XDG_STATE_HOME");
