@@ -196,8 +196,9 @@ TEST_F(LspProcess, CompletesLabelsItemsOperatorsAndVariables)
     EXPECT_TRUE(labels.contains(u"previous_loc"_s));
     EXPECT_FALSE(labels.contains(u"goto"_s));
     for (const QJsonValue &item : items) {
-        if (item.toObject().value(u"label"_s) == u"pln"_s)
+        if (item.toObject().value(u"label"_s) == u"pln"_s) {
             EXPECT_EQ(item.toObject().value(u"kind"_s).toInt(), 14);
+        }
     }
     // A quest variable: `n` of `input n` on line 7.
     labels = labelsOf(client.result(u"textDocument/completion"_s, at(uri, 7, 7)));

@@ -120,8 +120,9 @@ TEST_F(SeveralFiles, PackageHoldsEveryFileAndSaysSo)
     for (const auto &[name, bytes] : readZipEntries(zipPath)) {
         if (name.endsWith(QLatin1String(".qst")))
             quests.append(name);
-        if (name.endsWith(QLatin1String(".qst")))
+        if (name.endsWith(QLatin1String(".qst"))) {
             EXPECT_EQ(bytes, *readWholeFile(folder + u'/' + name));
+        }
     }
     EXPECT_EQ(quests,
               (QStringList{QStringLiteral("_disclaimer.qst"),

@@ -67,8 +67,9 @@ TEST_F(ExploreCli, ReportsWhatNoPathReachesAndWritesWalksThatReplay)
         const CliRun run = runCli({QStringLiteral("test"), path, QDir(walks).filePath(file)});
         const bool toFault = file.contains(QLatin1String("past-last-line"));
         EXPECT_EQ(run.exitCode, toFault ? 1 : 0) << file.toStdString() << run.out.toStdString();
-        if (toFault)
+        if (toFault) {
             EXPECT_TRUE(run.out.contains("строка квеста 16")) << run.out.toStdString();
+        }
     }
 }
 
