@@ -11,13 +11,14 @@ fi
 TARVEL_TESTING=ON tarvel_build
 cmake --build "$TARVEL_BUILD" --parallel "$(nproc)" --target benchmarks
 cd "$TARVEL_BUILD"
-log="$TARVEL_BUILD/Testing/test-output.log"
-mkdir -p "$(dirname "$log")"
+mkdir -p Testing
 status=0
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --output-log "$log" --parallel "$(nproc)" "$@" || status=$?
+# With pipefail, the pipe fails as ctest does.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@" | tee Testing/ctest-summary.log || status=$?
 # What did not run: GoogleTest cases ctest marks skipped, and Qt Test functions
-# that skipped inside a window test.
-skipped=$(grep -c '(Skipped)' "$log" || true)
-qskipped=$(grep -c '^SKIP   : ' "$log" || true)
-echo "Skipped: $skipped tests, and $qskipped functions of window tests (see $log)."
+# that skipped inside a window test (ctest keeps every test's output in
+# LastTest.log).
+skipped=$(grep -c '(Skipped)' Testing/ctest-summary.log || true)
+qskipped=$(grep -c '^SKIP   : ' Testing/Temporary/LastTest.log || true)
+echo "Skipped: $skipped tests, and $qskipped functions of window tests."
 exit "$status"
