@@ -65,4 +65,14 @@ bool readInteger(const QString &text, qint64 min, qint64 max, qint64 *value)
     return true;
 }
 
+QStringList gameOptionNames()
+{
+    return {QStringLiteral("--jobs"),
+            QStringLiteral("--inputs"),
+            QStringLiteral("--key"),
+            QStringLiteral("--max-lines"),
+            QStringLiteral("--format"),
+            QStringLiteral("--save-walks")};
+}
+
 } // namespace CliOptions

@@ -63,20 +63,21 @@ int run(const QStringList &arguments, CliIo &io)
     const std::optional<CliOptions::Parsed> parsed
         = CliOptions::parse(arguments,
                             {},
-                            {QStringLiteral("--max-states"),
-                             QStringLiteral("--time"),
-                             QStringLiteral("--max-memory"),
-                             QStringLiteral("--jobs"),
-                             QStringLiteral("--inputs"),
-                             QStringLiteral("--key"),
-                             QStringLiteral("--max-rnd"),
-                             QStringLiteral("--max-lines"),
-                             QStringLiteral("--format"),
-                             QStringLiteral("--save-walks")},
+                            QStringList{QStringLiteral("--max-states"),
+                                        QStringLiteral("--time"),
+                                        QStringLiteral("--max-memory"),
+                                        QStringLiteral("--max-rnd")}
+                                + CliOptions::gameOptionNames(),
                             &error);
     if (!parsed)
         return usage(error);
     for (const auto &[arg, value] : parsed->options) {
+        if (const auto shared
+            = CliOptions::readGameOption(arg, value, options, json, walksFolder)) {
+            if (!shared->isEmpty())
+                return usage(*shared);
+            continue;
+        }
         qint64 number = 0;
         if (arg == QLatin1String("--max-states")) {
             if (!readInteger(value, 1, 1000000000, &number))
@@ -92,32 +93,10 @@ int run(const QStringList &arguments, CliIo &io)
             if (!readInteger(value, 0, 1 << 24, &number))
                 return usage(QStringLiteral("--max-memory ждёт число мегабайт от 0"));
             options.maxMemory = number << 20;
-        } else if (arg == QLatin1String("--jobs")) {
-            if (!readInteger(value, 1, 1024, &number))
-                return usage(QStringLiteral("--jobs ждёт число от 1 до 1024"));
-            options.jobs = int(number);
-        } else if (arg == QLatin1String("--inputs")) {
-            options.inputs = value.split(u',');
-        } else if (arg == QLatin1String("--key")) {
-            if (!readInteger(value, 0, 0x10FFFF, &number))
-                return usage(QStringLiteral("--key ждёт код клавиши от 0"));
-            options.key = int(number);
         } else if (arg == QLatin1String("--max-rnd")) {
             if (!readInteger(value, 2, 1000, &number))
                 return usage(QStringLiteral("--max-rnd ждёт число от 2 до 1000"));
             options.maxRange = int(number);
-        } else if (arg == QLatin1String("--max-lines")) {
-            if (!readInteger(value, 1, std::numeric_limits<qint64>::max(), &number))
-                return usage(QStringLiteral("--max-lines ждёт число больше 0"));
-            options.engine.maxLinesPerStep = number;
-        } else if (arg == QLatin1String("--format")) {
-            if (value != QLatin1String("text") && value != QLatin1String("json"))
-                return usage(QStringLiteral("--format ждёт text или json, а не \"%1\"").arg(value));
-            json = value == QLatin1String("json");
-        } else if (arg == QLatin1String("--save-walks")) {
-            if (value.isEmpty())
-                return usage(QStringLiteral("--save-walks ждёт папку"));
-            walksFolder = value;
         }
     }
     if (parsed->quest.isEmpty())

@@ -85,16 +85,11 @@ int run(const QStringList &arguments, CliIo &io)
     const std::optional<CliOptions::Parsed> parsed
         = CliOptions::parse(arguments,
                             {QStringLiteral("--guided")},
-                            {QStringLiteral("--runs"),
-                             QStringLiteral("--steps"),
-                             QStringLiteral("--seed"),
-                             QStringLiteral("--jobs"),
-                             QStringLiteral("--inputs"),
-                             QStringLiteral("--key"),
-                             QStringLiteral("--max-lines"),
-                             QStringLiteral("--format"),
-                             QStringLiteral("--save-walks"),
-                             QStringLiteral("--coverage")},
+                            QStringList{QStringLiteral("--runs"),
+                                        QStringLiteral("--steps"),
+                                        QStringLiteral("--seed"),
+                                        QStringLiteral("--coverage")}
+                                + CliOptions::gameOptionNames(),
                             &error);
     if (!parsed)
         return usage(error);
@@ -102,6 +97,14 @@ int run(const QStringList &arguments, CliIo &io)
     for (const auto &[arg, value] : parsed->options) {
         if (arg == QLatin1String("--guided")) {
             options.guided = true;
+            continue;
+        }
+        if (const auto shared
+            = CliOptions::readGameOption(arg, value, options, json, walksFolder)) {
+            if (!shared->isEmpty())
+                return usage(*shared);
+            if (arg == QLatin1String("--max-lines"))
+                settings.maxLines = options.engine.maxLinesPerStep;
             continue;
         }
         qint64 number = 0;
@@ -121,29 +124,6 @@ int run(const QStringList &arguments, CliIo &io)
                              &number))
                 return usage(QStringLiteral("--seed ждёт целое число"));
             options.seed = number;
-        } else if (arg == QLatin1String("--jobs")) {
-            if (!readInteger(value, 1, 1024, &number))
-                return usage(QStringLiteral("--jobs ждёт число от 1 до 1024"));
-            options.jobs = int(number);
-        } else if (arg == QLatin1String("--inputs")) {
-            options.inputs = value.split(u',');
-        } else if (arg == QLatin1String("--key")) {
-            if (!readInteger(value, 0, 0x10FFFF, &number))
-                return usage(QStringLiteral("--key ждёт код клавиши от 0"));
-            options.key = int(number);
-        } else if (arg == QLatin1String("--max-lines")) {
-            if (!readInteger(value, 1, std::numeric_limits<qint64>::max(), &number))
-                return usage(QStringLiteral("--max-lines ждёт число больше 0"));
-            options.engine.maxLinesPerStep = number;
-            settings.maxLines = number;
-        } else if (arg == QLatin1String("--format")) {
-            if (value != QLatin1String("text") && value != QLatin1String("json"))
-                return usage(QStringLiteral("--format ждёт text или json, а не \"%1\"").arg(value));
-            json = value == QLatin1String("json");
-        } else if (arg == QLatin1String("--save-walks")) {
-            if (value.isEmpty())
-                return usage(QStringLiteral("--save-walks ждёт папку"));
-            walksFolder = value;
         } else if (arg == QLatin1String("--coverage")) {
             if (value.isEmpty())
                 return usage(QStringLiteral("--coverage ждёт файл"));
