@@ -35,24 +35,6 @@ constexpr qsizetype kBlock = 16;
 // What a fault is told apart by: kind, engine fault, line, missing label.
 using FaultKey = std::tuple<int, int, int, QString>;
 
-RandomTest::Fault::Kind kindOf(UrqReport::Fault fault)
-{
-    using F = UrqReport::Fault;
-    using K = RandomTest::Fault::Kind;
-    switch (fault) {
-    case F::EndlessLoop:
-        return K::EndlessLoop;
-    case F::PastLastLine:
-        return K::PastLastLine;
-    case F::BadExpression:
-    case F::TokensNeedString:
-        return K::BadExpression;
-    default:
-        break;
-    }
-    return K::ResourceLimit;
-}
-
 QString locationOf(const QuestScript &script, int sourceLine)
 {
     const int label = script.labelLineAtSource(sourceLine);
@@ -295,7 +277,7 @@ void Worker::settle(Outcome &out)
             return;
         case UrqReport::Stop::Error: {
             Fault fault;
-            fault.kind = kindOf(report.fault);
+            fault.kind = RandomTest::faultKind(report.fault);
             fault.engineFault = report.fault;
             fault.line = report.errorLine;
             fault.message = UrqFaults::windowText(report.fault, report.faultDetail);

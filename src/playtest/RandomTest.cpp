@@ -148,23 +148,6 @@ struct BatchResult
     }
 };
 
-Fault::Kind kindOf(UrqReport::Fault fault)
-{
-    using F = UrqReport::Fault;
-    switch (fault) {
-    case F::EndlessLoop:
-        return Fault::Kind::EndlessLoop;
-    case F::PastLastLine:
-        return Fault::Kind::PastLastLine;
-    case F::BadExpression:
-    case F::TokensNeedString:
-        return Fault::Kind::BadExpression;
-    default:
-        break;
-    }
-    return Fault::Kind::ResourceLimit;
-}
-
 // What the quest's text tells the guided walk: for every line, the label
 // line of the location holding it, and for every label line the labels its
 // location jumps to with `goto` or `proc`.
@@ -377,7 +360,7 @@ void BatchPlayer::play(int game)
             continue;
         case UrqReport::Stop::Error: {
             Fault fault;
-            fault.kind = kindOf(report.fault);
+            fault.kind = faultKind(report.fault);
             fault.engineFault = report.fault;
             fault.line = report.errorLine;
             fault.message = UrqFaults::windowText(report.fault, report.faultDetail);
@@ -822,6 +805,23 @@ const std::pair<const char16_t *, const char *> kKinds[] = {
 };
 
 } // namespace
+
+Fault::Kind faultKind(UrqReport::Fault fault)
+{
+    using F = UrqReport::Fault;
+    switch (fault) {
+    case F::EndlessLoop:
+        return Fault::Kind::EndlessLoop;
+    case F::PastLastLine:
+        return Fault::Kind::PastLastLine;
+    case F::BadExpression:
+    case F::TokensNeedString:
+        return Fault::Kind::BadExpression;
+    default:
+        break;
+    }
+    return Fault::Kind::ResourceLimit;
+}
 
 QString kindText(Fault::Kind kind)
 {

@@ -129,6 +129,8 @@ struct Control
 
 Report run(const QuestScript &script, const Options &options, Control *control = nullptr);
 
+// The kind of fault a game stopped on, as the reports tell them apart.
+Fault::Kind faultKind(UrqReport::Fault fault);
 // "бесконечный цикл", "нет метки", ...
 QString kindText(Fault::Kind kind);
 // "endless-loop", "missing-label", ... (for data formats)
