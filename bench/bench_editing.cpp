@@ -38,24 +38,6 @@ const QString &largeQuest()
     return text;
 }
 
-// The largest real quest by size, or "" when they are missing.
-const QString &largestRealQuest()
-{
-    static const QString text = [] {
-        const QString largest = largestRealQuestFile();
-        return largest.isEmpty() ? QString() : realQuestText(largest);
-    }();
-    return text;
-}
-
-// Seconds of CPU time of this thread.
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
 double cpuTimed(const std::function<void()> &work)
 {
     const double start = threadSeconds();
@@ -115,7 +97,7 @@ BENCHMARK(BM_OpenLargeQuestColouredAndPlain)
 // 16 MB synthetic one.
 void BM_Keystroke(benchmark::State &state)
 {
-    const QString &text = state.range(0) == 0 ? largestRealQuest() : largeQuest();
+    const QString &text = state.range(0) == 0 ? largestRealQuestText() : largeQuest();
     if (text.isEmpty()) {
         state.SkipWithError(realQuestsMissing().toUtf8().constData());
         return;

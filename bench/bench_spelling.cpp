@@ -24,22 +24,6 @@
 
 namespace {
 
-const QString &largestRealQuest()
-{
-    static const QString text = [] {
-        const QString largest = largestRealQuestFile();
-        return largest.isEmpty() ? QString() : realQuestText(largest);
-    }();
-    return text;
-}
-
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
 // The line of the quest with the most words the player reads, and the
 // comment state it starts in.
 std::pair<QString, int> wordiestLine(const QString &text)
@@ -60,7 +44,7 @@ std::pair<QString, int> wordiestLine(const QString &text)
 
 bool skipWithoutQuestOrDictionary(benchmark::State &state, const Speller &speller)
 {
-    if (largestRealQuest().isEmpty()) {
+    if (largestRealQuestText().isEmpty()) {
         state.SkipWithError(realQuestsMissing().toUtf8().constData());
         return true;
     }
@@ -79,7 +63,7 @@ void BM_RecheckChangedLine(benchmark::State &state)
     Speller speller(QStringLiteral("ru"));
     if (skipWithoutQuestOrDictionary(state, speller))
         return;
-    const auto [line, startState] = wordiestLine(largestRealQuest());
+    const auto [line, startState] = wordiestLine(largestRealQuestText());
     const bool newWord = state.range(0) != 0;
     SpellCheck::misspelt(line, startState, speller);
     qint64 round = 0;
@@ -119,10 +103,10 @@ void BM_KeystrokeWithSpelling(benchmark::State &state)
     edit.resize(1000, 700);
     edit.show();
     QCoreApplication::processEvents();
-    buffer.setText(largestRealQuest());
+    buffer.setText(largestRealQuestText());
     // The caret at the end of the wordiest line: the typing is in shown text.
-    const QString line = wordiestLine(largestRealQuest()).first;
-    const qsizetype at = largestRealQuest().indexOf(line) + line.size();
+    const QString line = wordiestLine(largestRealQuestText()).first;
+    const qsizetype at = largestRealQuestText().indexOf(line) + line.size();
     buffer.setSelStart(int(at));
     edit.centerCursor();
     edit.viewport()->repaint();
@@ -173,7 +157,7 @@ void BM_FullCheckLargestQuest(benchmark::State &state)
         if (skipWithoutQuestOrDictionary(state, probe))
             return;
     }
-    const QString &text = largestRealQuest();
+    const QString &text = largestRealQuestText();
     qsizetype found = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -101,3 +101,14 @@ inline QString realQuestText(const QString &fileName, QuestLineEnds ends = Quest
     const QString text = Cp1251::decode(*bytes);
     return ends == QuestLineEnds::CrLf ? normalizeLineEnds(text) : text;
 }
+
+// The text of the largest real quest as the editor holds it, read once; ""
+// when the real quests are missing.
+inline const QString &largestRealQuestText()
+{
+    static const QString text = [] {
+        const QString largest = largestRealQuestFile();
+        return largest.isEmpty() ? QString() : realQuestText(largest);
+    }();
+    return text;
+}
