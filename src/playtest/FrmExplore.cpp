@@ -1,6 +1,7 @@
 #include "playtest/FrmExplore.h"
 
 #include "playtest/ExploreOutput.h"
+#include "playtest/ResultList.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,14 +42,7 @@ FrmExplore::FrmExplore(QWidget *parent)
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(m_cmdCancel, &QPushButton::clicked, this, &FrmExplore::cancelRequested);
 
-    m_lstResults->setObjectName(QStringLiteral("lstResults"));
-    m_lstResults->setColumnCount(3);
-    m_lstResults->setHeaderLabels(
-        {QStringLiteral("Строка"), QStringLiteral("Вид"), QStringLiteral("Сообщение")});
-    m_lstResults->setRootIsDecorated(false);
-    m_lstResults->setUniformRowHeights(true);
-    m_lstResults->setAllColumnsShowFocus(true);
-    m_lstResults->header()->setStretchLastSection(true);
+    setUpResultList(m_lstResults);
     connect(m_lstResults, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         const int line = item ? item->data(0, kLineRole).toInt() : 0;
         if (line > 0)

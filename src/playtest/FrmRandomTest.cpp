@@ -1,6 +1,7 @@
 #include "playtest/FrmRandomTest.h"
 
 #include "playtest/RandomTestOutput.h"
+#include "playtest/ResultList.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -87,15 +88,7 @@ FrmRandomTest::FrmRandomTest(QWidget *parent)
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(m_cmdCancel, &QPushButton::clicked, this, &FrmRandomTest::cancelRequested);
 
-    m_lstResults->setObjectName(QStringLiteral("lstResults"));
-    m_lstResults->setColumnCount(3);
-    m_lstResults->setHeaderLabels(
-        {QStringLiteral("Строка"), QStringLiteral("Вид"), QStringLiteral("Сообщение")});
-    m_lstResults->setRootIsDecorated(false);
-    m_lstResults->setUniformRowHeights(true);
-    m_lstResults->setWordWrap(false);
-    m_lstResults->setAllColumnsShowFocus(true);
-    m_lstResults->header()->setStretchLastSection(true);
+    setUpResultList(m_lstResults);
     connect(m_lstResults, &QTreeWidget::itemActivated, this, &FrmRandomTest::choose);
     connect(m_lstResults, &QTreeWidget::currentItemChanged, this, [this] {
         m_cmdReplay->setEnabled(currentFault() >= 0);
