@@ -36,6 +36,7 @@ SpellingController::SpellingController(QPlainTextEdit *edit,
     });
     connect(&m_watcher, &QFutureWatcherBase::finished, this, [this] {
         m_misspellings = m_watcher.result();
+        m_checking = false;
         Q_EMIT checked();
     });
     // A quest opened (or its whole text replaced) is checked in full.
@@ -126,6 +127,7 @@ void SpellingController::checkAll()
     if (!m_enabled || !m_speller || !m_speller->isValid() || m_buffer.length() > FullCheckLimit)
         return;
     // The buffer hands over its text in pieces; they are joined on the worker.
+    m_checking = true;
     runOnWorker(m_watcher, [text = m_buffer.deferredText(), speller = m_speller] {
         return SpellCheck::checkText(text(), *speller);
     });

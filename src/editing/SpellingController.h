@@ -59,7 +59,8 @@ public:
 
     // Checks the whole text off the window's thread (up to FullCheckLimit).
     void checkAll();
-    bool isChecking() const { return m_watcher.isRunning(); }
+    // Until the full check's misspellings are delivered, not only computed.
+    bool isChecking() const { return m_checking; }
     // The misspelt words the last whole check found.
     const QList<SpellCheck::Misspelling> &misspellings() const { return m_misspellings; }
 
@@ -97,6 +98,7 @@ private:
     std::shared_ptr<Speller> m_speller;
     QFutureWatcher<std::shared_ptr<Speller>> m_loader;
     QFutureWatcher<QList<SpellCheck::Misspelling>> m_watcher;
+    bool m_checking = false;
     QList<SpellCheck::Misspelling> m_misspellings;
     QList<QPointer<QAction>> m_entries; // put into the pop-up menu last time
 };
