@@ -788,11 +788,23 @@ QString UrqEngine::substitute(QStringView text)
 {
     if (!text.contains(u'#'))
         return text.toString();
+    // The fixed forms come first; most texts hold none of them.
+    bool lineBreaks = false;
+    bool spaces = false;
+    bool references = false;
+    for (qsizetype i = text.indexOf(u'#'); i >= 0; i = text.indexOf(u'#', i + 1)) {
+        const QStringView rest = text.mid(i + 1);
+        references = references || rest.startsWith(u'#');
+        spaces = spaces || rest.startsWith(u"$") || rest.startsWith(u"%$");
+        lineBreaks = lineBreaks || rest.startsWith(u"/$") || rest.startsWith(u"%/$");
+    }
     QString s = text.toString();
-    s.replace(QLatin1String("#%/$"), QLatin1String("<br>"));
-    s.replace(QLatin1String("#/$"), QLatin1String("<br>"));
+    if (lineBreaks) {
+        s.replace(QLatin1String("#%/$"), QLatin1String("<br>"));
+        s.replace(QLatin1String("#/$"), QLatin1String("<br>"));
+    }
     // "#$" and "#%$", left to right.
-    {
+    if (spaces) {
         QString out;
         qsizetype i = 0;
         while (i < s.size()) {
@@ -813,7 +825,7 @@ QString UrqEngine::substitute(QStringView text)
         s = out;
     }
     // "##text$": a character reference.
-    {
+    if (references) {
         QString out;
         qsizetype i = 0;
         while (i < s.size()) {
@@ -1440,30 +1452,34 @@ QList<UrqUse> UrqEngine::uses() const
         return verb.isEmpty() ? QStringLiteral("examine")
                               : shownName(QLatin1String("display_") + label, verb);
     };
-    auto actionsOf = [&](const QString &key, bool withDefault) {
+    // The labels never change: each item's actions are looked up once.
+    auto actionsOf = [&](const QString &key) -> Actions {
+        auto it = m_actions.constFind(key);
+        if (it != m_actions.constEnd())
+            return *it;
         // Actions in reverse file order of their labels.
-        QList<std::pair<QString, QString>> found; // (label, verb)
+        Actions found;
         const QString base = QLatin1String("use_") + key;
         const QString prefix = base + u'_';
         for (qsizetype i = labels.size() - 1; i >= 0; --i) {
             const QString &label = labels[i];
-            if (withDefault && label == base)
+            if (label == base)
                 found.append({label, QString()});
             else if (label.startsWith(prefix) && label.size() > prefix.size())
                 found.append({label, label.mid(prefix.size())});
         }
-        return found;
+        return *m_actions.insert(key, found);
     };
 
     // `use_inv` is the inventory's own default action.
-    for (const auto &[label, verb] : actionsOf(QStringLiteral("inv"), true)) {
+    for (const auto &[label, verb] : actionsOf(QStringLiteral("inv"))) {
         if (var(QLatin1String("hide_") + label).isSet())
             continue;
         entries.append(UrqUse{QLatin1String("inv: ") + shownVerb(label, verb), QString(), label});
     }
     for (const UrqInventory::Item &item : m_inventory.items()) {
         const QString key = QuestScript::labelKey(item.name);
-        const QList<std::pair<QString, QString>> actions = actionsOf(key, true);
+        const Actions actions = actionsOf(key);
         if (actions.isEmpty() || var(QLatin1String("hide_use_") + key).toNumber() > 0)
             continue;
         const QString name = shownName(QLatin1String("display_use_") + key, item.name);

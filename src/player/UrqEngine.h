@@ -270,6 +270,9 @@ private:
     QuestScript m_script;
     Options m_options;
     QList<QString> m_useLabels; // the inventory's action labels, in file order
+    // By item key, filled on first use: the actions as (label, verb).
+    using Actions = QList<std::pair<QString, QString>>;
+    mutable QHash<QString, Actions> m_actions;
     Mulberry32 m_random;
     struct Variable
     {

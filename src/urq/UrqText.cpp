@@ -317,6 +317,9 @@ QString numberToString(double value)
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (value == 0)
         return QStringLiteral("0");
+    // Whole numbers well inside a double's exact range print as integers.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
     char buf[64];
     const auto res
         = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
