@@ -322,6 +322,9 @@ struct UrqEngine::Compiled
     bool dynamicCondition = false;
     QString thenText;
     QString elseText;
+    // The substitution plans of a dynamic head and condition, made on first run.
+    mutable std::shared_ptr<const Substitution> headPlan;
+    mutable std::shared_ptr<const Substitution> conditionPlan;
     mutable std::shared_ptr<const Compiled> thenCommand;
     mutable std::shared_ptr<const Compiled> elseCommand;
     // ButtonFirstForm: everything after "btn "
@@ -438,8 +441,10 @@ void UrqEngine::execute(const Compiled *c)
         case Compiled::Kind::If: {
             if (!c->hasThen)
                 return;
-            const UrqValue value = c->dynamicCondition ? evaluate(substitute(c->condition))
-                                                       : evaluate(*c->expression, c->condition);
+            const UrqValue value
+                = c->dynamicCondition
+                      ? evaluate(substitute(planned(c->conditionPlan, c->condition)))
+                      : evaluate(*c->expression, c->condition);
             if (m_run != Run::Running)
                 return;
             const bool taken = value.isTrue();
@@ -468,7 +473,7 @@ void UrqEngine::execute(const Compiled *c)
         if (c->head.isEmpty())
             return;
         if (c->dynamic) {
-            const QString command = substitute(c->head);
+            const QString command = substitute(planned(c->headPlan, c->head));
             if (m_run == Run::Running)
                 runCommand(command);
             return;
@@ -788,6 +793,13 @@ QString UrqEngine::substitute(QStringView text)
 {
     if (!text.contains(u'#'))
         return text.toString();
+    return substituteExpressions(withFixedForms(text), 0, 0, 0);
+}
+
+// "#/$" and "#%/$" (a line break), "#$" and "#%$" (a space), "##text$" (a
+// character reference): what substitution makes of a text whatever the game's state.
+QString UrqEngine::withFixedForms(QStringView text)
+{
     // The fixed forms come first; most texts hold none of them.
     bool lineBreaks = false;
     bool spaces = false;
@@ -845,13 +857,17 @@ QString UrqEngine::substitute(QStringView text)
         }
         s = out;
     }
+    return s;
+}
+
+// The expressions of `s` from `from` on, after `replacements` replacements
+// that cost `work`.
+QString UrqEngine::substituteExpressions(QString s, qsizetype from, int replacements, qint64 work)
+{
     // "#expression$", innermost and leftmost first, again after every replacement.
     // A replacement can only make a new match start at the `#` just before it,
     // so the search goes on from there; a value that keeps substituting itself
     // is stopped by the amount of work done.
-    int replacements = 0;
-    qint64 work = 0;
-    qsizetype from = 0;
     for (;;) {
         const auto [at, end] = UrqSyntax::substitutionSpan(s, from);
         if (at < 0)
@@ -878,18 +894,105 @@ QString UrqEngine::substitute(QStringView text)
     }
 }
 
+// A text substituted as a command line runs, cut up on its first run: its
+// fixed forms done, then its `#...$` pieces with their expressions. When each
+// `#` opens a piece of its own (nothing nests) and no value brings a `#` in,
+// the pieces are filled in one pass, left to right, as the general loop would.
+struct UrqEngine::Substitution
+{
+    struct Piece
+    {
+        qsizetype at = 0;  // the `#`
+        qsizetype end = 0; // the `$`
+        QString inner;     // the expression, a leading `%` dropped
+        std::shared_ptr<const UrqExpression> expression;
+    };
+    QString fixed;
+    bool flat = false;
+    std::vector<Piece> pieces;
+};
+
+std::shared_ptr<const UrqEngine::Substitution> UrqEngine::substitution(QStringView text)
+{
+    auto plan = std::make_shared<Substitution>();
+    plan->fixed = withFixedForms(text);
+    const QString &s = plan->fixed;
+    for (qsizetype from = 0;;) {
+        const auto [at, end] = UrqSyntax::substitutionSpan(s, from);
+        if (at < 0)
+            break;
+        QStringView inner = QStringView(s).mid(at + 1, end - at - 1);
+        if (inner.startsWith(u'%'))
+            inner = inner.mid(1);
+        plan->pieces.push_back(Substitution::Piece{at, end, inner.toString(), expression(inner)});
+        from = end + 1;
+    }
+    plan->flat = qsizetype(plan->pieces.size()) == s.count(u'#');
+    return plan;
+}
+
+QString UrqEngine::substitute(const Substitution &plan)
+{
+    if (!plan.flat)
+        return substituteExpressions(plan.fixed, 0, 0, 0);
+    const QString &s = plan.fixed;
+    QString out;
+    out.reserve(s.size() + 16);
+    qsizetype copied = 0; // what of `s` is in `out`
+    int replacements = 0;
+    qint64 work = 0;
+    for (size_t i = 0; i < plan.pieces.size(); ++i) {
+        const Substitution::Piece &piece = plan.pieces[i];
+        const QString value = evaluate(*piece.expression, piece.inner).displayText();
+        // The text as the general loop holds it now: `out`, then `s` on.
+        const qsizetype size = out.size() + s.size() - copied;
+        auto now = [&] {
+            return out + s.mid(copied);
+        };
+        if (m_run != Run::Running)
+            return now();
+        if (size - (piece.end - piece.at + 1) + value.size() > m_options.maxString) {
+            fail(UrqReport::Fault::StringTooLong, QString::number(m_options.maxString));
+            return now();
+        }
+        work += size;
+        if (!spend(size))
+            return now();
+        if (++replacements > 100000 || work > 64 * 1024 * 1024) {
+            fail(UrqReport::Fault::SubstitutionLoop);
+            return now();
+        }
+        out += QStringView(s).mid(copied, piece.at - copied);
+        out += value;
+        copied = piece.end + 1;
+        // A `#` brought in may start a piece of its own: the general loop
+        // takes over. No `#` stands before it, so it searches from the start.
+        if (value.contains(u'#'))
+            return substituteExpressions(now(), 0, replacements, work);
+    }
+    out += QStringView(s).mid(copied);
+    return out;
+}
+
+const UrqEngine::Substitution &UrqEngine::planned(std::shared_ptr<const Substitution> &plan,
+                                                  const QString &text)
+{
+    if (!plan)
+        plan = substitution(text);
+    return *plan;
+}
+
 std::shared_ptr<const UrqExpression> UrqEngine::expression(QStringView text)
 {
-    const QString key = text.toString();
-    auto it = m_expressions.constFind(key);
-    if (it != m_expressions.constEnd())
-        return *it;
+    auto it = m_expressions.find(text);
+    if (it != m_expressions.end())
+        return it->second;
     if (m_expressions.size() >= 4096)
         m_expressions.clear();
     UrqExpression compiled = UrqExpression::compile(text);
     compiled.bindVariables([this](const QString &name) { return slotOf(name); });
     auto shared = std::make_shared<const UrqExpression>(std::move(compiled));
-    m_expressions.insert(key, shared);
+    m_expressions.emplace(text.toString(), shared);
     return shared;
 }
 
@@ -1070,8 +1173,11 @@ void UrqEngine::storeSlot(int slot, UrqValue value)
         fail(UrqReport::Fault::TooManyVariables, QString::number(m_options.maxVariables));
         return;
     }
-    changedSlot(slot);
     Variable &v = m_slots[slot];
+    // A command that sets again what it set last changes nothing.
+    if (v.set && v.line == m_sourceLine && v.value.sameAs(value))
+        return;
+    changedSlot(slot);
     v.value = std::move(value);
     v.line = m_sourceLine;
     if (v.set)
@@ -1436,62 +1542,67 @@ void UrqEngine::finishPause()
 
 // ---------------------------------------------------------------- reports
 
+const UrqEngine::ItemUses &UrqEngine::usesOf(const QString &item) const
+{
+    auto it = m_itemUses.constFind(item);
+    if (it != m_itemUses.constEnd())
+        return *it;
+    const QString key = QuestScript::labelKey(item);
+    ItemUses uses;
+    uses.hide = QLatin1String("hide_use_") + key;
+    uses.display = QLatin1String("display_use_") + key;
+    uses.shown = QString(item).replace(u'_', u' ');
+    // Actions in reverse file order of their labels.
+    const QString base = QLatin1String("use_") + key;
+    const QString prefix = base + u'_';
+    for (qsizetype i = m_useLabels.size() - 1; i >= 0; --i) {
+        const QString &label = m_useLabels[i];
+        if (label != base && !(label.startsWith(prefix) && label.size() > prefix.size()))
+            continue;
+        ItemUses::Action action;
+        action.label = label;
+        action.verb = label == base ? QString() : label.mid(prefix.size());
+        action.hide = QLatin1String("hide_") + label;
+        action.display = QLatin1String("display_") + label;
+        action.shown = QString(action.verb).replace(u'_', u' ');
+        uses.actions.append(action);
+    }
+    return *m_itemUses.insert(item, uses);
+}
+
 QList<UrqUse> UrqEngine::uses() const
 {
     QList<UrqUse> entries;
-    const QList<QString> &labels = m_useLabels;
-    auto shownName = [this](const QString &variableName, QString fallback) {
+    auto shownName = [this](const QString &variableName, const QString &fallback) {
         const UrqValue display = var(variableName);
-        if (display.isSet())
-            return display.displayText();
-        fallback.replace(u'_', u' ');
-        return fallback;
+        return display.isSet() ? display.displayText() : fallback;
     };
     // A default action (no verb) shows as "examine".
-    auto shownVerb = [&](const QString &label, const QString &verb) {
-        return verb.isEmpty() ? QStringLiteral("examine")
-                              : shownName(QLatin1String("display_") + label, verb);
-    };
-    // The labels never change: each item's actions are looked up once.
-    auto actionsOf = [&](const QString &key) -> Actions {
-        auto it = m_actions.constFind(key);
-        if (it != m_actions.constEnd())
-            return *it;
-        // Actions in reverse file order of their labels.
-        Actions found;
-        const QString base = QLatin1String("use_") + key;
-        const QString prefix = base + u'_';
-        for (qsizetype i = labels.size() - 1; i >= 0; --i) {
-            const QString &label = labels[i];
-            if (label == base)
-                found.append({label, QString()});
-            else if (label.startsWith(prefix) && label.size() > prefix.size())
-                found.append({label, label.mid(prefix.size())});
-        }
-        return *m_actions.insert(key, found);
+    auto shownVerb = [&](const ItemUses::Action &action) {
+        return action.verb.isEmpty() ? QStringLiteral("examine")
+                                     : shownName(action.display, action.shown);
     };
 
     // `use_inv` is the inventory's own default action.
-    for (const auto &[label, verb] : actionsOf(QStringLiteral("inv"))) {
-        if (var(QLatin1String("hide_") + label).isSet())
+    for (const ItemUses::Action &action : usesOf(QStringLiteral("inv")).actions) {
+        if (var(action.hide).isSet())
             continue;
-        entries.append(UrqUse{QLatin1String("inv: ") + shownVerb(label, verb), QString(), label});
+        entries.append(UrqUse{QLatin1String("inv: ") + shownVerb(action), QString(), action.label});
     }
     for (const UrqInventory::Item &item : m_inventory.items()) {
-        const QString key = QuestScript::labelKey(item.name);
-        const Actions actions = actionsOf(key);
-        if (actions.isEmpty() || var(QLatin1String("hide_use_") + key).toNumber() > 0)
+        const ItemUses &uses = usesOf(item.name);
+        if (uses.actions.isEmpty() || var(uses.hide).toNumber() > 0)
             continue;
-        const QString name = shownName(QLatin1String("display_use_") + key, item.name);
-        if (actions.size() == 1 && actions.first().second.isEmpty()) {
-            entries.append(UrqUse{name, item.name, actions.first().first});
+        const QString name = shownName(uses.display, uses.shown);
+        if (uses.actions.size() == 1 && uses.actions.first().verb.isEmpty()) {
+            entries.append(UrqUse{name, item.name, uses.actions.first().label});
             continue;
         }
-        for (const auto &[label, verb] : actions) {
-            if (var(QLatin1String("hide_") + label).isSet())
+        for (const ItemUses::Action &action : uses.actions) {
+            if (var(action.hide).isSet())
                 continue;
             entries.append(
-                UrqUse{name + QLatin1String(": ") + shownVerb(label, verb), item.name, label});
+                UrqUse{name + QLatin1String(": ") + shownVerb(action), item.name, action.label});
         }
     }
     return entries;

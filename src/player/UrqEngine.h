@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The URQ 1.xx interpreter: runs a loaded quest line by line and stops at every
@@ -224,6 +225,13 @@ private:
     void endCommand();
 
     QString substitute(QStringView text);
+    QString withFixedForms(QStringView text);
+    QString substituteExpressions(QString s, qsizetype from, int replacements, qint64 work);
+    struct Substitution;
+    std::shared_ptr<const Substitution> substitution(QStringView text);
+    QString substitute(const Substitution &plan);
+    // The plan for `text`, made on first use.
+    const Substitution &planned(std::shared_ptr<const Substitution> &plan, const QString &text);
     UrqValue evaluate(QStringView text);
     UrqValue evaluate(const UrqExpression &compiled, QStringView text);
     std::shared_ptr<const UrqExpression> expression(QStringView text);
@@ -270,9 +278,27 @@ private:
     QuestScript m_script;
     Options m_options;
     QList<QString> m_useLabels; // the inventory's action labels, in file order
-    // By item key, filled on first use: the actions as (label, verb).
-    using Actions = QList<std::pair<QString, QString>>;
-    mutable QHash<QString, Actions> m_actions;
+    // What the inventory offers for an item, and the names of the variables
+    // that hide or rename it; the labels never change, so each item's is
+    // made once, on first use.
+    struct ItemUses
+    {
+        struct Action
+        {
+            QString label;
+            QString verb;    // "" for the default action
+            QString hide;    // hide_<label>
+            QString display; // display_<label>
+            QString shown;   // the verb as shown when not renamed
+        };
+        QString hide;          // hide_use_<item>
+        QString display;       // display_use_<item>
+        QString shown;         // the item as shown when not renamed
+        QList<Action> actions; // in reverse file order of their labels
+    };
+    // By the item's name as written ("inv": the inventory's own actions).
+    mutable QHash<QString, ItemUses> m_itemUses;
+    const ItemUses &usesOf(const QString &item) const;
     Mulberry32 m_random;
     struct Variable
     {
@@ -349,7 +375,19 @@ private:
     AfterCommon m_after;
 
     UrqReport m_report;
-    QHash<QString, std::shared_ptr<const UrqExpression>> m_expressions;
+    // Looked up by a view of the text, without a copy of it.
+    struct TextHash
+    {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const noexcept { return qHash(text); }
+    };
+    struct TextEqual
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    std::unordered_map<QString, std::shared_ptr<const UrqExpression>, TextHash, TextEqual>
+        m_expressions;
     QHash<QString, std::shared_ptr<const Compiled>> m_commands;
     // By script line, made on first run: with the `;` comment cut, and whole.
     QList<std::shared_ptr<const Compiled>> m_lineCommands;

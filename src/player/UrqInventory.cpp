@@ -36,6 +36,7 @@ double UrqInventory::add(const QString &name, double delta)
 
 double UrqInventory::set(const QString &name, double count)
 {
+    m_listed.reset();
     if (count <= 0) {
         m_items.remove(name);
         return 0;
@@ -50,6 +51,8 @@ double UrqInventory::set(const QString &name, double count)
 
 QList<UrqInventory::Item> UrqInventory::items() const
 {
+    if (m_listed)
+        return *m_listed;
     struct Sorted
     {
         bool numbered;
@@ -72,5 +75,6 @@ QList<UrqInventory::Item> UrqInventory::items() const
     result.reserve(sorted.size());
     for (const Sorted &entry : sorted)
         result.append(entry.item);
+    m_listed = result;
     return result;
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The player's inventory: items with counts, names matched exactly (case kept).
 // Items are listed in the order they were added (an item removed and added
 // again goes to the end), except that names which are plain non-negative
@@ -31,8 +33,16 @@ public:
     double add(const QString &name, double delta);
     // Sets the count; 0 or less removes the item. Returns the variable's count.
     double set(const QString &name, double count);
-    void remove(const QString &name) { m_items.remove(name); }
-    void clear() { m_items.clear(); }
+    void remove(const QString &name)
+    {
+        m_items.remove(name);
+        m_listed.reset();
+    }
+    void clear()
+    {
+        m_items.clear();
+        m_listed.reset();
+    }
 
     // The items in listing order.
     QList<Item> items() const;
@@ -45,4 +55,7 @@ private:
     };
     QHash<QString, Entry> m_items;
     quint64 m_nextAdded = 0;
+    // items() as last made, until the next change; an engine asks for it
+    // several times between two changes.
+    mutable std::optional<QList<Item>> m_listed;
 };

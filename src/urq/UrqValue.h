@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstring>
+
 // One value of a URQ expression: a number, a string, a boolean, or "nothing"
 // (what an empty expression gives).
 class UrqValue
@@ -50,6 +52,13 @@ public:
     bool isNumberZero() const { return m_kind == Kind::Number && m_number == 0; }
     // Neither empty nor the number 0: how switches such as `music` are read.
     bool isSet() const;
+    // The same kind and the same value, bit for bit (what a copy compares as).
+    bool sameAs(const UrqValue &other) const
+    {
+        return m_kind == other.m_kind
+               && std::memcmp(&m_number, &other.m_number, sizeof m_number) == 0
+               && m_string == other.m_string;
+    }
 
 private:
     Kind m_kind = Kind::Nothing;
