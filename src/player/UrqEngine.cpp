@@ -325,10 +325,17 @@ struct UrqEngine::Compiled
     // The substitution plans of a dynamic head and condition, made on first run.
     mutable std::shared_ptr<const Substitution> headPlan;
     mutable std::shared_ptr<const Substitution> conditionPlan;
+    // The condition as last substituted, with its expression: a game that
+    // comes back to a line often finds the same text there.
+    mutable QString lastCondition;
+    mutable std::shared_ptr<const UrqExpression> lastExpression;
     mutable std::shared_ptr<const Compiled> thenCommand;
     mutable std::shared_ptr<const Compiled> elseCommand;
-    // ButtonFirstForm: everything after "btn "
-    QString rest;
+    // ButtonFirstForm: the parts of what follows "btn "
+    QString buttonTarget;
+    QString buttonCaption;
+    bool buttonChained = false;
+    QString buttonChain;
 };
 
 std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
@@ -354,7 +361,11 @@ std::shared_ptr<const UrqEngine::Compiled> UrqEngine::compile(QStringView text)
     }
     if (UrqSyntax::isButtonFirstForm(t)) {
         c->kind = Compiled::Kind::ButtonFirstForm;
-        c->rest = splitWord(t).second.toString();
+        const UrqSyntax::ButtonParts parts = UrqSyntax::splitButton(splitWord(t).second);
+        c->buttonTarget = parts.target.toString();
+        c->buttonCaption = parts.caption.toString();
+        c->buttonChained = parts.hasChain;
+        c->buttonChain = parts.chain.toString();
         return c;
     }
     c->kind = Compiled::Kind::Simple;
@@ -441,10 +452,17 @@ void UrqEngine::execute(const Compiled *c)
         case Compiled::Kind::If: {
             if (!c->hasThen)
                 return;
-            const UrqValue value
-                = c->dynamicCondition
-                      ? evaluate(substitute(planned(c->conditionPlan, c->condition)))
-                      : evaluate(*c->expression, c->condition);
+            UrqValue value;
+            if (c->dynamicCondition) {
+                QString text = substitute(planned(c->conditionPlan, c->condition));
+                if (!c->lastExpression || text != c->lastCondition) {
+                    c->lastExpression = expression(text);
+                    c->lastCondition = std::move(text);
+                }
+                value = evaluate(*c->lastExpression, c->lastCondition);
+            } else {
+                value = evaluate(*c->expression, c->condition);
+            }
             if (m_run != Run::Running)
                 return;
             const bool taken = value.isTrue();
@@ -463,7 +481,7 @@ void UrqEngine::execute(const Compiled *c)
             continue;
         }
         case Compiled::Kind::ButtonFirstForm:
-            buttonFirstForm(c->rest);
+            buttonFirstForm(c);
             return;
         case Compiled::Kind::Simple:
             break;
@@ -502,16 +520,15 @@ void UrqEngine::execute(const Compiled *c)
     }
 }
 
-void UrqEngine::buttonFirstForm(QStringView rest)
+void UrqEngine::buttonFirstForm(const Compiled *c)
 {
-    const UrqSyntax::ButtonParts parts = UrqSyntax::splitButton(rest);
-    if (parts.hasChain)
-        m_levels.last().pending = parts.chain.toString();
-    const QString shown = substitute(parts.caption);
+    if (c->buttonChained)
+        m_levels.last().pending = c->buttonChain;
+    const QString shown = substitute(c->buttonCaption);
     if (m_run != Run::Running)
         return;
     // A target holding `&` is code, substituted as it runs.
-    QString target = parts.target.toString();
+    QString target = c->buttonTarget;
     if (!target.contains(u'&')) {
         target = substitute(target);
         if (m_run != Run::Running)
@@ -794,6 +811,11 @@ QString UrqEngine::substitute(QStringView text)
     if (!text.contains(u'#'))
         return text.toString();
     return substituteExpressions(withFixedForms(text), 0, 0, 0);
+}
+
+QString UrqEngine::substitute(const QString &text)
+{
+    return text.contains(u'#') ? substitute(QStringView(text)) : text;
 }
 
 // "#/$" and "#%/$" (a line break), "#$" and "#%$" (a space), "##text$" (a

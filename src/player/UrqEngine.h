@@ -215,7 +215,7 @@ private:
     void runCommand(const QString &command);
     void runOperator(Operator op, QStringView arg);
     void assign(const QString &command, qsizetype eq);
-    void buttonFirstForm(QStringView rest);
+    void buttonFirstForm(const Compiled *c);
     void addButton(const QString &target, const QString &caption);
     void jump(const QString &target, bool asProcedure);
     void enter(int line, QStringView written, bool asProcedure);
@@ -225,6 +225,8 @@ private:
     void endCommand();
 
     QString substitute(QStringView text);
+    // A text without `#` comes back shared, not copied.
+    QString substitute(const QString &text);
     QString withFixedForms(QStringView text);
     QString substituteExpressions(QString s, qsizetype from, int replacements, qint64 work);
     struct Substitution;
