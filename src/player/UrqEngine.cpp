@@ -963,33 +963,40 @@ QString UrqEngine::substitute(const Substitution &plan)
     qsizetype copied = 0; // what of `s` is in `out`
     int replacements = 0;
     qint64 work = 0;
-    for (size_t i = 0; i < plan.pieces.size(); ++i) {
-        const Substitution::Piece &piece = plan.pieces[i];
-        const QString value = evaluate(*piece.expression, piece.inner).displayText();
-        // The text as the general loop holds it now: `out`, then `s` on.
-        const qsizetype size = out.size() + s.size() - copied;
-        auto now = [&] {
-            return out + s.mid(copied);
-        };
+    // The text as the general loop holds it now: `out`, then `s` on.
+    auto now = [&] {
+        return out + s.mid(copied);
+    };
+    for (const Substitution::Piece &piece : plan.pieces) {
+        const UrqValue value = evaluate(*piece.expression, piece.inner);
         if (m_run != Run::Running)
             return now();
-        if (size - (piece.end - piece.at + 1) + value.size() > m_options.maxString) {
+        const qsizetype before = out.size();
+        const qsizetype size = before + s.size() - copied;
+        out += QStringView(s).mid(copied, piece.at - copied);
+        const qsizetype valueAt = out.size();
+        value.appendDisplayText(out);
+        const QStringView shown = QStringView(out).mid(valueAt);
+        // Each limit leaves the text as it was before this piece.
+        if (size - (piece.end - piece.at + 1) + shown.size() > m_options.maxString) {
+            out.truncate(before);
             fail(UrqReport::Fault::StringTooLong, QString::number(m_options.maxString));
             return now();
         }
         work += size;
-        if (!spend(size))
+        if (!spend(size)) {
+            out.truncate(before);
             return now();
+        }
         if (++replacements > 100000 || work > 64 * 1024 * 1024) {
+            out.truncate(before);
             fail(UrqReport::Fault::SubstitutionLoop);
             return now();
         }
-        out += QStringView(s).mid(copied, piece.at - copied);
-        out += value;
         copied = piece.end + 1;
         // A `#` brought in may start a piece of its own: the general loop
         // takes over. No `#` stands before it, so it searches from the start.
-        if (value.contains(u'#'))
+        if (shown.contains(u'#'))
             return substituteExpressions(now(), 0, replacements, work);
     }
     out += QStringView(s).mid(copied);

@@ -352,6 +352,14 @@ void UrqExpression::bindVariables(const std::function<int(const QString &name)> 
 UrqValue
 UrqExpression::evaluate(UrqVariableSource &variables, qsizetype maxString, bool *tooLong) const
 {
+    // A lone name or number, the most common expression, needs no stack.
+    if (m_items.size() == 1) {
+        const Item &item = m_items.first();
+        if (item.kind == Item::Kind::Value)
+            return item.value;
+        if (item.kind == Item::Kind::Variable)
+            return variables.read(item.var);
+    }
     QVarLengthArray<UrqValue, 8> stack;
     UrqValue last;
     auto pop = [&stack]() {

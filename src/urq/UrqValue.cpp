@@ -2,6 +2,7 @@
 
 #include "urq/UrqText.h"
 
+#include <charconv>
 #include <cmath>
 
 double UrqValue::toNumber() const
@@ -31,6 +32,23 @@ QString UrqValue::displayText() const
         break;
     }
     return QStringLiteral("undefined");
+}
+
+void UrqValue::appendDisplayText(QString &out) const
+{
+    if (m_kind == Kind::String) {
+        out += m_string;
+        return;
+    }
+    // The form UrqText::displayNumber() gives whole numbers in this range.
+    if (m_kind == Kind::Number && m_number != 0 && std::fabs(m_number) < 1e15
+        && m_number == std::trunc(m_number)) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(m_number)).ptr;
+        out += QLatin1StringView(digits, end - digits);
+        return;
+    }
+    out += displayText();
 }
 
 QString UrqValue::plainText() const

@@ -44,6 +44,8 @@ public:
     // The form `#...$` shows: integers as digits, fractions with two decimals,
     // "true"/"false", "undefined" for nothing.
     QString displayText() const;
+    // displayText() added to `out`; a whole number is written straight in.
+    void appendDisplayText(QString &out) const;
     // The form joined to a string by "+": numbers in their shortest form.
     QString plainText() const;
     // True for the boolean true and for anything greater than 0 as a number.
