@@ -45,6 +45,20 @@ quint64 valueHash(const UrqValue &value)
     return numberHash(value.toNumber());
 }
 
+// The same value, to the bit: what a snapshot may keep in place of the other.
+bool sameValue(const UrqValue &a, const UrqValue &b)
+{
+    if (a.isString() != b.isString() || a.isNumber() != b.isNumber()
+        || a.isNothing() != b.isNothing())
+        return false;
+    if (a.isString())
+        return a.stringValue().isNull() == b.stringValue().isNull()
+               && a.stringValue() == b.stringValue();
+    const double x = a.toNumber();
+    const double y = b.toNumber();
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
 // Folds one more part into an ordered hash.
 void fold(quint64 &hash, quint64 part)
 {
@@ -1182,6 +1196,7 @@ int UrqEngine::slotOf(const QString &key)
     m_slots.append(Variable{key, UrqValue(), false, special.contains(key), 0, 0, false});
     m_slots.last().nameHash = textHash(key);
     m_slots.last().unhashed = m_unhashed.contains(key);
+    m_slotNames.append(key);
     m_slotIndex.insert(key, slot);
     return slot;
 }
@@ -1754,6 +1769,17 @@ QString UrqEngine::withUrqLinks(const QString &html)
 
 // ---------------------------------------------------------------- snapshots
 
+bool UrqEngine::holdsRun(const SlotRun &run, qsizetype first) const
+{
+    for (int k = 0; k < run.size; ++k) {
+        const Variable &v = m_slots[first + k];
+        const SlotRun::Entry &e = run.entries[k];
+        if (e.set != v.set || e.line != v.line || !sameValue(e.value, v.value))
+            return false;
+    }
+    return true;
+}
+
 UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
 {
     Snapshot s;
@@ -1764,31 +1790,38 @@ UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
     m_changedRuns.resize(runs, 1);
     for (size_t r = 0; r < runs; ++r) {
         const qsizetype from = qsizetype(r) * kRun;
-        const qsizetype to = std::min<qsizetype>(from + kRun, m_slots.size());
-        if (!m_changedRuns[r] && m_runs[r] && qsizetype(m_runs[r]->entries.size()) == to - from)
+        const int size = int(std::min<qsizetype>(kRun, m_slots.size() - from));
+        const SlotRun *old = m_runs[r].get();
+        // A slot set again to what it held leaves its run shared.
+        if (old && old->size == size && (!m_changedRuns[r] || holdsRun(*old, from))) {
+            m_changedRuns[r] = 0;
             continue;
+        }
         auto run = std::make_shared<SlotRun>();
-        run->entries.reserve(size_t(to - from));
-        for (qsizetype i = from; i < to; ++i) {
-            const Variable &v = m_slots[i];
-            run->entries.push_back(SlotRun::Entry{v.name, v.value, v.line, v.set});
+        run->size = size;
+        for (int k = 0; k < size; ++k) {
+            const Variable &v = m_slots[from + k];
+            run->entries[k] = SlotRun::Entry{v.value, v.line, v.set};
         }
         m_runs[r] = std::move(run);
         m_changedRuns[r] = 0;
     }
     s.runs = m_runs;
+    s.names = m_slotNames;
     s.setVariables = m_setVariables;
     s.inventory = m_inventory;
     s.reportedInventory = m_reportedInventory;
-    s.pieces = m_pieces;
-    s.reportedPieces = m_reportedPieces;
-    s.cleanPieces = m_cleanPieces;
+    if (text) {
+        s.pieces = m_pieces;
+        s.reportedPieces = m_reportedPieces;
+        s.cleanPieces = m_cleanPieces;
+        s.effects = m_effects;
+    }
     s.screenChars = m_screenChars;
     s.clsPending = m_clsPending;
     s.buttons = m_buttons;
     s.links = m_links;
     s.nextLink = m_nextLink;
-    s.effects = m_effects;
     s.missing = m_missing;
     s.music = m_music;
     s.musicLoops = m_musicLoops;
@@ -1812,12 +1845,10 @@ UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
     s.dialect = m_dialect;
     s.nextDialect = m_nextDialect;
     if (!text) {
-        s.pieces.clear();
-        s.reportedPieces = 0;
-        s.cleanPieces = 0;
-        s.report.textLines.clear();
-        s.report.effects.clear();
-        s.effects.clear();
+        // Let go of the lists rather than clear() them: a shared list
+        // cleared is a new one as large.
+        s.report.textLines = {};
+        s.report.effects = {};
     }
     return s;
 }
@@ -1838,8 +1869,8 @@ void UrqEngine::restore(const Snapshot &s)
             const qsizetype last = std::min<qsizetype>(first + kRun, m_slots.size());
             for (qsizetype i = first; i < last; ++i) {
                 Variable &mine = m_slots[i];
-                const size_t k = size_t(i - first);
-                if (from && k < from->entries.size()) {
+                const int k = int(i - first);
+                if (from && k < from->size) {
                     const SlotRun::Entry &e = from->entries[k];
                     mine.value = e.value;
                     mine.line = e.line;
@@ -1856,11 +1887,13 @@ void UrqEngine::restore(const Snapshot &s)
         // Slots are numbered by each engine in its own order: another
         // engine's variables go by name.
         clearVariables();
-        for (const std::shared_ptr<const SlotRun> &run : s.runs) {
-            for (const SlotRun::Entry &e : run->entries) {
+        for (size_t r = 0; r < s.runs.size(); ++r) {
+            const SlotRun &run = *s.runs[r];
+            for (int k = 0; k < run.size; ++k) {
+                const SlotRun::Entry &e = run.entries[k];
                 if (!e.set)
                     continue;
-                const int slot = slotOf(e.name);
+                const int slot = slotOf(s.names[qsizetype(r) * kRun + k]);
                 if (slot < 0)
                     continue;
                 Variable &mine = m_slots[slot];

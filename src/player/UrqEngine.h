@@ -313,19 +313,22 @@ private:
         bool unhashed = false; // left out of stateHash()
     };
     QSet<QString> m_unhashed; // see leaveOutOfState()
-    // Snapshots hold the variables in runs of kRun slots: a run that did not
-    // change since the last snapshot or restore is shared, not copied.
+    // Snapshots hold the variables in runs of kRun slots: a run whose slots
+    // hold what they held at the last snapshot or restore is shared, not
+    // copied. The names are not in the runs: slot i of an engine always has
+    // the same name, kept in m_slotNames (a list that only grows, shared with
+    // the snapshots).
     static constexpr int kRun = 32;
     struct SlotRun
     {
         struct Entry
         {
-            QString name;
             UrqValue value;
             int line = 0;
             bool set = false;
         };
-        std::vector<Entry> entries;
+        int size = 0; // slots in use; only the last run has fewer than kRun
+        Entry entries[kRun];
     };
     mutable std::vector<std::shared_ptr<const SlotRun>> m_runs; // as last snapshot or restore
     mutable std::vector<char> m_changedRuns;
@@ -335,6 +338,9 @@ private:
         if (run < m_changedRuns.size())
             m_changedRuns[run] = 1;
     }
+    // True when slots [first, first + run.size) hold what `run` holds.
+    bool holdsRun(const SlotRun &run, qsizetype first) const;
+    QList<QString> m_slotNames;
     QList<Variable> m_slots;
     QHash<QString, int> m_slotIndex;
     qsizetype m_setVariables = 0;
@@ -411,6 +417,7 @@ public:
         // The variables in runs of slots, each run shared with the snapshots
         // before in which it did not change.
         std::vector<std::shared_ptr<const SlotRun>> runs;
+        QList<QString> names; // by slot, for a restore on another engine
         qsizetype setVariables = 0;
         UrqInventory inventory;
         QList<UrqInventory::Item> reportedInventory;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Explore {
 
@@ -92,7 +93,9 @@ struct Outcome
     Kind kind = Kind::Choice;
     int line = 0;
     bool hasUses = false;
-    UrqEngine::Snapshot snapshot; // states still to walk
+    // States still to walk; none when an earlier outcome of this level's
+    // walk on the same thread reached the same state.
+    std::unique_ptr<UrqEngine::Snapshot> snapshot;
     Move move;
     bool hasMove = false;
     std::vector<Draw> draws;
@@ -142,6 +145,8 @@ public:
         m_engine.start();
         return m_engine.snapshot();
     }
+    // Forgets the states snapshotted in the level before.
+    void beginLevel() { m_taken.clear(); }
 
     double next(double range) override;
     // `seen`: the states of the levels before, left unchanged while a level is
@@ -170,6 +175,11 @@ private:
     std::vector<quint32> m_branches;
     std::vector<int> m_forced; // the branches the next draws take, then 0
     std::vector<Draw> m_drawn; // the draws of the move being played
+    // The states this thread snapshotted in the level being walked. A thread
+    // takes a level's states in their order, so its first outcome with a
+    // state comes before its others, and the first of the whole level (the
+    // one the merge keeps) is some thread's first.
+    std::unordered_set<quint64> m_taken;
 };
 
 double Worker::next(double range)
@@ -310,8 +320,9 @@ Outcome Worker::play(const UrqEngine::Snapshot &state,
     }
     settle(out);
     out.hash = m_engine.stateHash();
-    if (out.kind != Kind::Quit && out.kind != Kind::Fault && !seen.count(out.hash))
-        out.snapshot = m_engine.snapshot(false);
+    if (out.kind != Kind::Quit && out.kind != Kind::Fault && !seen.count(out.hash)
+        && m_taken.insert(out.hash).second)
+        out.snapshot = std::make_unique<UrqEngine::Snapshot>(m_engine.snapshot(false));
     out.draws = m_drawn;
     return out;
 }
@@ -503,7 +514,8 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     };
 
     std::vector<int> frontier{0};
-    std::vector<UrqEngine::Snapshot> states{workers[0]->startSnapshot()};
+    std::vector<std::unique_ptr<UrqEngine::Snapshot>> states;
+    states.push_back(std::make_unique<UrqEngine::Snapshot>(workers[0]->startSnapshot()));
     while (!frontier.empty() && !stopped) {
         const qsizetype count = qsizetype(frontier.size());
         std::vector<Expansion> results(static_cast<size_t>(count));
@@ -523,13 +535,15 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                     if (halt.load(std::memory_order_relaxed) != Goes)
                         return;
                     const Node &node = nodes[size_t(frontier[size_t(i)])];
-                    results[size_t(i)] = worker.expand(states[size_t(i)], node.kind, seen);
+                    results[size_t(i)] = worker.expand(*states[size_t(i)], node.kind, seen);
                     done[size_t(i)] = 1;
                 }
                 if (const Stop stop = mustStop(); stop != Goes)
                     halt = stop;
             }
         };
+        for (int t = 0; t < threads; ++t)
+            workers[size_t(t)]->beginLevel();
         std::vector<std::thread> pool;
         for (int t = 1; t < threads; ++t)
             pool.emplace_back(work, std::ref(*workers[size_t(t)]));
@@ -549,7 +563,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
         // Merged in the level's order: the same states get the same numbers
         // whatever the threads.
         std::vector<int> nextFrontier;
-        std::vector<UrqEngine::Snapshot> nextStates;
+        std::vector<std::unique_ptr<UrqEngine::Snapshot>> nextStates;
         for (qsizetype i = 0; i < count; ++i) {
             const int parent = frontier[size_t(i)];
             if (!done[size_t(i)]) {
@@ -604,6 +618,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                                    || out.kind == Kind::Key
                                    || (out.kind == Kind::Ending && out.hasUses);
                 if (walks) {
+                    Q_ASSERT(out.snapshot);
                     nextFrontier.push_back(id);
                     nextStates.push_back(std::move(out.snapshot));
                 }
