@@ -536,6 +536,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                         return;
                     const Node &node = nodes[size_t(frontier[size_t(i)])];
                     results[size_t(i)] = worker.expand(*states[size_t(i)], node.kind, seen);
+                    states[size_t(i)].reset(); // walked: its memory goes back now
                     done[size_t(i)] = 1;
                 }
                 if (const Stop stop = mustStop(); stop != Goes)
