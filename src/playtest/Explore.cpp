@@ -32,6 +32,9 @@ enum class Kind : quint8 { Start, Choice, Input, Key, Ending, Quit, Fault };
 constexpr qsizetype kParallelLevel = 64;
 // States a thread takes from a level at once.
 constexpr qsizetype kBlock = 16;
+// States of a level walked before their outcomes are merged: a level's
+// outcomes are not all held at once.
+constexpr qsizetype kPart = 2048;
 
 // What a fault is told apart by: kind, engine fault, line, missing label.
 using FaultKey = std::tuple<int, int, int, QString>;
@@ -147,6 +150,9 @@ public:
     }
     // Forgets the states snapshotted in the level before.
     void beginLevel() { m_taken.clear(); }
+    // The search holds as many states as it may: what is walked now adds
+    // none and needs no snapshot.
+    void setFull(bool full) { m_full = full; }
 
     double next(double range) override;
     // `seen`: the states of the levels before, left unchanged while a level is
@@ -180,6 +186,7 @@ private:
     // state comes before its others, and the first of the whole level (the
     // one the merge keeps) is some thread's first.
     std::unordered_set<quint64> m_taken;
+    bool m_full = false;
 };
 
 double Worker::next(double range)
@@ -320,7 +327,7 @@ Outcome Worker::play(const UrqEngine::Snapshot &state,
     }
     settle(out);
     out.hash = m_engine.stateHash();
-    if (out.kind != Kind::Quit && out.kind != Kind::Fault && !seen.count(out.hash)
+    if (!m_full && out.kind != Kind::Quit && out.kind != Kind::Fault && !seen.count(out.hash)
         && m_taken.insert(out.hash).second)
         out.snapshot = std::make_unique<UrqEngine::Snapshot>(m_engine.snapshot(false));
     out.draws = m_drawn;
@@ -517,117 +524,126 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     std::vector<std::unique_ptr<UrqEngine::Snapshot>> states;
     states.push_back(std::make_unique<UrqEngine::Snapshot>(workers[0]->startSnapshot()));
     while (!frontier.empty() && !stopped) {
-        const qsizetype count = qsizetype(frontier.size());
-        std::vector<Expansion> results(static_cast<size_t>(count));
-        std::vector<char> done(static_cast<size_t>(count), 0);
-        const int threads
-            = count < kParallelLevel ? 1 : int(std::min<qsizetype>(jobs, count / kBlock + 1));
-        while (qsizetype(workers.size()) < threads)
-            workers.push_back(std::make_unique<Worker>(script, options, inputs, unread));
-        std::atomic<qsizetype> next{0};
-        std::atomic<int> halt{Goes};
-        auto work = [&](Worker &worker) {
-            for (;;) {
-                const qsizetype from = next.fetch_add(kBlock);
-                if (from >= count)
-                    return;
-                for (qsizetype i = from; i < std::min(from + kBlock, count); ++i) {
-                    if (halt.load(std::memory_order_relaxed) != Goes)
-                        return;
-                    const Node &node = nodes[size_t(frontier[size_t(i)])];
-                    results[size_t(i)] = worker.expand(*states[size_t(i)], node.kind, seen);
-                    states[size_t(i)].reset(); // walked: its memory goes back now
-                    done[size_t(i)] = 1;
-                }
-                if (const Stop stop = mustStop(); stop != Goes)
-                    halt = stop;
-            }
-        };
-        for (int t = 0; t < threads; ++t)
-            workers[size_t(t)]->beginLevel();
-        std::vector<std::thread> pool;
-        for (int t = 1; t < threads; ++t)
-            pool.emplace_back(work, std::ref(*workers[size_t(t)]));
-        work(*workers[0]);
-        for (std::thread &thread : pool)
-            thread.join();
-        states.clear();
-        if (halt == Goes)
-            halt = mustStop();
-        if (halt != Goes) {
-            stopped = true;
-            report.cancelled = halt == Cancelled;
-            report.timeLimit = halt == Time;
-            report.memoryLimit = halt == Memory;
-        }
-
-        // Merged in the level's order: the same states get the same numbers
-        // whatever the threads.
+        for (const std::unique_ptr<Worker> &worker : workers)
+            worker->beginLevel();
         std::vector<int> nextFrontier;
         std::vector<std::unique_ptr<UrqEngine::Snapshot>> nextStates;
-        for (qsizetype i = 0; i < count; ++i) {
-            const int parent = frontier[size_t(i)];
-            if (!done[size_t(i)]) {
-                nodes[size_t(parent)].open = true;
-                continue;
-            }
-            Expansion &expansion = results[size_t(i)];
-            if (expansion.chanceCut) {
-                chanceCut = true;
-                nodes[size_t(parent)].open = true;
-            }
-            for (Outcome &out : expansion.outcomes) {
-                ++report.transitions;
-                for (Fault &fault : out.faults) {
-                    const FaultKey key{
-                        int(fault.kind), int(fault.engineFault), fault.line, fault.missingLabel};
-                    auto it = faults.find(key);
-                    if (it == faults.end()) {
-                        FoundFault found{
-                            std::move(fault), parent, out.move, out.hasMove, out.draws};
-                        it = faults.emplace(key, std::move(found)).first;
+        // The level in parts, each walked, then merged in the level's order:
+        // the same states get the same numbers whatever the threads.
+        for (qsizetype first = 0; first < qsizetype(frontier.size()) && !stopped; first += kPart) {
+            const qsizetype count = std::min<qsizetype>(kPart, qsizetype(frontier.size()) - first);
+            std::vector<Expansion> results(static_cast<size_t>(count));
+            std::vector<char> done(static_cast<size_t>(count), 0);
+            const int threads
+                = count < kParallelLevel ? 1 : int(std::min<qsizetype>(jobs, count / kBlock + 1));
+            while (qsizetype(workers.size()) < threads)
+                workers.push_back(std::make_unique<Worker>(script, options, inputs, unread));
+            std::atomic<qsizetype> next{0};
+            std::atomic<int> halt{Goes};
+            auto work = [&](Worker &worker) {
+                for (;;) {
+                    const qsizetype from = next.fetch_add(kBlock);
+                    if (from >= count)
+                        return;
+                    for (qsizetype i = from; i < std::min(from + kBlock, count); ++i) {
+                        if (halt.load(std::memory_order_relaxed) != Goes)
+                            return;
+                        const size_t k = size_t(first + i);
+                        const Node &node = nodes[size_t(frontier[k])];
+                        results[size_t(i)] = worker.expand(*states[k], node.kind, seen);
+                        states[k].reset(); // walked: its memory goes back now
+                        done[size_t(i)] = 1;
                     }
-                    ++it->second.fault.states;
+                    if (const Stop stop = mustStop(); stop != Goes)
+                        halt = stop;
                 }
-                auto [it, fresh] = seen.try_emplace(out.hash, int(nodes.size()));
-                if (fresh && qint64(nodes.size()) - 1 >= options.maxStates) {
-                    seen.erase(it);
-                    report.stateLimit = true;
+            };
+            const bool full = qint64(nodes.size()) - 1 >= options.maxStates;
+            for (int t = 0; t < threads; ++t)
+                workers[size_t(t)]->setFull(full);
+            std::vector<std::thread> pool;
+            for (int t = 1; t < threads; ++t)
+                pool.emplace_back(work, std::ref(*workers[size_t(t)]));
+            work(*workers[0]);
+            for (std::thread &thread : pool)
+                thread.join();
+            if (halt == Goes)
+                halt = mustStop();
+            if (halt != Goes) {
+                stopped = true;
+                report.cancelled = halt == Cancelled;
+                report.timeLimit = halt == Time;
+                report.memoryLimit = halt == Memory;
+                for (size_t k = size_t(first + count); k < frontier.size(); ++k)
+                    nodes[size_t(frontier[k])].open = true;
+            }
+
+            for (qsizetype i = 0; i < count; ++i) {
+                const int parent = frontier[size_t(first + i)];
+                if (!done[size_t(i)]) {
                     nodes[size_t(parent)].open = true;
                     continue;
                 }
-                children[size_t(parent)].push_back(it->second);
-                if (!fresh)
-                    continue;
-                Node node;
-                node.parent = parent;
-                node.depth = nodes[size_t(parent)].depth + 1;
-                node.kind = out.kind;
-                node.line = out.line;
-                node.hasMove = out.hasMove;
-                node.move = std::move(out.move);
-                node.draws = std::move(out.draws);
-                const int id = int(nodes.size());
-                nodes.push_back(std::move(node));
-                children.emplace_back();
-                if (out.kind == Kind::Ending || out.kind == Kind::Quit) {
-                    auto [e, first]
-                        = endings.try_emplace({out.line, out.kind == Kind::Quit}, std::pair{id, 0});
-                    ++e->second.second;
+                Expansion &expansion = results[size_t(i)];
+                if (expansion.chanceCut) {
+                    chanceCut = true;
+                    nodes[size_t(parent)].open = true;
                 }
-                const bool walks = out.kind == Kind::Choice || out.kind == Kind::Input
-                                   || out.kind == Kind::Key
-                                   || (out.kind == Kind::Ending && out.hasUses);
-                if (walks) {
-                    Q_ASSERT(out.snapshot);
-                    nextFrontier.push_back(id);
-                    nextStates.push_back(std::move(out.snapshot));
+                for (Outcome &out : expansion.outcomes) {
+                    ++report.transitions;
+                    for (Fault &fault : out.faults) {
+                        const FaultKey key{int(fault.kind),
+                                           int(fault.engineFault),
+                                           fault.line,
+                                           fault.missingLabel};
+                        auto it = faults.find(key);
+                        if (it == faults.end()) {
+                            FoundFault found{
+                                std::move(fault), parent, out.move, out.hasMove, out.draws};
+                            it = faults.emplace(key, std::move(found)).first;
+                        }
+                        ++it->second.fault.states;
+                    }
+                    auto [it, fresh] = seen.try_emplace(out.hash, int(nodes.size()));
+                    if (fresh && qint64(nodes.size()) - 1 >= options.maxStates) {
+                        seen.erase(it);
+                        report.stateLimit = true;
+                        nodes[size_t(parent)].open = true;
+                        continue;
+                    }
+                    children[size_t(parent)].push_back(it->second);
+                    if (!fresh)
+                        continue;
+                    Node node;
+                    node.parent = parent;
+                    node.depth = nodes[size_t(parent)].depth + 1;
+                    node.kind = out.kind;
+                    node.line = out.line;
+                    node.hasMove = out.hasMove;
+                    node.move = std::move(out.move);
+                    node.draws = std::move(out.draws);
+                    const int id = int(nodes.size());
+                    nodes.push_back(std::move(node));
+                    children.emplace_back();
+                    if (out.kind == Kind::Ending || out.kind == Kind::Quit) {
+                        auto [e, first] = endings.try_emplace({out.line, out.kind == Kind::Quit},
+                                                              std::pair{id, 0});
+                        ++e->second.second;
+                    }
+                    const bool walks = out.kind == Kind::Choice || out.kind == Kind::Input
+                                       || out.kind == Kind::Key
+                                       || (out.kind == Kind::Ending && out.hasUses);
+                    if (walks) {
+                        Q_ASSERT(out.snapshot);
+                        nextFrontier.push_back(id);
+                        nextStates.push_back(std::move(out.snapshot));
+                    }
                 }
             }
+            if (control)
+                control->states.store(qint64(nodes.size()) - 1, std::memory_order_relaxed);
         }
-        results.clear();
-        if (control)
-            control->states.store(qint64(nodes.size()) - 1, std::memory_order_relaxed);
+        states.clear();
         if (stopped) {
             for (int id : nextFrontier)
                 nodes[size_t(id)].open = true;
