@@ -1780,6 +1780,34 @@ bool UrqEngine::holdsRun(const SlotRun &run, qsizetype first) const
     return true;
 }
 
+std::shared_ptr<const UrqEngine::SlotRun> UrqEngine::runOf(qsizetype first, int size) const
+{
+    quint64 key = quint64(size);
+    for (int k = 0; k < size; ++k) {
+        const Variable &v = m_slots[first + k];
+        fold(key, valueHash(v.value) ^ (quint64(v.line) << 1 | quint64(v.set)));
+    }
+    std::weak_ptr<const SlotRun> &made = m_madeRuns[key];
+    if (std::shared_ptr<const SlotRun> run = made.lock(); run && run->size == size
+                                                          && holdsRun(*run, first))
+        return run;
+    // Its own allocation, not make_shared: a weak pointer would keep a
+    // released run's memory.
+    auto run = std::shared_ptr<SlotRun>(new SlotRun);
+    run->size = size;
+    for (int k = 0; k < size; ++k) {
+        const Variable &v = m_slots[first + k];
+        run->entries[k] = SlotRun::Entry{v.value, v.line, v.set};
+    }
+    made = run;
+    // Released runs are swept out once the table has doubled.
+    if (m_madeRuns.size() > 2 * m_madeRunsSwept + 1024) {
+        std::erase_if(m_madeRuns, [](const auto &entry) { return entry.second.expired(); });
+        m_madeRunsSwept = m_madeRuns.size();
+    }
+    return run;
+}
+
 UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
 {
     Snapshot s;
@@ -1797,13 +1825,7 @@ UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
             m_changedRuns[r] = 0;
             continue;
         }
-        auto run = std::make_shared<SlotRun>();
-        run->size = size;
-        for (int k = 0; k < size; ++k) {
-            const Variable &v = m_slots[from + k];
-            run->entries[k] = SlotRun::Entry{v.value, v.line, v.set};
-        }
-        m_runs[r] = std::move(run);
+        m_runs[r] = runOf(from, size);
         m_changedRuns[r] = 0;
     }
     s.runs = m_runs;

@@ -332,6 +332,12 @@ private:
     };
     mutable std::vector<std::shared_ptr<const SlotRun>> m_runs; // as last snapshot or restore
     mutable std::vector<char> m_changedRuns;
+    // The runs this engine made that some snapshot still holds, by a hash of
+    // their slots: states that differ in a few variables share the runs of
+    // the others, whichever state made them first.
+    mutable std::unordered_map<quint64, std::weak_ptr<const SlotRun>> m_madeRuns;
+    mutable size_t m_madeRunsSwept = 0; // the count at the last sweep
+    std::shared_ptr<const SlotRun> runOf(qsizetype first, int size) const;
     void changedSlot(int slot)
     {
         const size_t run = size_t(slot / kRun);
