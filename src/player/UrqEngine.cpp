@@ -1788,8 +1788,8 @@ std::shared_ptr<const UrqEngine::SlotRun> UrqEngine::runOf(qsizetype first, int 
         fold(key, valueHash(v.value) ^ (quint64(v.line) << 1 | quint64(v.set)));
     }
     std::weak_ptr<const SlotRun> &made = m_madeRuns[key];
-    if (std::shared_ptr<const SlotRun> run = made.lock(); run && run->size == size
-                                                          && holdsRun(*run, first))
+    if (std::shared_ptr<const SlotRun> run = made.lock();
+        run && run->size == size && holdsRun(*run, first))
         return run;
     // Its own allocation, not make_shared: a weak pointer would keep a
     // released run's memory.

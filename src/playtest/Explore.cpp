@@ -34,7 +34,7 @@ constexpr qsizetype kParallelLevel = 64;
 constexpr qsizetype kBlock = 16;
 // States of a level walked before their outcomes are merged: a level's
 // outcomes are not all held at once.
-constexpr qsizetype kPart = 2048;
+constexpr qsizetype kPart = 512;
 
 // What a fault is told apart by: kind, engine fault, line, missing label.
 using FaultKey = std::tuple<int, int, int, QString>;
@@ -103,6 +103,9 @@ struct Outcome
     bool hasMove = false;
     std::vector<Draw> draws;
     QList<Fault> faults; // met on the way (missing labels) or stopped on
+    // The move and the draws are wanted after the walk: a new state, or one
+    // with a fault. The others are let go of once chance's ways are known.
+    bool keepsPath = true;
 };
 
 struct Expansion
@@ -327,9 +330,11 @@ Outcome Worker::play(const UrqEngine::Snapshot &state,
     }
     settle(out);
     out.hash = m_engine.stateHash();
-    if (!m_full && out.kind != Kind::Quit && out.kind != Kind::Fault && !seen.count(out.hash)
+    const bool fresh = !m_full && !seen.count(out.hash);
+    if (fresh && out.kind != Kind::Quit && out.kind != Kind::Fault
         && m_taken.insert(out.hash).second)
         out.snapshot = std::make_unique<UrqEngine::Snapshot>(m_engine.snapshot(false));
+    out.keepsPath = fresh || !out.faults.isEmpty();
     out.draws = m_drawn;
     return out;
 }
@@ -370,6 +375,10 @@ Expansion Worker::expand(const UrqEngine::Snapshot &state,
                     way.push_back(b);
                     ways.push_back(std::move(way));
                 }
+            }
+            if (!out.keepsPath) {
+                out.move = Move();
+                out.draws = {};
             }
             result.outcomes.push_back(std::move(out));
         }
