@@ -246,6 +246,53 @@ TEST(Explore, GivesTheSameAnswersWithOneAndEightThreads)
     expectSame(explore(wideQuest(), 1, 300), explore(wideQuest(), 8, 300));
 }
 
+// Four choices of ten in a row: levels of 10, 100, 1000 states (wider than
+// the search walks at once) and 10000 endings. The last choice but one leads
+// through a missing label.
+QString fourChoices()
+{
+    QString text;
+    const QString steps = QStringLiteral("abcd");
+    for (int step = 0; step < 4; ++step) {
+        text += step == 0 ? QStringLiteral(":start\n") : QStringLiteral(":step%1\n").arg(step);
+        for (int i = 1; i <= 10; ++i)
+            text += QStringLiteral("btn %1%2,%2\n").arg(steps[step]).arg(i);
+        text += QStringLiteral("end\n");
+        for (int i = 1; i <= 10; ++i) {
+            text += QStringLiteral(":%1%2\n%1 = %2\n").arg(steps[step]).arg(i);
+            if (step == 3 && i == 9)
+                text += QStringLiteral("goto nowhere\n");
+            text += step == 3 ? QStringLiteral("goto last\n")
+                              : QStringLiteral("goto step%1\n").arg(step + 1);
+        }
+    }
+    return text + QStringLiteral(":last\npln a=#a$ b=#b$ c=#c$ d=#d$\nend\n");
+}
+
+TEST(Explore, WalksALevelWiderThanItHoldsAtOnceTheSameWhateverTheThreads)
+{
+    const Explore::Report one = explore(fourChoices(), 1);
+    EXPECT_TRUE(one.complete);
+    // Each state is reached by one move: the start, then the four levels.
+    EXPECT_EQ(one.states, 1 + 10 + 100 + 1000 + 10000);
+    EXPECT_EQ(one.transitions, one.states);
+    ASSERT_EQ(one.endings.size(), 1);
+    EXPECT_EQ(one.endings[0].states, 10000);
+    EXPECT_EQ(choices(one.endings[0].path).join(u' '), QStringLiteral("1 1 1 1"));
+    ASSERT_EQ(one.faults.size(), 1);
+    EXPECT_EQ(one.faults[0].states, 1000);
+    EXPECT_EQ(choices(one.faults[0].path).join(u' '), QStringLiteral("1 1 1 9"));
+    expectSame(one, explore(fourChoices(), 8));
+    // Cut in the level before the widest, in its first part, in its second.
+    for (const qint64 bound : {600, 5000, 8000}) {
+        SCOPED_TRACE(bound);
+        const Explore::Report cut = explore(fourChoices(), 1, bound);
+        EXPECT_EQ(cut.states, bound);
+        EXPECT_TRUE(cut.stateLimit);
+        expectSame(cut, explore(fourChoices(), 8, bound));
+    }
+}
+
 } // namespace
 
 namespace {
