@@ -45,20 +45,6 @@ quint64 valueHash(const UrqValue &value)
     return numberHash(value.toNumber());
 }
 
-// The same value, to the bit: what a snapshot may keep in place of the other.
-bool sameValue(const UrqValue &a, const UrqValue &b)
-{
-    if (a.isString() != b.isString() || a.isNumber() != b.isNumber()
-        || a.isNothing() != b.isNothing())
-        return false;
-    if (a.isString())
-        return a.stringValue().isNull() == b.stringValue().isNull()
-               && a.stringValue() == b.stringValue();
-    const double x = a.toNumber();
-    const double y = b.toNumber();
-    return std::memcmp(&x, &y, sizeof x) == 0;
-}
-
 // Folds one more part into an ordered hash.
 void fold(quint64 &hash, quint64 part)
 {
@@ -1774,7 +1760,7 @@ bool UrqEngine::holdsRun(const SlotRun &run, qsizetype first) const
     for (int k = 0; k < run.size; ++k) {
         const Variable &v = m_slots[first + k];
         const SlotRun::Entry &e = run.entries[k];
-        if (e.set != v.set || e.line != v.line || !sameValue(e.value, v.value))
+        if (e.set != v.set || e.line != v.line || !e.value.sameAs(v.value))
             return false;
     }
     return true;
