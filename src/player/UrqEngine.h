@@ -318,7 +318,7 @@ private:
     // copied. The names are not in the runs: slot i of an engine always has
     // the same name, kept in m_slotNames (a list that only grows, shared with
     // the snapshots).
-    static constexpr int kRun = 8;
+    static constexpr int kRun = 16;
     struct SlotRun
     {
         struct Entry
