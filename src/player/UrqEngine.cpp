@@ -1852,6 +1852,17 @@ UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
     s.report = m_report;
     s.dialect = m_dialect;
     s.nextDialect = m_nextDialect;
+    auto share = [](auto &list, auto &last) {
+        if (list == last)
+            list = last;
+        else
+            last = list;
+    };
+    share(s.buttons, m_lastChoices.buttons);
+    share(s.links, m_lastChoices.links);
+    share(s.report.buttons, m_lastChoices.buttonCaptions);
+    share(s.report.links, m_lastChoices.linkCaptions);
+    share(s.report.uses, m_lastChoices.uses);
     if (!text) {
         // Let go of the lists rather than clear() them: a shared list
         // cleared is a new one as large.
@@ -1944,6 +1955,7 @@ void UrqEngine::restore(const Snapshot &s)
     m_savedLevels = s.savedLevels;
     m_after = s.after;
     m_report = s.report;
+    m_lastChoices = Choices{s.buttons, s.links, s.report.buttons, s.report.links, s.report.uses};
     m_dialect = s.dialect;
     m_nextDialect = s.nextDialect;
 }

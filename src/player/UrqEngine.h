@@ -189,6 +189,7 @@ private:
         QString target;
         QString caption;
         int sourceLine = 0;
+        bool operator==(const Button &) const = default;
     };
     struct Link
     {
@@ -196,6 +197,7 @@ private:
         QString target;
         QString caption;
         int sourceLine = 0;
+        bool operator==(const Link &) const = default;
     };
     struct AfterCommon
     {
@@ -347,6 +349,18 @@ private:
     // True when slots [first, first + run.size) hold what `run` holds.
     bool holdsRun(const SlotRun &run, qsizetype first) const;
     QList<QString> m_slotNames;
+    // The choices of the last snapshot taken or restored: a snapshot whose
+    // lists are equal to these shares them instead of holding copies (a
+    // state's choices are mostly those of the state it came from).
+    struct Choices
+    {
+        QList<Button> buttons;
+        QList<Link> links;
+        QStringList buttonCaptions;
+        QStringList linkCaptions;
+        QList<UrqUse> uses;
+    };
+    mutable Choices m_lastChoices;
     QList<Variable> m_slots;
     QHash<QString, int> m_slotIndex;
     qsizetype m_setVariables = 0;

@@ -28,6 +28,7 @@ struct UrqUse
     QString caption; // "Lamp", "Big Rock: kick", "inv: look"
     QString item;    // the item, "" for actions of the whole inventory
     QString label;   // the location run
+    bool operator==(const UrqUse &) const = default;
 };
 
 // What the player has to show when the game stops to wait, quits or fails: the
