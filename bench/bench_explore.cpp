@@ -28,18 +28,27 @@ const char *const kQuests[] = {"alice_in_urqland.qst",
                                "support.qst",
                                "zolushka.qst"};
 
-// Argument 0: the quest; argument 1: the threads.
-void BM_Explore(benchmark::State &state)
+// The quest of argument 0, named in the benchmark's label; false (the
+// benchmark skipped) without the real quests.
+bool loadQuest(benchmark::State &state, QuestScript *script)
 {
     const QString missing = realQuestsMissing();
     if (!missing.isEmpty()) {
         state.SkipWithError(missing.toStdString().c_str());
-        return;
+        return false;
     }
     const char *name = kQuests[state.range(0)];
     state.SetLabel(name);
-    const QuestScript script
-        = QuestScript::load(realQuestText(QLatin1String(name), QuestLineEnds::AsInFile));
+    *script = QuestScript::load(realQuestText(QLatin1String(name), QuestLineEnds::AsInFile));
+    return true;
+}
+
+// Argument 0: the quest; argument 1: the threads.
+void BM_Explore(benchmark::State &state)
+{
+    QuestScript script;
+    if (!loadQuest(state, &script))
+        return;
     Explore::Options options;
     options.maxStates = 100000;
     options.jobs = int(state.range(1));
@@ -75,15 +84,9 @@ qint64 statusBytes(const QByteArray &field)
 // searches before: what the process gains at its peak, per state.
 void BM_ExploreMemory(benchmark::State &state)
 {
-    const QString missing = realQuestsMissing();
-    if (!missing.isEmpty()) {
-        state.SkipWithError(missing.toStdString().c_str());
+    QuestScript script;
+    if (!loadQuest(state, &script))
         return;
-    }
-    const char *name = kQuests[state.range(0)];
-    state.SetLabel(name);
-    const QuestScript script
-        = QuestScript::load(realQuestText(QLatin1String(name), QuestLineEnds::AsInFile));
     Explore::Options options;
     options.maxStates = 20000;
     options.jobs = 1;
