@@ -61,9 +61,11 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-// The visit counters the quest never names: a loop through a room that only
-// counts the visits comes back to the same state.
-QSet<QString> unreadCounters(const QuestScript &script, const UrqDialect &dialect)
+// What the player keeps that only the quest could read, and this quest never
+// names: the visit counters, so that a loop through a room that only counts
+// its visits comes back to the same state, and where the player is and came
+// from, so that a room is one state whichever door led in.
+QSet<QString> unreadVariables(const QuestScript &script, const UrqDialect &dialect)
 {
     QSet<QString> words;
     for (int i = 0; i < script.lineCount(); ++i) {
@@ -80,6 +82,14 @@ QSet<QString> unreadCounters(const QuestScript &script, const UrqDialect &dialec
         }
     }
     QSet<QString> unread;
+    // The player itself reads current_loc only to move it into previous_loc.
+    const bool previous = words.contains(QStringLiteral("previous_loc"));
+    if (!previous)
+        unread.insert(QStringLiteral("previous_loc"));
+    if (!previous && !words.contains(QStringLiteral("current_loc")))
+        unread.insert(QStringLiteral("current_loc"));
+    if (!words.contains(QStringLiteral("location")))
+        unread.insert(QStringLiteral("location"));
     for (const QString &name : script.labelNames()) {
         const QString counter = dialect.visitCounter(name);
         if (!counter.isEmpty() && std::all_of(counter.begin(), counter.end(), isWordCharacter)
@@ -500,7 +510,7 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     const QStringList inputs
         = options.inputs.isEmpty() ? RandomTest::defaultInputs() : options.inputs;
     const int jobs = std::max(1, options.jobs > 0 ? options.jobs : QThread::idealThreadCount());
-    const QSet<QString> unread = unreadCounters(script, options.engine.dialect);
+    const QSet<QString> unread = unreadVariables(script, options.engine.dialect);
     std::vector<std::unique_ptr<Worker>> workers;
     workers.push_back(std::make_unique<Worker>(script, options, inputs, unread));
 

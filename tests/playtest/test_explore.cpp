@@ -142,6 +142,25 @@ TEST(Explore, FindsATrapAndTheChoiceThatLedIn)
     EXPECT_EQ(report.endings[0].location, QStringLiteral("exit"));
 }
 
+TEST(Explore, TellsRoomsApartByWhereThePlayerCameFromOnlyWhenTheQuestReadsIt)
+{
+    // The room is entered from a and from b. Only a quest that reads
+    // previous_loc makes these different states.
+    const QString quest = QStringLiteral(
+        ":start\nbtn a,A\nbtn b,B\nend\n:a\nbtn room,Дальше\nend\n:b\nbtn room,Дальше\nend\n"
+        ":room\npln Комната\nbtn start,Назад\nbtn out,Выйти\nend\n:out\npln Конец\nend\n");
+    const Explore::Report blind = explore(quest);
+    const Explore::Report reading = explore(QString(quest).replace(
+        QStringLiteral("pln Комната"), QStringLiteral("pln Комната после #previous_loc$")));
+    EXPECT_TRUE(blind.complete);
+    EXPECT_TRUE(reading.complete);
+    // The reader's room entered from a and from b are two states.
+    EXPECT_EQ(blind.states, 6);
+    EXPECT_EQ(reading.states, 7);
+    EXPECT_EQ(reached(blind, false), QStringList());
+    EXPECT_EQ(blind.endings.size(), reading.endings.size());
+}
+
 TEST(Explore, FindsAnIfWhoseElseNeverRuns)
 {
     const Explore::Report report = explore(QStringLiteral(
