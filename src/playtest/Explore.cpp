@@ -661,6 +661,13 @@ Report run(const QuestScript &script, const Options &options, Control *control)
             }
             if (control)
                 control->states.store(qint64(nodes.size()) - 1, std::memory_order_relaxed);
+            // At the bound, what is left of the level could only join states
+            // already found: the search ends with this part, as at a limit.
+            if (report.stateLimit && !stopped) {
+                stopped = true;
+                for (size_t k = size_t(first + count); k < frontier.size(); ++k)
+                    nodes[size_t(frontier[k])].open = true;
+            }
         }
         states.clear();
         if (stopped) {
