@@ -530,8 +530,17 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     };
     // What the process held before the search is not the search's.
     const qint64 memoryBefore = options.maxMemory > 0 ? residentMemory() : 0;
+    // Reading what the process holds costs a system call: every 20 ms is
+    // often enough, whichever thread comes.
+    std::atomic<qint64> memoryReadAt{-1000};
     auto outOfMemory = [&] {
-        return options.maxMemory > 0 && residentMemory() - memoryBefore > options.maxMemory;
+        if (options.maxMemory <= 0)
+            return false;
+        const qint64 now = clock.elapsed();
+        qint64 last = memoryReadAt.load(std::memory_order_relaxed);
+        if (now - last < 20 || !memoryReadAt.compare_exchange_strong(last, now))
+            return false;
+        return residentMemory() - memoryBefore > options.maxMemory;
     };
     // Why the search stops early, if it does.
     enum Stop { Goes, Cancelled, Time, Memory };

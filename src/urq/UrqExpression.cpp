@@ -352,13 +352,27 @@ void UrqExpression::bindVariables(const std::function<int(const QString &name)> 
 UrqValue
 UrqExpression::evaluate(UrqVariableSource &variables, qsizetype maxString, bool *tooLong) const
 {
-    // A lone name or number, the most common expression, needs no stack.
-    if (m_items.size() == 1) {
-        const Item &item = m_items.first();
+    // A lone name or number, and a name or number against another (`x = 1`,
+    // `n < max`), the most common expressions, need no stack.
+    auto operand = [&variables](const Item &item, UrqValue *value) {
         if (item.kind == Item::Kind::Value)
-            return item.value;
-        if (item.kind == Item::Kind::Variable)
-            return variables.read(item.var);
+            *value = item.value;
+        else if (item.kind == Item::Kind::Variable)
+            *value = variables.read(item.var);
+        else
+            return false;
+        return true;
+    };
+    if (m_items.size() == 1) {
+        UrqValue value;
+        if (operand(m_items[0], &value))
+            return value;
+    } else if (m_items.size() == 3 && m_items[2].kind == Item::Kind::Operator
+               && m_items[2].op != Op::Not) {
+        UrqValue a;
+        UrqValue b;
+        if (operand(m_items[0], &a) && operand(m_items[1], &b))
+            return apply(m_items[2].op, a, b, maxString, tooLong);
     }
     QVarLengthArray<UrqValue, 8> stack;
     UrqValue last;

@@ -193,13 +193,25 @@ std::pair<qsizetype, qsizetype> substitutionSpan(QStringView s, qsizetype from)
     return {-1, -1};
 }
 
+// Where `c` stands twice in a row from `from` on, or -1: a search for the
+// character alone is much faster than one for the pair, and most lines hold
+// neither.
+static qsizetype doubled(QStringView text, QChar c, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(c, from); at >= 0; at = text.indexOf(c, at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] == c)
+            return at;
+    }
+    return -1;
+}
+
 LinkParts nextLink(QStringView text, qsizetype from)
 {
     LinkParts link;
-    const qsizetype open = text.indexOf(QLatin1String("[["), from);
+    const qsizetype open = doubled(text, u'[', from);
     if (open < 0)
         return link;
-    const qsizetype close = text.indexOf(QLatin1String("]]"), open + 3);
+    const qsizetype close = doubled(text, u']', open + 3);
     if (close < 0)
         return link;
     link.open = open;
