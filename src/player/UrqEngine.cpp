@@ -4,11 +4,20 @@
 #include "urq/UrqText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace {
+
+// A string of this engine's own. The names it takes from the script go into
+// every state's variables and choices; engines on other threads that shared
+// the script's copies would all count references on the same memory.
+QString ownCopy(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
 
 // Spreads the bits of a 64-bit value (the finalizer of splitmix64).
 quint64 spread(quint64 x)
@@ -140,6 +149,12 @@ UrqEngine::UrqEngine(QuestScript script)
     : UrqEngine(std::move(script), Options())
 {}
 
+quint64 UrqEngine::nextId()
+{
+    static std::atomic<quint64> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 UrqEngine::UrqEngine(QuestScript script, Options options)
     : m_script(std::move(script))
     , m_options(std::move(options))
@@ -148,7 +163,7 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
         m_script.printHtmlBlocks();
     for (const QString &label : m_script.labelNames()) {
         if (label.startsWith(QLatin1String("use_")))
-            m_useLabels.append(label);
+            m_useLabels.append(ownCopy(label));
     }
     // The parsed commands and expressions depend on the script alone: they stay
     // across restarts.
@@ -789,7 +804,7 @@ const QString &UrqEngine::labelName(int line)
 {
     QString &name = m_labelNames[line];
     if (name.isNull())
-        name = m_script.labelNameOf(line);
+        name = ownCopy(m_script.labelNameOf(line));
     return name;
 }
 
@@ -1797,7 +1812,7 @@ std::shared_ptr<const UrqEngine::SlotRun> UrqEngine::runOf(qsizetype first, int 
 UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
 {
     Snapshot s;
-    s.origin = this;
+    s.origin = m_id;
     s.random = m_random;
     const size_t runs = size_t((m_slots.size() + kRun - 1) / kRun);
     m_runs.resize(runs);
@@ -1874,7 +1889,7 @@ UrqEngine::Snapshot UrqEngine::snapshot(bool text) const
 
 void UrqEngine::restore(const Snapshot &s)
 {
-    if (s.origin == this) {
+    if (s.origin == m_id) {
         // Only the runs that differ from what the slots hold are copied.
         const size_t runs = size_t((m_slots.size() + kRun - 1) / kRun);
         m_runs.resize(runs);

@@ -279,6 +279,10 @@ private:
     void afterCommon();
     void makeReport();
 
+    // Each engine's own, never given twice in a process: a snapshot knows the
+    // engine whose slots it numbers by.
+    const quint64 m_id = nextId();
+    static quint64 nextId();
     QuestScript m_script;
     Options m_options;
     QList<QString> m_useLabels; // the inventory's action labels, in file order
@@ -432,7 +436,7 @@ public:
     {
     private:
         friend class UrqEngine;
-        const UrqEngine *origin = nullptr;
+        quint64 origin = 0; // the engine's id
         Mulberry32 random;
         // The variables in runs of slots, each run shared with the snapshots
         // before in which it did not change.

@@ -117,6 +117,26 @@ TEST(UrqEngineSnapshot, RestoresEachStateOnTheSameAndOnAnotherEngine)
     }
 }
 
+TEST(UrqEngineSnapshot, AnEngineBuiltWhereAnEarlierOneStoodTakesItsSnapshotsByName)
+{
+    // The earlier engine numbered `late` and `v17` among its slots; the new
+    // one, at the same address, has never seen them.
+    const QuestScript script = QuestScript::load(manyVariables());
+    alignas(UrqEngine) unsigned char place[sizeof(UrqEngine)];
+    auto *earlier = new (place) UrqEngine(script);
+    earlier->start();
+    ASSERT_TRUE(earlier->advance());
+    ASSERT_TRUE(earlier->clickButton(0));
+    ASSERT_TRUE(earlier->advance());
+    const Played more = take(*earlier, false);
+    earlier->~UrqEngine();
+
+    auto *later = new (place) UrqEngine(script);
+    later->restore(more.snapshot);
+    expectAt(*later, more, "later engine");
+    later->~UrqEngine();
+}
+
 TEST(UrqEngineSnapshot, KeepsValuesThatOnlyLookAlikeApart)
 {
     // `v = w` runs on the same line in both states, `w` being set to values
