@@ -109,6 +109,7 @@ struct Outcome
     // States still to walk; none when an earlier outcome of this level's
     // walk on the same thread reached the same state.
     std::unique_ptr<UrqEngine::Snapshot> snapshot;
+    int maker = 0; // the thread whose engine made the snapshot
     Move move;
     bool hasMove = false;
     std::vector<Draw> draws;
@@ -116,6 +117,13 @@ struct Outcome
     // The move and the draws are wanted after the walk: a new state, or one
     // with a fault. The others are let go of once chance's ways are known.
     bool keepsPath = true;
+};
+
+// A state still to walk, and the thread whose engine snapshotted it.
+struct State
+{
+    std::unique_ptr<UrqEngine::Snapshot> snapshot;
+    int maker = 0;
 };
 
 struct Expansion
@@ -140,11 +148,13 @@ struct Node
 class Worker : public UrqEngine::Chance
 {
 public:
-    Worker(const QuestScript &script,
+    Worker(int id,
+           const QuestScript &script,
            const Options &options,
            const QStringList &inputs,
            const QSet<QString> &unread)
-        : m_options(options)
+        : id(id)
+        , m_options(options)
         , m_inputs(inputs)
         , m_engine(script, options.engine)
         , m_lines(size_t(script.lineCount()), 0)
@@ -155,6 +165,8 @@ public:
         m_engine.setChance(this);
         m_engine.leaveOutOfState(unread);
     }
+
+    const int id; // its place among the search's threads
 
     UrqEngine::Snapshot startSnapshot()
     {
@@ -344,6 +356,7 @@ Outcome Worker::play(const UrqEngine::Snapshot &state,
     if (fresh && out.kind != Kind::Quit && out.kind != Kind::Fault
         && m_taken.insert(out.hash).second)
         out.snapshot = std::make_unique<UrqEngine::Snapshot>(m_engine.snapshot(false));
+    out.maker = id;
     out.keepsPath = fresh || !out.faults.isEmpty();
     out.draws = m_drawn;
     return out;
@@ -512,7 +525,8 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     const int jobs = std::max(1, options.jobs > 0 ? options.jobs : QThread::idealThreadCount());
     const QSet<QString> unread = unreadVariables(script, options.engine.dialect);
     std::vector<std::unique_ptr<Worker>> workers;
-    workers.push_back(std::make_unique<Worker>(script, options, inputs, unread));
+    workers.push_back(
+        std::make_unique<Worker>(int(workers.size()), script, options, inputs, unread));
 
     Report report;
     std::vector<Node> nodes{Node{}};
@@ -549,13 +563,13 @@ Report run(const QuestScript &script, const Options &options, Control *control)
     };
 
     std::vector<int> frontier{0};
-    std::vector<std::unique_ptr<UrqEngine::Snapshot>> states;
-    states.push_back(std::make_unique<UrqEngine::Snapshot>(workers[0]->startSnapshot()));
+    std::vector<State> states;
+    states.push_back(State{std::make_unique<UrqEngine::Snapshot>(workers[0]->startSnapshot()), 0});
     while (!frontier.empty() && !stopped) {
         for (const std::unique_ptr<Worker> &worker : workers)
             worker->beginLevel();
         std::vector<int> nextFrontier;
-        std::vector<std::unique_ptr<UrqEngine::Snapshot>> nextStates;
+        std::vector<State> nextStates;
         // The level in parts, each walked, then merged in the level's order:
         // the same states get the same numbers whatever the threads.
         for (qsizetype first = 0; first < qsizetype(frontier.size()) && !stopped; first += kPart) {
@@ -565,25 +579,39 @@ Report run(const QuestScript &script, const Options &options, Control *control)
             const int threads
                 = count < kParallelLevel ? 1 : int(std::min<qsizetype>(jobs, count / kBlock + 1));
             while (qsizetype(workers.size()) < threads)
-                workers.push_back(std::make_unique<Worker>(script, options, inputs, unread));
-            std::atomic<qsizetype> next{0};
+                workers.push_back(
+                    std::make_unique<Worker>(int(workers.size()), script, options, inputs, unread));
+            // A thread walks the states its own engine snapshotted first: a
+            // snapshot restores much faster on the engine that made it. Then
+            // it helps with the others'.
+            std::vector<std::vector<qsizetype>> own(static_cast<size_t>(threads));
+            for (qsizetype i = 0; i < count; ++i)
+                own[size_t(states[size_t(first + i)].maker % threads)].push_back(i);
+            std::vector<std::atomic<qsizetype>> taken(static_cast<size_t>(threads));
             std::atomic<int> halt{Goes};
             auto work = [&](Worker &worker) {
-                for (;;) {
-                    const qsizetype from = next.fetch_add(kBlock);
-                    if (from >= count)
-                        return;
-                    for (qsizetype i = from; i < std::min(from + kBlock, count); ++i) {
-                        if (halt.load(std::memory_order_relaxed) != Goes)
-                            return;
-                        const size_t k = size_t(first + i);
-                        const Node &node = nodes[size_t(frontier[k])];
-                        results[size_t(i)] = worker.expand(*states[k], node.kind, seen);
-                        states[k].reset(); // walked: its memory goes back now
-                        done[size_t(i)] = 1;
+                for (int d = 0; d < threads; ++d) {
+                    const int list = (worker.id + d) % threads;
+                    const std::vector<qsizetype> &indices = own[size_t(list)];
+                    const qsizetype size = qsizetype(indices.size());
+                    for (;;) {
+                        const qsizetype from = taken[size_t(list)].fetch_add(kBlock);
+                        if (from >= size)
+                            break;
+                        for (qsizetype j = from; j < std::min(from + kBlock, size); ++j) {
+                            if (halt.load(std::memory_order_relaxed) != Goes)
+                                return;
+                            const qsizetype i = indices[size_t(j)];
+                            const size_t k = size_t(first + i);
+                            const Node &node = nodes[size_t(frontier[k])];
+                            results[size_t(i)]
+                                = worker.expand(*states[k].snapshot, node.kind, seen);
+                            states[k].snapshot.reset(); // walked: its memory goes back now
+                            done[size_t(i)] = 1;
+                        }
+                        if (const Stop stop = mustStop(); stop != Goes)
+                            halt = stop;
                     }
-                    if (const Stop stop = mustStop(); stop != Goes)
-                        halt = stop;
                 }
             };
             const bool full = qint64(nodes.size()) - 1 >= options.maxStates;
@@ -606,6 +634,10 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                     nodes[size_t(frontier[k])].open = true;
             }
 
+            // A thread that helped with others' states walks a part out of
+            // order: the first outcome of a state may have left the snapshot
+            // to a later one of the same part.
+            std::unordered_map<quint64, size_t> unsnapped; // state -> place in nextStates
             for (qsizetype i = 0; i < count; ++i) {
                 const int parent = frontier[size_t(first + i)];
                 if (!done[size_t(i)]) {
@@ -640,8 +672,14 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                         continue;
                     }
                     children[size_t(parent)].push_back(it->second);
-                    if (!fresh)
+                    if (!fresh) {
+                        auto wanting = out.snapshot ? unsnapped.find(out.hash) : unsnapped.end();
+                        if (wanting != unsnapped.end()) {
+                            nextStates[wanting->second] = State{std::move(out.snapshot), out.maker};
+                            unsnapped.erase(wanting);
+                        }
                         continue;
+                    }
                     Node node;
                     node.parent = parent;
                     node.depth = nodes[size_t(parent)].depth + 1;
@@ -662,11 +700,27 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                                        || out.kind == Kind::Key
                                        || (out.kind == Kind::Ending && out.hasUses);
                     if (walks) {
-                        Q_ASSERT(out.snapshot);
+                        if (!out.snapshot)
+                            unsnapped.emplace(out.hash, nextStates.size());
                         nextFrontier.push_back(id);
-                        nextStates.push_back(std::move(out.snapshot));
+                        nextStates.push_back(State{std::move(out.snapshot), out.maker});
                     }
                 }
+            }
+            // Only a stop in the middle of the part leaves a state without one.
+            Q_ASSERT(unsnapped.empty() || halt != Goes);
+            if (!unsnapped.empty()) {
+                size_t kept = 0;
+                for (size_t n = 0; n < nextStates.size(); ++n) {
+                    if (!nextStates[n].snapshot) {
+                        nodes[size_t(nextFrontier[n])].open = true;
+                        continue;
+                    }
+                    nextFrontier[kept] = nextFrontier[n];
+                    nextStates[kept++] = std::move(nextStates[n]);
+                }
+                nextFrontier.resize(kept);
+                nextStates.resize(kept);
             }
             if (control)
                 control->states.store(qint64(nodes.size()) - 1, std::memory_order_relaxed);
