@@ -206,6 +206,11 @@ private:
     std::vector<quint32> m_branches;
     std::vector<int> m_forced; // the branches the next draws take, then 0
     std::vector<Draw> m_drawn; // the draws of the move being played
+    // "1", "L1", "U1" ... as moves name the choices, made once a thread.
+    QStringList m_buttonNames;
+    QStringList m_linkNames;
+    QStringList m_useNames;
+    static const QString &choiceName(QStringList &names, QStringView prefix, int index);
     // The states this thread snapshotted in the level being walked. A thread
     // takes a level's states in their order, so its first outcome with a
     // state comes before its others, and the first of the whole level (the
@@ -245,6 +250,13 @@ double Worker::next(double range)
     return number;
 }
 
+const QString &Worker::choiceName(QStringList &names, QStringView prefix, int index)
+{
+    while (names.size() <= index)
+        names.append(prefix.toString() + QString::number(names.size() + 1));
+    return names[index];
+}
+
 bool Worker::apply(Kind kind, int move, Move *made)
 {
     const UrqReport &report = m_engine.report();
@@ -265,16 +277,17 @@ bool Worker::apply(Kind kind, int move, Move *made)
     const qsizetype buttons = report.buttons.size();
     const qsizetype offered = buttons + report.links.size();
     if (move < buttons) {
-        *made = Move{Move::Kind::Choose, QString::number(move + 1), report.buttons[move]};
+        *made
+            = Move{Move::Kind::Choose, choiceName(m_buttonNames, u"", move), report.buttons[move]};
         return m_engine.clickButton(move);
     }
     if (move < offered) {
         const int link = int(move - buttons);
-        *made = Move{Move::Kind::Choose, QStringLiteral("L%1").arg(link + 1), report.links[link]};
+        *made = Move{Move::Kind::Choose, choiceName(m_linkNames, u"L", link), report.links[link]};
         return m_engine.clickLink(link);
     }
     const int use = int(move - offered);
-    *made = Move{Move::Kind::Choose, QStringLiteral("U%1").arg(use + 1), report.uses[use].caption};
+    *made = Move{Move::Kind::Choose, choiceName(m_useNames, u"U", use), report.uses[use].caption};
     return m_engine.useAction(use);
 }
 
@@ -375,6 +388,7 @@ Expansion Worker::expand(const UrqEngine::Snapshot &state,
         const UrqReport &report = m_engine.report();
         moves = int(report.buttons.size() + report.links.size() + report.uses.size());
     }
+    result.outcomes.reserve(size_t(moves));
     for (int move = 0; move < moves; ++move) {
         // Every outcome of chance after this move: each way of the draws
         // met, the first way first.
