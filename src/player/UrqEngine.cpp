@@ -11,14 +11,6 @@
 
 namespace {
 
-// A string of this engine's own. The names it takes from the script go into
-// every state's variables and choices; engines on other threads that shared
-// the script's copies would all count references on the same memory.
-QString ownCopy(const QString &text)
-{
-    return QString(text.constData(), text.size());
-}
-
 // Spreads the bits of a 64-bit value (the finalizer of splitmix64).
 quint64 spread(quint64 x)
 {
@@ -163,7 +155,7 @@ UrqEngine::UrqEngine(QuestScript script, Options options)
         m_script.printHtmlBlocks();
     for (const QString &label : m_script.labelNames()) {
         if (label.startsWith(QLatin1String("use_")))
-            m_useLabels.append(ownCopy(label));
+            m_useLabels.append(label);
     }
     // The parsed commands and expressions depend on the script alone: they stay
     // across restarts.
@@ -340,10 +332,6 @@ struct UrqEngine::Compiled
     // The substitution plans of a dynamic head and condition, made on first run.
     mutable std::shared_ptr<const Substitution> headPlan;
     mutable std::shared_ptr<const Substitution> conditionPlan;
-    // The condition as last substituted, with its expression: a game that
-    // comes back to a line often finds the same text there.
-    mutable QString lastCondition;
-    mutable std::shared_ptr<const UrqExpression> lastExpression;
     mutable std::shared_ptr<const Compiled> thenCommand;
     mutable std::shared_ptr<const Compiled> elseCommand;
     // ButtonFirstForm: the parts of what follows "btn "
@@ -467,17 +455,10 @@ void UrqEngine::execute(const Compiled *c)
         case Compiled::Kind::If: {
             if (!c->hasThen)
                 return;
-            UrqValue value;
-            if (c->dynamicCondition) {
-                QString text = substitute(planned(c->conditionPlan, c->condition));
-                if (!c->lastExpression || text != c->lastCondition) {
-                    c->lastExpression = expression(text);
-                    c->lastCondition = std::move(text);
-                }
-                value = evaluate(*c->lastExpression, c->lastCondition);
-            } else {
-                value = evaluate(*c->expression, c->condition);
-            }
+            const UrqValue value
+                = c->dynamicCondition
+                      ? evaluate(substitute(planned(c->conditionPlan, c->condition)))
+                      : evaluate(*c->expression, c->condition);
             if (m_run != Run::Running)
                 return;
             const bool taken = value.isTrue();
@@ -804,7 +785,7 @@ const QString &UrqEngine::labelName(int line)
 {
     QString &name = m_labelNames[line];
     if (name.isNull())
-        name = ownCopy(m_script.labelNameOf(line));
+        name = m_script.labelNameOf(line);
     return name;
 }
 
@@ -897,6 +878,33 @@ QString UrqEngine::withFixedForms(QStringView text)
     return s;
 }
 
+// The expression of the piece `#...$` from `at` to `end`, a leading `%` dropped.
+QStringView UrqEngine::pieceExpression(QStringView s, qsizetype at, qsizetype end)
+{
+    const QStringView inner = s.mid(at + 1, end - at - 1);
+    return inner.startsWith(u'%') ? inner.mid(1) : inner;
+}
+
+// Whether one more replacement stays within the limits: of a text `size`
+// long, `removed` characters give way to `inserted`. Past one, the game has
+// failed. A value that keeps substituting itself is stopped by the work done.
+bool UrqEngine::replacementFits(
+    qsizetype size, qsizetype removed, qsizetype inserted, int *replacements, qint64 *work)
+{
+    if (size - removed + inserted > m_options.maxString) {
+        fail(UrqReport::Fault::StringTooLong, QString::number(m_options.maxString));
+        return false;
+    }
+    *work += size;
+    if (!spend(size))
+        return false;
+    if (++*replacements > 100000 || *work > 64 * 1024 * 1024) {
+        fail(UrqReport::Fault::SubstitutionLoop);
+        return false;
+    }
+    return true;
+}
+
 // The expressions of `s` from `from` on, after `replacements` replacements
 // that cost `work`.
 QString UrqEngine::substituteExpressions(QString s, qsizetype from, int replacements, qint64 work)
@@ -909,23 +917,11 @@ QString UrqEngine::substituteExpressions(QString s, qsizetype from, int replacem
         const auto [at, end] = UrqSyntax::substitutionSpan(s, from);
         if (at < 0)
             return s;
-        QStringView inner = QStringView(s).mid(at + 1, end - at - 1);
-        if (inner.startsWith(u'%'))
-            inner = inner.mid(1);
+        const QStringView inner = pieceExpression(s, at, end);
         const QString value = evaluate(inner).displayText();
-        if (m_run != Run::Running)
+        if (m_run != Run::Running
+            || !replacementFits(s.size(), end - at + 1, value.size(), &replacements, &work))
             return s;
-        if (s.size() - (end - at + 1) + value.size() > m_options.maxString) {
-            fail(UrqReport::Fault::StringTooLong, QString::number(m_options.maxString));
-            return s;
-        }
-        work += s.size();
-        if (!spend(s.size()))
-            return s;
-        if (++replacements > 100000 || work > 64 * 1024 * 1024) {
-            fail(UrqReport::Fault::SubstitutionLoop);
-            return s;
-        }
         s.replace(at, end - at + 1, value);
         from = at > 0 ? std::max<qsizetype>(s.lastIndexOf(u'#', at - 1), 0) : 0;
     }
@@ -958,9 +954,7 @@ std::shared_ptr<const UrqEngine::Substitution> UrqEngine::substitution(QStringVi
         const auto [at, end] = UrqSyntax::substitutionSpan(s, from);
         if (at < 0)
             break;
-        QStringView inner = QStringView(s).mid(at + 1, end - at - 1);
-        if (inner.startsWith(u'%'))
-            inner = inner.mid(1);
+        const QStringView inner = pieceExpression(s, at, end);
         plan->pieces.push_back(Substitution::Piece{at, end, inner.toString(), expression(inner)});
         from = end + 1;
     }
@@ -992,20 +986,9 @@ QString UrqEngine::substitute(const Substitution &plan)
         const qsizetype valueAt = out.size();
         value.appendDisplayText(out);
         const QStringView shown = QStringView(out).mid(valueAt);
-        // Each limit leaves the text as it was before this piece.
-        if (size - (piece.end - piece.at + 1) + shown.size() > m_options.maxString) {
+        // A limit leaves the text as it was before this piece.
+        if (!replacementFits(size, piece.end - piece.at + 1, shown.size(), &replacements, &work)) {
             out.truncate(before);
-            fail(UrqReport::Fault::StringTooLong, QString::number(m_options.maxString));
-            return now();
-        }
-        work += size;
-        if (!spend(size)) {
-            out.truncate(before);
-            return now();
-        }
-        if (++replacements > 100000 || work > 64 * 1024 * 1024) {
-            out.truncate(before);
-            fail(UrqReport::Fault::SubstitutionLoop);
             return now();
         }
         copied = piece.end + 1;

@@ -231,6 +231,9 @@ private:
     QString substitute(const QString &text);
     QString withFixedForms(QStringView text);
     QString substituteExpressions(QString s, qsizetype from, int replacements, qint64 work);
+    static QStringView pieceExpression(QStringView s, qsizetype at, qsizetype end);
+    bool replacementFits(
+        qsizetype size, qsizetype removed, qsizetype inserted, int *replacements, qint64 *work);
     struct Substitution;
     std::shared_ptr<const Substitution> substitution(QStringView text);
     QString substitute(const Substitution &plan);
