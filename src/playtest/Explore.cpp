@@ -175,9 +175,6 @@ public:
     }
     // Forgets the states snapshotted in the level before.
     void beginLevel() { m_taken.clear(); }
-    // The search holds as many states as it may: what is walked now adds
-    // none and needs no snapshot.
-    void setFull(bool full) { m_full = full; }
 
     double next(double range) override;
     // `seen`: the states of the levels before, left unchanged while a level is
@@ -211,12 +208,10 @@ private:
     QStringList m_linkNames;
     QStringList m_useNames;
     static const QString &choiceName(QStringList &names, QStringView prefix, int index);
-    // The states this thread snapshotted in the level being walked. A thread
-    // takes a level's states in their order, so its first outcome with a
-    // state comes before its others, and the first of the whole level (the
-    // one the merge keeps) is some thread's first.
+    // The states this thread snapshotted in the level being walked: each
+    // thread snapshots a state once, and the merge hands the snapshot to the
+    // first outcome of that state.
     std::unordered_set<quint64> m_taken;
-    bool m_full = false;
 };
 
 double Worker::next(double range)
@@ -365,7 +360,7 @@ Outcome Worker::play(const UrqEngine::Snapshot &state,
     }
     settle(out);
     out.hash = m_engine.stateHash();
-    const bool fresh = !m_full && !seen.count(out.hash);
+    const bool fresh = !seen.count(out.hash);
     if (fresh && out.kind != Kind::Quit && out.kind != Kind::Fault
         && m_taken.insert(out.hash).second)
         out.snapshot = std::make_unique<UrqEngine::Snapshot>(m_engine.snapshot(false));
@@ -628,9 +623,6 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                     }
                 }
             };
-            const bool full = qint64(nodes.size()) - 1 >= options.maxStates;
-            for (int t = 0; t < threads; ++t)
-                workers[size_t(t)]->setFull(full);
             std::vector<std::thread> pool;
             for (int t = 1; t < threads; ++t)
                 pool.emplace_back(work, std::ref(*workers[size_t(t)]));
@@ -721,21 +713,10 @@ Report run(const QuestScript &script, const Options &options, Control *control)
                     }
                 }
             }
-            // Only a stop in the middle of the part leaves a state without one.
+            // Some thread's first outcome of each state took its snapshot, and
+            // that outcome is in this part: only a stop in the middle of the
+            // part, which leaves the next level unwalked, misses one.
             Q_ASSERT(unsnapped.empty() || halt != Goes);
-            if (!unsnapped.empty()) {
-                size_t kept = 0;
-                for (size_t n = 0; n < nextStates.size(); ++n) {
-                    if (!nextStates[n].snapshot) {
-                        nodes[size_t(nextFrontier[n])].open = true;
-                        continue;
-                    }
-                    nextFrontier[kept] = nextFrontier[n];
-                    nextStates[kept++] = std::move(nextStates[n]);
-                }
-                nextFrontier.resize(kept);
-                nextStates.resize(kept);
-            }
             if (control)
                 control->states.store(qint64(nodes.size()) - 1, std::memory_order_relaxed);
             // At the bound, what is left of the level could only join states
